@@ -1,0 +1,14 @@
+#pragma once
+// Each subcommand registers itself on the application; main() only wires them.
+#include <CLI/CLI.hpp>
+
+namespace quorvel::cli {
+
+// Subcommands set this to the exit code they end with.
+extern int exitCode;
+
+void addDomainCommand(CLI::App& app);
+void addGroundCommand(CLI::App& app);
+void addPlanCommands(CLI::App& app);  // plan, estimate
+
+}  // namespace quorvel::cli

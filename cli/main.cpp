@@ -1,0 +1,27 @@
+#include <iostream>
+
+#include "cli/commands.h"
+#include "ports/text.h"
+
+namespace quorvel::cli {
+int exitCode = 0;
+}
+
+int main(int argc, char** argv) {
+  CLI::App app{"Quorvel: case-based planning over PDDL", "quorvel"};
+  app.set_version_flag("--version", std::string("quorvel ") + QUORVEL_VERSION + " (" + QUORVEL_GIT_REVISION + ")");
+  app.require_subcommand(1);
+  quorvel::cli::addDomainCommand(app);
+  quorvel::cli::addGroundCommand(app);
+  quorvel::cli::addPlanCommands(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int rc = app.exit(e);
+    return rc == 0 ? 0 : 2;
+  } catch (const std::exception& e) {
+    std::cerr << "internal error: " << e.what() << '\n';
+    return 32;
+  }
+  return quorvel::cli::exitCode;
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The planning model: the loaded domain as schemas, the problem as it was read,
+// and the ground tables that grounding builds from both.
+//
+// Numbering: types, predicate schemas and action schemas are numbered from 1 in
+// table order (vectors hold number n at index n - 1). Fact codes and action codes
+// are 1-based as well; the ground tables keep an unused slot 0 so that
+// factText[code] and actionText[code] read naturally. 0 means "none" everywhere.
+//
+// Capacities are checks made by the readers and the grounding, not array sizes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ports/bit_set.h"
+
+namespace quorvel {
+
+namespace cap {
+inline constexpr int kActionSchemas = 20;
+inline constexpr int kPredicates = 30;
+inline constexpr int kTypes = 100;
+inline constexpr int kConstants = 500;
+inline constexpr int kParams = 10;
+inline constexpr int kLiteralsPerList = 30;
+inline constexpr int kObjectsPerType = 500;
+inline constexpr int kTypedGroups = 100;
+inline constexpr int kProblemLines = 3001;
+inline constexpr int kFacts = 3000;
+inline constexpr int kActions = 8500;
+inline constexpr int kActionsPerFactList = 4250;
+inline constexpr int kFactsPerActionList = 1500;
+inline constexpr int kTypeNameWidth = 25;
+inline constexpr int kSchemaNameWidth = 30;
+inline constexpr int kVariableWidth = 25;
+inline constexpr int kObjectWidth = 25;
+inline constexpr int kConstantWidth = 30;
+inline constexpr int kGroupTypeWidth = 15;
+}  // namespace cap
+
+// Argument codes inside schemas: 1..10 a parameter, 101 + k the constant at
+// position k (from 0) of the constant table.
+inline constexpr int kFirstConstantCode = 101;
+
+struct Tipo {
+  std::string name;      // upper case as read
+  std::string subtypes;  // ;A;B; leaf types below this one, empty for a leaf
+  std::vector<std::string> objects;  // lower case, in order of entry
+};
+
+// A predicate schema, or the head of an action schema.
+struct Predicate {
+  std::string name;
+  std::vector<std::string> paramNames;  // stored form: Obj for ?obj
+  std::vector<int> paramTypes;          // type numbers, 0 for an unknown type
+  int arity() const { return static_cast<int>(paramNames.size()); }
+};
+
+struct Literal {
+  std::string predicate;  // lower case
+  std::vector<int> args;  // parameter numbers 1..10 or constant codes from 101
+};
+
+struct ActionSchema {
+  Predicate head;  // the name is upper case as read
+  std::vector<Literal> precond, del, ins;
+};
+
+struct DomainModel {
+  std::string name;
+  bool typed = false;
+  std::vector<Tipo> types;
+  std::vector<std::string> constants;  // constant at index k has code 101 + k
+  std::vector<Predicate> predicates;
+  std::vector<ActionSchema> actions;
+
+  // 1-based type number by name, ignoring case; 0 when missing.
+  int typeNumber(const std::string& name) const;
+  // 1-based type number by exact name; 0 when missing.
+  int typeNumberExact(const std::string& name) const;
+  // 1-based predicate schema number by name, ignoring case; 0 when missing.
+  int predicateNumber(const std::string& name) const;
+};
+
+// The problem as loaded: kept unchanged so that a run can refill D0 and MF.
+struct ProblemData {
+  std::string fileName;  // without folder; the problem's name in the workspace
+  std::vector<std::string> initLines;
+  std::vector<std::string> goalLines;
+};
+
+// A flat list of lists: the items of list i are items[offsets[i] .. offsets[i+1]).
+// Built once per grounding; lookups touch one contiguous run.
+struct CodeLists {
+  std::vector<int> offsets{0};
+  std::vector<int> items;
+
+  int listCount() const { return static_cast<int>(offsets.size()) - 1; }
+  const int* begin(int i) const { return items.data() + offsets[static_cast<std::size_t>(i)]; }
+  const int* end(int i) const { return items.data() + offsets[static_cast<std::size_t>(i) + 1]; }
+  int size(int i) const { return offsets[static_cast<std::size_t>(i) + 1] - offsets[static_cast<std::size_t>(i)]; }
+  int at(int i, int k) const { return items[static_cast<std::size_t>(offsets[static_cast<std::size_t>(i)] + k)]; }
+  struct Range {
+    const int* b;
+    const int* e;
+    const int* begin() const { return b; }
+    const int* end() const { return e; }
+    int size() const { return static_cast<int>(e - b); }
+    bool empty() const { return b == e; }
+    int operator[](int k) const { return b[k]; }
+  };
+  Range operator[](int i) const { return {begin(i), end(i)}; }
+  void clear() {
+    offsets.assign(1, 0);
+    items.clear();
+  }
+};
+
+struct FactRange {
+  int first = 0;  // first fact code of the schema; first > last when it has none
+  int last = -1;
+};
+
+struct GroundModel {
+  // Index 0 is unused in all per-code tables.
+  std::vector<std::string> factText{""};
+  std::vector<std::string> actionText{""};
+  std::vector<FactRange> factRange;  // per predicate schema, index = schema number - 1
+
+  // Per action code (list 0 empty): facts of the precondition, delete and insert lists
+  // in the order of the schema's literals, repeats kept.
+  CodeLists precond, del, ins;
+  // Per fact code (list 0 empty): actions in ascending code.
+  CodeLists precondOf, delOf, insOf;
+
+  // Per fact code: the actions that may still be used once the fact holds.
+  std::vector<BitSet> usableMask;
+
+  int candidateFacts = 0;
+  int candidateActions = 0;
+
+  int factCount() const { return static_cast<int>(factText.size()) - 1; }
+  int actionCount() const { return static_cast<int>(actionText.size()) - 1; }
+  void clear() { *this = GroundModel{}; }
+};
+
+}  // namespace quorvel

@@ -4,6 +4,7 @@
 // algorithms read and write, and the status panel as data. The windows present it
 // and call the commands in this folder; the command line and the tests do the same.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
   StatusRow problemRow{kNoProblemLoaded, colour::kGrey, colour::kGreen};
   StatusRow caseBaseRow{kNoCaseBase, colour::kGrey, colour::kGreen};
   Label ProbName{kNoProblemLoaded, colour::kRed};
+
+  // Called with true when the preprocessing sign is to be shown (and painted at
+  // once), with false when it is to be hidden. The windows set it.
+  std::function<void(bool)> preprocessingSign;
 
   // Numbered fact text lists 1..40 (index 0 unused).
   std::array<std::vector<std::string>, 41> factLists;

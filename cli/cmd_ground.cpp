@@ -1,0 +1,5 @@
+// Placeholder until the ground subcommand lands.
+#include "cli/commands.h"
+namespace quorvel::cli {
+void addGroundCommand(CLI::App&) {}
+}  // namespace quorvel::cli

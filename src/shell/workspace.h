@@ -10,6 +10,8 @@
 
 #include "pddl/model.h"
 #include "ports/ports.h"
+#include "shell/planning_settings.h"
+#include "shell/save_panel.h"
 
 namespace quorvel {
 
@@ -80,6 +82,14 @@ public:
 
   // Numbered fact text lists 1..40 (index 0 unused).
   std::array<std::vector<std::string>, 41> factLists;
+
+  // The planning panels, what the last run left behind, and the save panel.
+  PlanningSetup planningSetup;
+  PlanningExecution planningExecution;
+  PlanningResults planningResults;
+  BatchResult batchResult;
+  bool batchMode = false;
+  SavePanel savePanel;
 
   bool domainLoaded() const { return domainRow.lightColour == colour::kLime; }
   bool problemLoaded() const { return problemRow.lightColour == colour::kLime; }

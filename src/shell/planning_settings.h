@@ -1,0 +1,199 @@
+#pragma once
+// The planning panels as data: the Planning Setup (Panel17) and the Planning
+// Execution panel (Panel15) settings with their defaults, and what a run leaves
+// behind (the labels of the execution panel, the plans, times and texts that the
+// save panel, the batch tests and the command line read). The windows only present
+// these values and write back what the user changes; the commands in
+// planning_run.h read and fill them.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "planner/planner.h"
+#include "planner/state.h"
+#include "ports/trace.h"
+
+namespace quorvel {
+
+// "ADG Final Value Type" (RadioGroup5).
+enum class AdgFinalValueType { WiAsGoal = 0, NotWiAsGoal = 1 };
+
+// Planning Setup panel (Panel17). The edits hold texts, as typed.
+struct PlanningSetup {
+  bool goalOrdering = true;     // CheckBox1 "Goal ordering"
+  bool heuristicFinal = false;  // CheckBox2 "Heuristic for the final"
+  bool minhBfs = false;         // CheckBox4 "MinH in BFS"
+  bool tryAllGroups = false;    // CheckBox5 "Try all groups"
+  bool cutPlan = true;          // CheckBox6 "Cut the plan"
+  std::string hashKey = "101";  // Edit21 "Hash Key"; empty counts as 101
+  AdgFinalValueType adgFinalValueType = AdgFinalValueType::NotWiAsGoal;  // RadioGroup5
+
+  // "Default" (Button34).
+  void setDefaults() { *this = PlanningSetup{}; }
+};
+
+// Planning type (RadioGroup3 "Type ").
+enum class PlanningType { Generative = 0, Quorvel = 1, OnlyCbp = 2 };
+// Similarity rule (RadioGroup4 "Similarity Rule Type").
+enum class SimilarityRule { Adg = 0, Snn = 1, FootprintProdigy = 2 };
+
+// Item texts of the radio groups, as the panel shows them.
+inline const char* planningTypeText(PlanningType t) {
+  switch (t) {
+    case PlanningType::Quorvel: return "Quorvel";
+    case PlanningType::OnlyCbp: return "only CBP";
+    default: return "Generative";
+  }
+}
+inline const char* similarityRuleText(SimilarityRule r) {
+  switch (r) {
+    case SimilarityRule::Snn: return "SNN ";
+    case SimilarityRule::FootprintProdigy: return "FootPrint Prodigy";
+    default: return "ADG";
+  }
+}
+// The rule's name as the retrieval reads it.
+inline const char* similarityRuleName(SimilarityRule r) {
+  switch (r) {
+    case SimilarityRule::Snn: return "SNN";
+    case SimilarityRule::FootprintProdigy: return "Prody";
+    default: return "ADG";
+  }
+}
+inline const char* monitorLevelText(MonitorLevel m) {
+  switch (m) {
+    case MonitorLevel::AllProcesses: return "All Processes";
+    case MonitorLevel::Minimal: return "Minimal ";
+    case MonitorLevel::OnlyHeuristic: return "Only Heuristic";
+    default: return "None";
+  }
+}
+
+// Planning Execution panel (Panel15).
+struct PlanningExecution {
+  PlanningType type = PlanningType::Generative;  // RadioGroup3
+  bool typeEnabled = true;
+  std::string repeatTimes = "1";        // Edit1
+  bool repeatTimesEnabled = true;
+  bool repeatAutomatically = true;      // CheckBox10 "Repeat automatically"
+  bool showRetrievalTime = false;       // CheckBox13 "Show Retrieval Time"
+  bool showRetrievalTimeEnabled = true;
+  bool showExecutionStatistic = false;  // CheckBox15 "Show Execution Statistic"
+  MonitorLevel monitor = MonitorLevel::None;  // RadioGroup1 "Monitor Setup"
+
+  // GroupBox4 "Details of the CBP".
+  std::string retrievedCases = "5";     // Edit23 "Num of Retrieved Cases"
+  std::string casesToConsider = "100";  // Edit24 "Cases to consider in Searching"
+  bool useFootprint = true;             // CheckBox8 "Use Footprint"
+  bool useRelatedSet = true;            // CheckBox14 "Use Related Set"
+  SimilarityRule similarity = SimilarityRule::Adg;  // RadioGroup4
+
+  // GroupBox1 "Method SQUIRE".
+  bool squireApply = false;         // CheckBox21 "Apply"
+  std::string maxProfund = "15";    // Edit22 "Max Profund"
+  bool squireMonitoring = false;    // CheckBox20 "Monitoring SQUIRE Method"
+
+  // What the panel shows or hides after a click on the type.
+  bool cbpGroupsVisible = false;       // "Similarity Rule Type" and "Details of the CBP"
+  bool footprintChecksVisible = true;  // "Use Footprint" and "Use Related Set"
+  bool casesToConsiderEnabled = false; // Edit24 white and enabled, else gray and disabled
+
+  // "Show Retrieval Time" clicked: ticking it unticks "Repeat automatically" and
+  // fixes the repetition at one planning.
+  void setShowRetrievalTime(bool on) {
+    showRetrievalTime = on;
+    if (on) {
+      repeatAutomatically = false;
+      repeatTimes = "1";
+      repeatTimesEnabled = false;
+    } else {
+      repeatTimesEnabled = true;
+    }
+  }
+  // "Repeat automatically" clicked.
+  void setRepeatAutomatically(bool on) {
+    repeatAutomatically = on;
+    if (on) showRetrievalTime = false;
+  }
+  // A click on the type; hasFootprintCases tells whether the loaded case base has any.
+  void selectType(PlanningType t, bool hasFootprintCases) {
+    type = t;
+    cbpGroupsVisible = t != PlanningType::Generative;
+    if (!cbpGroupsVisible) return;
+    footprintChecksVisible = hasFootprintCases;
+    casesToConsiderEnabled = !hasFootprintCases;
+  }
+  // Opening the panel: without cases only "Generative" is offered.
+  void offerTypes(int caseCount) {
+    if (caseCount == 0) {
+      type = PlanningType::Generative;
+      typeEnabled = false;
+      showRetrievalTime = false;
+      showRetrievalTimeEnabled = false;
+    } else {
+      typeEnabled = true;
+      showRetrievalTimeEnabled = true;
+    }
+  }
+};
+
+// BatchResult: ten short texts of at most 40 characters, filled for the current batch
+// test. 0 problem file name; 1 generative time (s); 2 generative steps; 3 case-based
+// time (s); 4 case-based steps; 5 retrieval time (s); 6 number of the case used;
+// 7 its position among the retrieved cases; 8 case-base file name; 9 not used.
+struct BatchResult {
+  static constexpr std::size_t kFieldWidth = 40;
+  std::array<std::string, 10> fields;
+  void clear() { fields = {}; }
+  // Stores a text cut to the field width.
+  void set(std::size_t i, const std::string& text) {
+    if (i < fields.size()) fields[i] = text.substr(0, kFieldWidth);
+  }
+};
+
+// What the last Run or Estimate left behind.
+struct PlanningResults {
+  // Labels of the execution panel.
+  std::string label36 = "0";  // estimated number of actions, or "Not determined"
+  std::string label40 = "0";  // planning time in milliseconds
+  std::string label7;         // repetition note
+
+  // Panels the command asks to show.
+  bool histShown = false;      // PHist brought to the front
+  bool visualminVisible = true;
+
+  // Plans and times.
+  TPlanList foundPlan = TPlanList::none();  // as planned, before SQUIRE
+  TPlanList lastPlan = TPlanList::none();   // after SQUIRE when it was applied
+  std::vector<std::string> lastPlanTexts;   // action texts of the last plan, kept with it
+  TPlanList squirePlan = TPlanList::none();
+  bool squireApplied = false;
+  std::int64_t squireTime = 0;      // milliseconds
+  std::int64_t averageTime = 0;     // planning time in ms: total / repetitions, halves to even
+  std::int64_t totalTime = 0;       // all repetitions, ms
+  int repetitions = 0;
+  std::int64_t lastTime = 0;        // average time, plus the SQUIRE time when applied
+  std::int64_t preprocessingTime = -1;  // ms, when the run preprocessed; -1 otherwise
+  int estimate = 0;                 // the value behind label36
+
+  // Texts.
+  std::string runHeader;      // first header line of the solution file
+  std::string planText;       // ";a;b;" or "|failed"
+  std::string displayText;    // plan text as shown, with line breaks
+  int steps = 0;              // number of actions, -1 when planning failed
+  bool planOk = false;        // plan check
+  std::string verdict;        // " OK ! " or "solution is false !"
+  std::string report;         // "PROBLEM: ..." up to the solution
+  std::string reportTail;     // "Generative planning", or the case-based report
+  std::string message;        // the run's result message (report, verdict, tail)
+  std::string statisticsText; // the statistics table
+  std::string squireMessage;  // "APPLYING THE SQUIRE METHOD...." message
+  std::string batchDisplayText;
+  int casesVisited = 0;
+
+  // Run statistics of the last run.
+  RunStats stats;
+};
+
+}  // namespace quorvel

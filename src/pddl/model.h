@@ -9,7 +9,10 @@
 //
 // Capacities are checks made by the readers and the grounding, not array sizes.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ports/bit_set.h"
@@ -43,8 +46,8 @@ inline constexpr int kGroupTypeWidth = 15;
 inline constexpr int kFirstConstantCode = 101;
 
 struct Tipo {
-  std::string name;      // upper case as read
-  std::string subtypes;  // ;A;B; leaf types below this one, empty for a leaf
+  std::string name;                  // upper case as read
+  std::string subtypes;              // ;A;B; leaf types below this one, empty for a leaf
   std::vector<std::string> objects;  // lower case, in order of entry
 };
 
@@ -98,8 +101,12 @@ struct CodeLists {
   int listCount() const { return static_cast<int>(offsets.size()) - 1; }
   const int* begin(int i) const { return items.data() + offsets[static_cast<std::size_t>(i)]; }
   const int* end(int i) const { return items.data() + offsets[static_cast<std::size_t>(i) + 1]; }
-  int size(int i) const { return offsets[static_cast<std::size_t>(i) + 1] - offsets[static_cast<std::size_t>(i)]; }
-  int at(int i, int k) const { return items[static_cast<std::size_t>(offsets[static_cast<std::size_t>(i)] + k)]; }
+  int size(int i) const {
+    return offsets[static_cast<std::size_t>(i) + 1] - offsets[static_cast<std::size_t>(i)];
+  }
+  int at(int i, int k) const {
+    return items[static_cast<std::size_t>(offsets[static_cast<std::size_t>(i)] + k)];
+  }
   struct Range {
     const int* b;
     const int* e;
@@ -115,6 +122,13 @@ struct CodeLists {
     items.clear();
   }
 };
+
+// Lower-cased fact text to the lowest fact code with that text; looked up by string_view.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using FactIndex = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
 
 struct FactRange {
   int first = 0;  // first fact code of the schema; first > last when it has none
@@ -138,6 +152,12 @@ struct GroundModel {
 
   int candidateFacts = 0;
   int candidateActions = 0;
+
+  // Fact lookup by text, built by grounding (pddl/grounding.h): factIndex gives the
+  // lowest code of a lower-cased text, sameTextNext[code] the next higher code with the
+  // same text (0 at the end). Lookups fall back to a scan when it does not cover factText.
+  FactIndex factIndex;
+  std::vector<int> sameTextNext{0};
 
   int factCount() const { return static_cast<int>(factText.size()) - 1; }
   int actionCount() const { return static_cast<int>(actionText.size()) - 1; }

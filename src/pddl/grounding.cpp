@@ -1,0 +1,625 @@
+#include "pddl/grounding.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "ports/text.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::int64_t kCountCap = std::int64_t{1} << 62;
+
+std::int64_t saturatingMul(std::int64_t a, std::int64_t b) {
+  if (a == 0 || b == 0) return 0;
+  if (a > kCountCap / b) return kCountCap;
+  return a * b;
+}
+
+int clampToInt(std::int64_t v) {
+  return v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(v);
+}
+
+void appendLower(std::string& out, std::string_view s) {
+  for (char c : s) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+}
+
+const std::string kEmpty;
+
+// The names of a delimited subtype text (;A;B;): the fields between separators.
+std::vector<std::string> subtypeNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t first = text.find(';');
+  if (first == std::string::npos) return names;
+  std::size_t pos = first + 1;
+  while (true) {
+    std::size_t next = text.find(';', pos);
+    if (next == std::string::npos) break;
+    names.push_back(text.substr(pos, next - pos));
+    pos = next + 1;
+  }
+  return names;
+}
+
+// One family of per-fact action lists (precondOf, delOf or insOf), collected while the
+// actions are instantiated in ascending code and flattened at the end.
+struct FactListCollector {
+  std::vector<int> facts, actions;
+  std::vector<int> counts{0};  // per fact code
+
+  void addFact() { counts.push_back(0); }
+  void flatten(CodeLists& out) const {
+    out.offsets.assign(counts.size() + 1, 0);
+    for (std::size_t f = 0; f < counts.size(); ++f) out.offsets[f + 1] = out.offsets[f] + counts[f];
+    out.items.assign(actions.size(), 0);
+    std::vector<int> fill(out.offsets.begin(), out.offsets.end() - 1);
+    for (std::size_t k = 0; k < facts.size(); ++k)
+      out.items[static_cast<std::size_t>(fill[static_cast<std::size_t>(facts[k])]++)] = actions[k];
+  }
+};
+
+// A literal of an action schema, resolved once per schema.
+struct LiteralPlan {
+  const Literal* literal = nullptr;
+  int schema = 0;              // predicate schema number, 0 when undeclared
+  bool hasConstant = false;    // some argument is a constant code
+  bool constantsKnown = true;  // every constant code is in the constant table
+};
+
+enum class Registered { Added, Skipped, Full };
+
+class Grounder {
+ public:
+  Grounder(const DomainModel& d, GroundModel& g) : d_(d), g_(g) {
+    std::unordered_map<std::string_view, int> ids;
+    typeObjects_.resize(d.types.size());
+    for (std::size_t t = 0; t < d.types.size(); ++t) {
+      for (const auto& name : d.types[t].objects) {
+        auto [it, added] = ids.emplace(name, static_cast<int>(objectNames_.size()));
+        if (added) objectNames_.push_back(&name);
+        typeObjects_[t].push_back(it->second);
+      }
+    }
+  }
+
+  GroundingResult predicates();
+  GroundingResult actions(Messages& m);
+  GroundingResult predicatesOnly() {
+    predicates();
+    startActionLists();
+    finish(false);
+    return result_;
+  }
+
+ private:
+  // The object ids a parameter of type number t ranges over (empty for an unknown type).
+  const std::vector<int>& objectsOfType(int t) const {
+    static const std::vector<int> none;
+    if (t < 1 || t > static_cast<int>(typeObjects_.size())) return none;
+    return typeObjects_[static_cast<std::size_t>(t - 1)];
+  }
+
+  // Enumerates one object per parameter (last parameter fastest), calling leaf(ids)
+  // for every combination with pairwise distinct objects. Combinations with a repeat,
+  // and whole subtrees that cannot be completed without one, are counted as
+  // candidates through skip(count) without being walked. Both return false to stop.
+  template <class Leaf, class Skip>
+  bool enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&& skip);
+
+  bool completable(int depth);
+  bool augment(int pos);
+
+  Registered registerFact(const std::string& text, bool distinct);
+  void closeAction();
+  void startActionLists() {
+    // Slot 0 of the per-action lists is empty.
+    g_.precond.offsets.assign(2, 0);
+    g_.del.offsets.assign(2, 0);
+    g_.ins.offsets.assign(2, 0);
+  }
+  void finish(bool withMasks);
+  GroundingResult fail(GroundingStatus s, const std::string& what, int capacity) {
+    result_.status = s;
+    result_.message = what + std::to_string(capacity);
+    return result_;
+  }
+  int lookupInRange(std::string_view key, int first, int last) const;
+
+  const DomainModel& d_;
+  GroundModel& g_;
+  GroundingResult result_;
+  std::vector<const std::string*> objectNames_;
+  std::vector<std::vector<int>> typeObjects_;
+  std::int64_t candidateFacts_ = 0, candidateActions_ = 0;
+
+  // Enumeration state.
+  std::vector<const std::vector<int>*> lists_;
+  std::vector<int> chosen_;
+  std::vector<std::vector<int>> smallLists_;  // distinct ids of parameters with few objects
+  std::vector<int> smallPositions_;
+  std::vector<std::pair<int, int>> matchOwner_;  // object id, parameter position
+  std::vector<int> matchSeen_;
+  int usedCount_ = 0;
+
+  FactListCollector precondOf_, delOf_, insOf_;
+  bool actionOpen_ = false;
+  std::string key_;
+};
+
+template <class Leaf, class Skip>
+bool Grounder::enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&& skip) {
+  const int n = static_cast<int>(paramTypes.size());
+  lists_.clear();
+  for (int t : paramTypes) {
+    const auto& objects = objectsOfType(t);
+    if (objects.empty()) return true;  // a type without objects: the schema yields nothing
+    lists_.push_back(&objects);
+  }
+  // Parameters with fewer distinct objects than parameters can run out of objects;
+  // the others can always take one that is still free.
+  smallPositions_.clear();
+  smallLists_.assign(static_cast<std::size_t>(n), {});
+  for (int i = 0; i < n; ++i) {
+    std::vector<int> distinct = *lists_[static_cast<std::size_t>(i)];
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (static_cast<int>(distinct.size()) < n) {
+      smallPositions_.push_back(i);
+      smallLists_[static_cast<std::size_t>(i)] = std::move(distinct);
+    }
+  }
+  std::vector<std::int64_t> below(static_cast<std::size_t>(n) + 1, 1);  // combinations below a position
+  for (int i = n - 1; i >= 0; --i)
+    below[static_cast<std::size_t>(i)] =
+        saturatingMul(below[static_cast<std::size_t>(i) + 1],
+                      static_cast<std::int64_t>(lists_[static_cast<std::size_t>(i)]->size()));
+
+  chosen_.assign(static_cast<std::size_t>(n), -1);
+  std::vector<std::size_t> index(static_cast<std::size_t>(n), 0);
+  int i = 0;
+  while (true) {
+    auto ui = static_cast<std::size_t>(i);
+    const auto& list = *lists_[ui];
+    if (index[ui] == list.size()) {
+      if (i == 0) return true;
+      chosen_[ui] = -1;
+      --i;
+      ++index[static_cast<std::size_t>(i)];
+      continue;
+    }
+    int id = list[index[ui]];
+    bool repeat = std::find(chosen_.begin(), chosen_.begin() + i, id) != chosen_.begin() + i;
+    chosen_[ui] = id;
+    if (repeat || (i + 1 < n && !completable(i))) {
+      chosen_[ui] = -1;
+      if (!skip(below[ui + 1])) return false;
+      ++index[ui];
+      continue;
+    }
+    if (i + 1 == n) {
+      if (!leaf(chosen_)) return false;
+      ++index[ui];
+      continue;
+    }
+    ++i;
+    index[static_cast<std::size_t>(i)] = 0;
+  }
+}
+
+// Whether the parameters after depth can still get pairwise distinct objects that the
+// first depth + 1 parameters do not use: a small bipartite matching over the
+// parameters with few objects.
+bool Grounder::completable(int depth) {
+  bool pending = false;
+  for (int p : smallPositions_)
+    if (p > depth) pending = true;
+  if (!pending) return true;
+  usedCount_ = depth + 1;
+  matchOwner_.clear();
+  for (int p : smallPositions_) {
+    if (p <= depth) continue;
+    matchSeen_.clear();
+    if (!augment(p)) return false;
+  }
+  return true;
+}
+
+// One augmenting-path step of the matching: finds an object for parameter pos, moving
+// earlier parameters to other objects when needed (at most ten parameters deep).
+bool Grounder::augment(int pos) {
+  auto firstUsed = chosen_.begin();
+  auto lastUsed = chosen_.begin() + usedCount_;
+  for (int id : smallLists_[static_cast<std::size_t>(pos)]) {
+    if (std::find(firstUsed, lastUsed, id) != lastUsed) continue;
+    if (std::find(matchSeen_.begin(), matchSeen_.end(), id) != matchSeen_.end()) continue;
+    matchSeen_.push_back(id);
+    auto owner =
+        std::find_if(matchOwner_.begin(), matchOwner_.end(), [id](const auto& o) { return o.first == id; });
+    if (owner == matchOwner_.end()) {
+      matchOwner_.emplace_back(id, pos);
+      return true;
+    }
+    std::size_t slot = static_cast<std::size_t>(owner - matchOwner_.begin());
+    if (augment(owner->second)) {
+      matchOwner_[slot].second = pos;
+      return true;
+    }
+  }
+  return false;
+}
+
+int Grounder::lookupInRange(std::string_view key, int first, int last) const {
+  auto it = g_.factIndex.find(key);
+  if (it == g_.factIndex.end()) return 0;
+  for (int c = it->second; c != 0; c = g_.sameTextNext[static_cast<std::size_t>(c)])
+    if (c >= first && c <= last) return c;
+  return 0;
+}
+
+Registered Grounder::registerFact(const std::string& text, bool distinct) {
+  ++candidateFacts_;
+  if (g_.factCount() >= cap::kFacts) {
+    fail(GroundingStatus::FactCapacity, kFactCapacityMessage, cap::kFacts);
+    return Registered::Full;
+  }
+  if (!distinct) return Registered::Skipped;
+  int code = static_cast<int>(g_.factText.size());
+  g_.factText.push_back(text);
+  g_.sameTextNext.push_back(0);
+  key_.clear();
+  appendLower(key_, text);
+  auto [it, added] = g_.factIndex.try_emplace(key_, code);
+  if (!added) {
+    int c = it->second;
+    while (g_.sameTextNext[static_cast<std::size_t>(c)] != 0)
+      c = g_.sameTextNext[static_cast<std::size_t>(c)];
+    g_.sameTextNext[static_cast<std::size_t>(c)] = code;
+  }
+  precondOf_.addFact();
+  delOf_.addFact();
+  insOf_.addFact();
+  return Registered::Added;
+}
+
+GroundingResult Grounder::predicates() {
+  g_.clear();
+  g_.factRange.assign(d_.predicates.size(), FactRange{});
+  for (const auto& t : d_.types) {
+    if (static_cast<int>(t.objects.size()) > cap::kObjectsPerType) {
+      result_.status = GroundingStatus::ObjectCapacity;
+      result_.message =
+          "The objects capacity of type " + t.name + " ran out with " + std::to_string(cap::kObjectsPerType);
+      return result_;
+    }
+  }
+  std::string text;
+  bool stopped = false;
+  for (std::size_t k = 0; k < d_.predicates.size() && !stopped; ++k) {
+    const Predicate& p = d_.predicates[k];
+    FactRange& range = g_.factRange[k];
+    range.first = g_.factCount() + 1;
+    if (p.paramTypes.empty()) {
+      stopped = registerFact(p.name, true) == Registered::Full;
+    } else {
+      auto leaf = [&](const std::vector<int>& ids) {
+        text = p.name;
+        text += '(';
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+          if (i) text += ',';
+          text += *objectNames_[static_cast<std::size_t>(ids[i])];
+        }
+        text += ')';
+        return registerFact(text, true) != Registered::Full;
+      };
+      auto skip = [&](std::int64_t count) {
+        if (g_.factCount() >= cap::kFacts) {
+          ++candidateFacts_;
+          fail(GroundingStatus::FactCapacity, kFactCapacityMessage, cap::kFacts);
+          return false;
+        }
+        candidateFacts_ = std::min(candidateFacts_ + count, kCountCap);
+        return true;
+      };
+      stopped = !enumerate(p.paramTypes, leaf, skip);
+    }
+    range.last = g_.factCount();
+  }
+  g_.candidateFacts = clampToInt(candidateFacts_);
+  return result_;
+}
+
+void Grounder::closeAction() {
+  if (!actionOpen_) return;
+  g_.precond.offsets.push_back(static_cast<int>(g_.precond.items.size()));
+  g_.del.offsets.push_back(static_cast<int>(g_.del.items.size()));
+  g_.ins.offsets.push_back(static_cast<int>(g_.ins.items.size()));
+  actionOpen_ = false;
+}
+
+void Grounder::finish(bool withMasks) {
+  closeAction();
+  precondOf_.flatten(g_.precondOf);
+  delOf_.flatten(g_.delOf);
+  insOf_.flatten(g_.insOf);
+  g_.candidateFacts = clampToInt(candidateFacts_);
+  g_.candidateActions = clampToInt(candidateActions_);
+  g_.usableMask.clear();
+  if (!withMasks) return;
+  const int m = g_.actionCount();
+  g_.usableMask.resize(static_cast<std::size_t>(g_.factCount()) + 1);
+  for (int f = 1; f <= g_.factCount(); ++f) {
+    BitSet& mask = g_.usableMask[static_cast<std::size_t>(f)];
+    mask.resize(m, true);
+    for (int a : g_.delOf[f]) mask.reset(a);
+  }
+}
+
+GroundingResult Grounder::actions(Messages& m) {
+  bool predicatesOk = predicates().ok();
+  startActionLists();
+  if (!predicatesOk) {
+    finish(false);
+    return result_;
+  }
+
+  std::string text, factText;
+  std::vector<LiteralPlan> plans[3];
+  CodeLists* actionLists[3] = {&g_.precond, &g_.del, &g_.ins};
+  FactListCollector* factLists[3] = {&precondOf_, &delOf_, &insOf_};
+
+  auto registerAction = [&](const std::string& actionText) -> Registered {
+    ++candidateActions_;
+    if (g_.actionCount() >= cap::kActions) {
+      fail(GroundingStatus::ActionCapacity, kActionCapacityMessage, cap::kActions);
+      return Registered::Full;
+    }
+    g_.actionText.push_back(actionText);
+    actionOpen_ = true;
+    return Registered::Added;
+  };
+
+  // Links the ground action just registered to the facts of its literals.
+  auto linkLiterals = [&](const std::vector<int>& ids) -> bool {
+    const int a = g_.actionCount();
+    for (int kind = 0; kind < 3; ++kind) {
+      for (const LiteralPlan& plan : plans[kind]) {
+        const Literal& lit = *plan.literal;
+        factText = lit.predicate;
+        if (!lit.args.empty()) {
+          factText += '(';
+          for (std::size_t i = 0; i < lit.args.size(); ++i) {
+            if (i) factText += ',';
+            int code = lit.args[i];
+            if (code >= kFirstConstantCode) {
+              auto k = static_cast<std::size_t>(code - kFirstConstantCode);
+              factText += k < d_.constants.size() ? d_.constants[k] : kEmpty;
+            } else if (code >= 1 && code <= static_cast<int>(ids.size())) {
+              factText += *objectNames_[static_cast<std::size_t>(ids[static_cast<std::size_t>(code - 1)])];
+            }
+          }
+          factText += ')';
+        }
+        if (plan.schema == 0) m.error("ERROR ! There is no predicate " + lit.predicate);
+        key_.clear();
+        appendLower(key_, factText);
+        int fact = 0;
+        if (plan.hasConstant && plan.constantsKnown) {
+          fact = lookupInRange(key_, 1, g_.factCount());
+          if (fact == 0) {
+            Registered r = registerFact(factText, distinctArguments(factText));
+            if (r == Registered::Full) return false;
+            if (r == Registered::Skipped) continue;  // no code: the literal is left out
+            fact = g_.factCount();
+          }
+        } else {
+          if (plan.schema != 0) {
+            const FactRange& range = g_.factRange[static_cast<std::size_t>(plan.schema - 1)];
+            fact = lookupInRange(key_, range.first, range.last);
+          }
+          if (fact == 0) {
+            m.error("SYSTEM ERROR ! predicate " + factText + "is not in Allpred!");
+            continue;
+          }
+        }
+        CodeLists& own = *actionLists[kind];
+        if (static_cast<int>(own.items.size()) - own.offsets.back() >= cap::kFactsPerActionList) {
+          fail(GroundingStatus::ListCapacity, kActionListCapacityMessage, cap::kFactsPerActionList);
+          return false;
+        }
+        FactListCollector& back = *factLists[kind];
+        if (back.counts[static_cast<std::size_t>(fact)] >= cap::kActionsPerFactList) {
+          fail(GroundingStatus::ListCapacity, kFactListCapacityMessage, cap::kActionsPerFactList);
+          return false;
+        }
+        own.items.push_back(fact);
+        ++back.counts[static_cast<std::size_t>(fact)];
+        back.facts.push_back(fact);
+        back.actions.push_back(a);
+      }
+    }
+    closeAction();
+    return true;
+  };
+
+  for (const ActionSchema& schema : d_.actions) {
+    const std::string name = toLower(schema.head.name);
+    if (schema.head.paramTypes.empty()) {
+      m.show("Action without parameters !!");
+      if (registerAction(name) == Registered::Full) break;
+      closeAction();
+      continue;
+    }
+    const std::vector<Literal>* sources[3] = {&schema.precond, &schema.del, &schema.ins};
+    for (int kind = 0; kind < 3; ++kind) {
+      plans[kind].clear();
+      for (const Literal& lit : *sources[kind]) {
+        LiteralPlan plan;
+        plan.literal = &lit;
+        plan.schema = d_.predicateNumber(lit.predicate);
+        for (int code : lit.args) {
+          if (code < kFirstConstantCode) continue;
+          plan.hasConstant = true;
+          if (static_cast<std::size_t>(code - kFirstConstantCode) >= d_.constants.size())
+            plan.constantsKnown = false;
+        }
+        plans[kind].push_back(plan);
+      }
+    }
+    auto leaf = [&](const std::vector<int>& ids) {
+      text = name;
+      text += '(';
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i) text += ',';
+        appendLower(text, *objectNames_[static_cast<std::size_t>(ids[i])]);
+      }
+      text += ')';
+      if (registerAction(text) == Registered::Full) return false;
+      return linkLiterals(ids);
+    };
+    auto skip = [&](std::int64_t count) {
+      if (g_.actionCount() >= cap::kActions) {
+        ++candidateActions_;
+        fail(GroundingStatus::ActionCapacity, kActionCapacityMessage, cap::kActions);
+        return false;
+      }
+      candidateActions_ = std::min(candidateActions_ + count, kCountCap);
+      return true;
+    };
+    if (!enumerate(schema.head.paramTypes, leaf, skip)) break;
+  }
+  finish(result_.ok());
+  return result_;
+}
+
+}  // namespace
+
+void propagateObjects(DomainModel& d, Messages& m) {
+  if (!d.typed) return;
+  for (auto& t : d.types) {
+    for (const std::string& name : subtypeNames(t.subtypes)) {
+      int u = d.typeNumberExact(name);
+      if (u == 0) {
+        m.error("SYSTEM ERROR ! There is no type " + name);
+        continue;
+      }
+      // A copy: a looping subtype text may name the type itself.
+      std::vector<std::string> objects = d.types[static_cast<std::size_t>(u - 1)].objects;
+      t.objects.insert(t.objects.end(), objects.begin(), objects.end());
+    }
+  }
+}
+
+GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g) {
+  Grounder grounder(d, g);
+  return grounder.predicatesOnly();
+}
+
+GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m) {
+  Grounder grounder(d, g);
+  return grounder.actions(m);
+}
+
+void indexFacts(GroundModel& g) {
+  g.factIndex.clear();
+  g.sameTextNext.assign(g.factText.size(), 0);
+  std::vector<int> tail;  // last code of each text's chain, by first code
+  tail.assign(g.factText.size(), 0);
+  for (int c = 1; c <= g.factCount(); ++c) {
+    auto [it, added] = g.factIndex.try_emplace(toLower(g.factText[static_cast<std::size_t>(c)]), c);
+    int first = it->second;
+    if (!added) g.sameTextNext[static_cast<std::size_t>(tail[static_cast<std::size_t>(first)])] = c;
+    tail[static_cast<std::size_t>(first)] = c;
+  }
+}
+
+namespace {
+
+// The lowest code in [first, last] whose text equals text ignoring case; 0 when none.
+int findFact(const GroundModel& g, const std::string& text, int first, int last) {
+  if (g.sameTextNext.size() == g.factText.size()) {
+    auto it = g.factIndex.find(toLower(text));
+    if (it == g.factIndex.end()) return 0;
+    for (int c = it->second; c != 0 && c <= last; c = g.sameTextNext[static_cast<std::size_t>(c)])
+      if (c >= first) return c;
+    return 0;
+  }
+  // A ground model made without the index.
+  for (int c = std::max(first, 1); c <= last && c <= g.factCount(); ++c)
+    if (equalsIgnoreCase(g.factText[static_cast<std::size_t>(c)], text)) return c;
+  return 0;
+}
+
+void reportMissingFact(const std::string& text, Messages& m) {
+  m.error("SYSTEM ERROR ! predicate " + text + "is not in Allpred!");
+}
+
+}  // namespace
+
+int factCodeWhole(const GroundModel& g, const std::string& text, bool report, Messages& m) {
+  int code = findFact(g, text, 1, g.factCount());
+  if (code == 0 && report) reportMissingFact(text, m);
+  return code;
+}
+
+int predicateNumberReported(const DomainModel& d, const std::string& name, Messages& m) {
+  int k = d.predicateNumber(name);
+  if (k == 0) m.error("ERROR ! There is no predicate " + name);
+  return k;
+}
+
+int factCodeBySchema(const DomainModel& d, const GroundModel& g, const std::string& text, bool report,
+                     Messages& m) {
+  std::size_t paren = text.find('(');
+  std::string name = paren == std::string::npos ? text : text.substr(0, paren);
+  int k = predicateNumberReported(d, name, m);
+  int code = 0;
+  if (k != 0 && static_cast<std::size_t>(k) <= g.factRange.size()) {
+    const FactRange& r = g.factRange[static_cast<std::size_t>(k - 1)];
+    if (r.first <= r.last) code = findFact(g, text, r.first, r.last);
+  }
+  if (code == 0 && report) reportMissingFact(text, m);
+  return code;
+}
+
+bool objectInType(const DomainModel& d, const std::string& object, const std::string& type, Messages& m) {
+  int t = d.typeNumber(type);
+  if (t == 0) {
+    m.error("SYSTEM ERROR ! There is no type : " + type);
+    return false;
+  }
+  for (const auto& o : d.types[static_cast<std::size_t>(t - 1)].objects)
+    if (equalsIgnoreCase(o, object)) return true;
+  return false;
+}
+
+int textPosition(const std::string& text, const std::vector<std::string>& list) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == text) return static_cast<int>(i + 1);
+  return -1;
+}
+
+bool distinctArguments(const std::string& text) {
+  std::size_t open = text.find('(');
+  if (open == std::string::npos) return true;
+  std::size_t close = text.find(')', open + 1);
+  std::string_view inner = std::string_view(text).substr(
+      open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  std::vector<std::string_view> args;
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t comma = inner.find(',', pos);
+    args.push_back(inner.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos));
+    if (comma == std::string_view::npos) break;
+    pos = comma + 1;
+  }
+  for (std::size_t i = 0; i < args.size(); ++i)
+    for (std::size_t j = i + 1; j < args.size(); ++j)
+      if (args[i] == args[j]) return false;
+  return true;
+}
+
+}  // namespace quorvel

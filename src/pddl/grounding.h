@@ -1,0 +1,88 @@
+#pragma once
+// Grounding: object propagation through the type hierarchy, instantiation of the
+// predicate and action schemas into numbered facts and ground actions, and the
+// lookups that turn fact texts into codes.
+//
+// instantiateActions rebuilds the whole GroundModel from empty (it instantiates the
+// predicates first). It never shows a capacity message itself: it returns the status
+// and the message, and the preprocessing driver (shell/preprocess.h) shows it and
+// abandons the run. The other messages of grounding (a missing predicate, a literal
+// whose fact is missing, an action without parameters) are shown through Messages as
+// they occur, and grounding goes on.
+//
+// Choices made here:
+// - A literal with a constant argument whose fact text has two equal arguments can be
+//   neither found nor registered; it is left out of the ground action's list.
+// - A literal that names a constant beyond the constant table (an undeclared constant
+//   the domain reader reported) is treated like a fact missing from its schema's
+//   range: reported and left out, never registered as a fact.
+// - More than 4250 actions in one fact's precondOf/delOf/insOf, more than 1500 facts in
+//   one action's precond/del/ins, or more than 500 objects in one type after
+//   propagation are refused like the fact and action capacities.
+// - Candidate counts larger than the int range are kept at the largest int.
+#include <string>
+#include <vector>
+
+#include "pddl/model.h"
+#include "ports/messages.h"
+
+namespace quorvel {
+
+// Completes every supertype's object list with the objects of the types named in its
+// subtype text (typed domains only; an untyped domain is left as it is). Appends, so it
+// must run once per loaded problem; the caller clears PropagationPending.
+void propagateObjects(DomainModel& d, Messages& m);
+
+enum class GroundingStatus { Ok, FactCapacity, ActionCapacity, ListCapacity, ObjectCapacity };
+
+struct GroundingResult {
+  GroundingStatus status = GroundingStatus::Ok;
+  std::string message;  // the capacity message, empty when Ok
+  bool ok() const { return status == GroundingStatus::Ok; }
+};
+
+inline constexpr const char* kFactCapacityMessage = "The predicates capacity ran out with ";
+inline constexpr const char* kActionCapacityMessage = "The actions capacity ran out with ";
+inline constexpr const char* kFactListCapacityMessage = "The fact lists capacity ran out with ";
+inline constexpr const char* kActionListCapacityMessage = "The action lists capacity ran out with ";
+
+// Instantiates the predicate schemas (facts, fact ranges, candidate fact count) into
+// g. Part of instantiateActions; exposed for tests and tools.
+GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g);
+
+// Rebuilds g from empty: facts, ground actions, the six cross-reference lists, the
+// usable-actions masks as grounding creates them, and the candidate counts. On a
+// capacity error g keeps what was registered so far (with consistent lists, but no
+// usable-actions masks).
+GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m);
+
+// Rebuilds g.factIndex and g.sameTextNext from g.factText (for ground models made by hand).
+void indexFacts(GroundModel& g);
+
+// Fact code of a text in the whole table, ignoring case; 0 when missing (with the
+// error signal and "SYSTEM ERROR ! predicate <text>is not in Allpred!" when report).
+int factCodeWhole(const GroundModel& g, const std::string& text, bool report, Messages& m);
+
+// Fact code of a text searched only in the fact range of the schema named before the
+// first "(" (the whole text when there is none). An unknown schema gives the error
+// signal and "ERROR ! There is no predicate <name>"; a missing fact the message above
+// when report. 0 when missing.
+int factCodeBySchema(const DomainModel& d, const GroundModel& g, const std::string& text, bool report,
+                     Messages& m);
+
+// Schema number of a predicate name, ignoring case; 0 with the error signal and
+// "ERROR ! There is no predicate <name>" when missing.
+int predicateNumberReported(const DomainModel& d, const std::string& name, Messages& m);
+
+// True when the type (by name, ignoring case) lists the object (ignoring case). An
+// unknown type gives the error signal and "SYSTEM ERROR ! There is no type : <name>".
+bool objectInType(const DomainModel& d, const std::string& object, const std::string& type, Messages& m);
+
+// 1-based position of the first text equal (exactly) to text, or -1.
+int textPosition(const std::string& text, const std::vector<std::string>& list);
+
+// True when the text has no "(" or its arguments (between the first "(" and the first
+// ")", split at ",") are pairwise different.
+bool distinctArguments(const std::string& text);
+
+}  // namespace quorvel

@@ -1,0 +1,469 @@
+#include "pddl/grounding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_ports.h"
+
+namespace quorvel {
+namespace {
+
+using testing::RecordingMessages;
+
+Predicate pred(const std::string& name, std::vector<int> types) {
+  Predicate p;
+  p.name = name;
+  for (std::size_t i = 0; i < types.size(); ++i) p.paramNames.push_back("V" + std::to_string(i + 1));
+  p.paramTypes = std::move(types);
+  return p;
+}
+
+Literal lit(const std::string& name, std::vector<int> args) { return Literal{name, std::move(args)}; }
+
+ActionSchema action(const std::string& name, std::vector<int> types, std::vector<Literal> pre,
+                    std::vector<Literal> del, std::vector<Literal> ins) {
+  ActionSchema a;
+  a.head = pred(name, std::move(types));
+  a.precond = std::move(pre);
+  a.del = std::move(del);
+  a.ins = std::move(ins);
+  return a;
+}
+
+std::vector<int> list(const CodeLists& l, int i) { return {l.begin(i), l.end(i)}; }
+
+// Untyped blocks world over a, b, c; on, clear, ontable, handempty declared first.
+DomainModel blocks() {
+  DomainModel d;
+  d.name = "BLOCKS";
+  d.types = {Tipo{"OBJECTS", "", {"a", "b", "c"}}};
+  d.predicates = {pred("on", {1, 1}), pred("clear", {1}), pred("ontable", {1}), pred("handempty", {}),
+                  pred("holding", {1})};
+  d.actions = {
+      action("PICK-UP", {1}, {lit("clear", {1}), lit("ontable", {1}), lit("handempty", {})},
+             {lit("ontable", {1}), lit("clear", {1}), lit("handempty", {})}, {lit("holding", {1})}),
+      action("PUT-DOWN", {1}, {lit("holding", {1})}, {lit("holding", {1})},
+             {lit("clear", {1}), lit("handempty", {}), lit("ontable", {1})}),
+      action("STACK", {1, 1}, {lit("holding", {1}), lit("clear", {2})},
+             {lit("holding", {1}), lit("clear", {2})},
+             {lit("clear", {1}), lit("handempty", {}), lit("on", {1, 2})}),
+      action("UNSTACK", {1, 1}, {lit("on", {1, 2}), lit("clear", {1}), lit("handempty", {})},
+             {lit("on", {1, 2}), lit("clear", {1}), lit("handempty", {})},
+             {lit("holding", {1}), lit("clear", {2})}),
+  };
+  return d;
+}
+
+TEST(Grounding, BlocksWorldCodesListsAndMasks) {
+  DomainModel d = blocks();
+  GroundModel g;
+  RecordingMessages m;
+  GroundingResult r = instantiateActions(d, g, m);
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(m.shown.empty());
+
+  std::vector<std::string> facts = {"",           "on(a,b)",    "on(a,c)",    "on(b,a)",   "on(b,c)",
+                                    "on(c,a)",    "on(c,b)",    "clear(a)",   "clear(b)",  "clear(c)",
+                                    "ontable(a)", "ontable(b)", "ontable(c)", "handempty", "holding(a)",
+                                    "holding(b)", "holding(c)"};
+  EXPECT_EQ(g.factText, facts);
+  ASSERT_EQ(g.factRange.size(), 5u);
+  EXPECT_EQ(g.factRange[0].first, 1);
+  EXPECT_EQ(g.factRange[0].last, 6);
+  EXPECT_EQ(g.factRange[1].first, 7);
+  EXPECT_EQ(g.factRange[1].last, 9);
+  EXPECT_EQ(g.factRange[2].first, 10);
+  EXPECT_EQ(g.factRange[2].last, 12);
+  EXPECT_EQ(g.factRange[3].first, 13);
+  EXPECT_EQ(g.factRange[3].last, 13);
+  EXPECT_EQ(g.candidateFacts, 9 + 3 + 3 + 1 + 3);
+
+  // pick-up 3, put-down 3, stack 6, unstack 6; 3 + 3 + 9 + 9 tried.
+  ASSERT_EQ(g.actionCount(), 18);
+  EXPECT_EQ(g.candidateActions, 24);
+  EXPECT_EQ(g.actionText[1], "pick-up(a)");
+  EXPECT_EQ(g.actionText[7], "stack(a,b)");
+  EXPECT_EQ(g.actionText[12], "stack(c,b)");
+  EXPECT_EQ(g.actionText[13], "unstack(a,b)");
+  EXPECT_EQ(g.actionText[18], "unstack(c,b)");
+
+  // unstack(a,b): on(a,b) clear(a) handempty / same deleted / holding(a) clear(b).
+  EXPECT_EQ(list(g.precond, 13), (std::vector<int>{1, 7, 13}));
+  EXPECT_EQ(list(g.del, 13), (std::vector<int>{1, 7, 13}));
+  EXPECT_EQ(list(g.ins, 13), (std::vector<int>{14, 8}));
+  EXPECT_EQ(g.precond.size(0), 0);
+
+  // handempty: needed by the pick-ups and unstacks, given back by put-down and stack.
+  EXPECT_EQ(list(g.precondOf, 13), (std::vector<int>{1, 2, 3, 13, 14, 15, 16, 17, 18}));
+  EXPECT_EQ(list(g.delOf, 13), (std::vector<int>{1, 2, 3, 13, 14, 15, 16, 17, 18}));
+  EXPECT_EQ(list(g.insOf, 13), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  // clear(b): needed by pick-up(b), stack(a,b), stack(c,b), unstack(b,a), unstack(b,c);
+  // given by put-down(b), stack(b,a), stack(b,c), unstack(a,b), unstack(c,b).
+  EXPECT_EQ(list(g.precondOf, 8), (std::vector<int>{2, 7, 12, 15, 16}));
+  EXPECT_EQ(list(g.insOf, 8), (std::vector<int>{5, 9, 10, 13, 18}));
+
+  ASSERT_EQ(g.usableMask.size(), 17u);
+  BitSet expected(18, true);
+  for (int a : {1, 2, 3, 13, 14, 15, 16, 17, 18}) expected.reset(a);
+  EXPECT_EQ(g.usableMask[13], expected);
+}
+
+TEST(Grounding, ListsAreMirrorImages) {
+  DomainModel d = blocks();
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  const CodeLists* own[3] = {&g.precond, &g.del, &g.ins};
+  const CodeLists* back[3] = {&g.precondOf, &g.delOf, &g.insOf};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(own[k]->listCount(), g.actionCount() + 1);
+    ASSERT_EQ(back[k]->listCount(), g.factCount() + 1);
+    for (int f = 1; f <= g.factCount(); ++f) {
+      std::vector<int> users;
+      for (int a = 1; a <= g.actionCount(); ++a)
+        for (int x : (*own[k])[a])
+          if (x == f) users.push_back(a);
+      EXPECT_EQ(list(*back[k], f), users) << "list " << k << " fact " << f;
+    }
+  }
+}
+
+TEST(Grounding, PropagationGivesSupertypesTheirOwnObjectsThenTheLeaves) {
+  DomainModel d;
+  d.typed = true;
+  // truck airplane - vehicle  package vehicle - physobj; v1 declared as a vehicle.
+  d.types = {Tipo{"VEHICLE", ";TRUCK;AIRPLANE;", {"v1"}},
+             Tipo{"PHYSOBJ", ";PACKAGE;TRUCK;AIRPLANE;GHOST;", {"x"}}, Tipo{"TRUCK", "", {"t1", "t2"}},
+             Tipo{"AIRPLANE", "", {"p1"}}, Tipo{"PACKAGE", "", {"k1"}}};
+  RecordingMessages m;
+  propagateObjects(d, m);
+  EXPECT_EQ(d.types[0].objects, (std::vector<std::string>{"v1", "t1", "t2", "p1"}));
+  // v1 was declared with an intermediate type: it does not reach PHYSOBJ.
+  EXPECT_EQ(d.types[1].objects, (std::vector<std::string>{"x", "k1", "t1", "t2", "p1"}));
+  EXPECT_EQ(d.types[2].objects, (std::vector<std::string>{"t1", "t2"}));
+  EXPECT_EQ(m.shown, (std::vector<std::string>{"SYSTEM ERROR ! There is no type GHOST"}));
+  EXPECT_EQ(m.beeps, 7);
+
+  // A predicate over the supertype ranges over that list in order.
+  d.predicates = {pred("at", {2})};
+  GroundModel g;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(g.factText, (std::vector<std::string>{"", "at(x)", "at(k1)", "at(t1)", "at(t2)", "at(p1)"}));
+}
+
+TEST(Grounding, UntypedDomainIsNotPropagated) {
+  DomainModel d = blocks();
+  d.types[0].subtypes = ";OBJECTS;";
+  RecordingMessages m;
+  propagateObjects(d, m);
+  EXPECT_EQ(d.types[0].objects.size(), 3u);
+}
+
+TEST(Grounding, ConstantLiteralsCreateFactsOnDemand) {
+  DomainModel d;
+  d.types = {Tipo{"OBJECTS", "", {"a", "b"}}};
+  d.constants = {"home"};
+  d.predicates = {pred("at", {1, 1}), pred("free", {1})};
+  d.actions = {action("LEAVE", {1}, {lit("at", {1, kFirstConstantCode})},
+                      {lit("at", {1, kFirstConstantCode})}, {lit("free", {1})}),
+               action("RETURN", {1}, {lit("free", {1})}, {}, {lit("at", {1, kFirstConstantCode})})};
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_TRUE(m.shown.empty());
+  // at(a,b) at(b,a) free(a) free(b), then the on-demand facts in the order met.
+  EXPECT_EQ(g.factText, (std::vector<std::string>{"", "at(a,b)", "at(b,a)", "free(a)", "free(b)",
+                                                  "at(a,home)", "at(b,home)"}));
+  EXPECT_EQ(g.factRange[0].last, 2);
+  EXPECT_EQ(list(g.precond, 1), (std::vector<int>{5}));
+  EXPECT_EQ(list(g.del, 1), (std::vector<int>{5}));
+  EXPECT_EQ(list(g.ins, 3), (std::vector<int>{5}));  // return(a) finds the fact leave(a) created
+  EXPECT_EQ(list(g.ins, 4), (std::vector<int>{6}));
+  EXPECT_EQ(g.candidateFacts, 4 + 2 + 2);  // on-demand facts are counted once, when created
+
+  // Only the whole-table lookup finds them.
+  EXPECT_EQ(factCodeWhole(g, "at(b,home)", true, m), 6);
+  EXPECT_TRUE(m.shown.empty());
+  EXPECT_EQ(factCodeBySchema(d, g, "at(b,home)", true, m), 0);
+  EXPECT_EQ(m.shown, (std::vector<std::string>{"SYSTEM ERROR ! predicate at(b,home)is not in Allpred!"}));
+  EXPECT_EQ(factCodeBySchema(d, g, "at(b,a)", true, m), 2);
+}
+
+TEST(Grounding, ConstantLiteralWithEqualArgumentsIsLeftOut) {
+  DomainModel d;
+  d.types = {Tipo{"OBJECTS", "", {"a", "home"}}};
+  d.constants = {"home"};
+  d.predicates = {pred("at", {1, 1})};
+  d.actions = {action("GO", {1}, {lit("at", {1, kFirstConstantCode})}, {}, {})};
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(g.factCount(), 2);  // at(a,home) at(home,a)
+  EXPECT_EQ(list(g.precond, 1), (std::vector<int>{1}));
+  EXPECT_TRUE(list(g.precond, 2).empty());  // go(home): at(home,home) has no code
+  EXPECT_EQ(g.candidateFacts, 4 + 1);
+  EXPECT_TRUE(m.shown.empty());
+}
+
+TEST(Grounding, TypeWithoutObjectsInALaterPositionYieldsNothing) {
+  DomainModel d;
+  d.typed = true;
+  d.types = {Tipo{"A", "", {"a1", "a2"}}, Tipo{"B", "", {}}};
+  d.predicates = {pred("p", {1, 2}), pred("q", {1})};
+  d.actions = {action("ACT", {1, 2}, {lit("q", {1})}, {}, {}), action("ONE", {1}, {lit("q", {1})}, {}, {})};
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(g.factText, (std::vector<std::string>{"", "q(a1)", "q(a2)"}));
+  EXPECT_GT(g.factRange[0].first, g.factRange[0].last);
+  EXPECT_EQ(g.actionText, (std::vector<std::string>{"", "one(a1)", "one(a2)"}));
+  EXPECT_EQ(g.candidateFacts, 2);
+  EXPECT_EQ(g.candidateActions, 2);
+}
+
+TEST(Grounding, SameObjectNeverFillsTwoParameters) {
+  DomainModel d;
+  d.types = {Tipo{"OBJECTS", "", {"a", "b", "c"}}};
+  d.predicates = {pred("r", {1, 1, 1})};
+  d.actions = {action("MOVE", {1, 1, 1}, {lit("r", {1, 2, 3})}, {}, {lit("r", {3, 2, 1})})};
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(g.factText, (std::vector<std::string>{"", "r(a,b,c)", "r(a,c,b)", "r(b,a,c)", "r(b,c,a)",
+                                                  "r(c,a,b)", "r(c,b,a)"}));
+  EXPECT_EQ(g.candidateFacts, 27);
+  EXPECT_EQ(g.actionCount(), 6);
+  EXPECT_EQ(g.candidateActions, 27);
+  EXPECT_EQ(list(g.ins, 2), (std::vector<int>{4}));  // move(a,c,b) inserts r(b,c,a)
+}
+
+TEST(Grounding, ObjectDeclaredTwiceCountsAsARepeat) {
+  DomainModel d;
+  d.types = {Tipo{"OBJECTS", "", {"a", "b", "a"}}};
+  d.predicates = {pred("p", {1, 1}), pred("u", {1})};
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  // (a,b) (b,a) (b,a) (a,b): the second a is the same name.
+  EXPECT_EQ(g.factText,
+            (std::vector<std::string>{"", "p(a,b)", "p(b,a)", "p(b,a)", "p(a,b)", "u(a)", "u(b)", "u(a)"}));
+  EXPECT_EQ(g.candidateFacts, 9 + 3);
+  EXPECT_EQ(factCodeWhole(g, "u(a)", false, m), 5);
+  EXPECT_EQ(factCodeWhole(g, "p(b,a)", false, m), 2);
+}
+
+TEST(Grounding, MissingPredicatesAndParameterlessActionsAreReported) {
+  DomainModel d;
+  d.types = {Tipo{"OBJECTS", "", {"a", "b"}}};
+  d.predicates = {pred("p", {1})};
+  d.actions = {action("NOOP", {}, {lit("p", {1})}, {}, {}),
+               action("USE", {1}, {lit("ghost", {1}), lit("p", {1})}, {}, {})};
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(g.actionText, (std::vector<std::string>{"", "noop", "use(a)", "use(b)"}));
+  EXPECT_TRUE(list(g.precond, 1).empty());
+  EXPECT_EQ(list(g.precond, 2), (std::vector<int>{1}));
+  EXPECT_EQ(list(g.precond, 3), (std::vector<int>{2}));
+  EXPECT_EQ(m.shown,
+            (std::vector<std::string>{"Action without parameters !!", "ERROR ! There is no predicate ghost",
+                                      "SYSTEM ERROR ! predicate ghost(a)is not in Allpred!",
+                                      "ERROR ! There is no predicate ghost",
+                                      "SYSTEM ERROR ! predicate ghost(b)is not in Allpred!"}));
+  EXPECT_EQ(m.beeps, 4 * 7);
+}
+
+TEST(Grounding, UndeclaredConstantIsNeverRegistered) {
+  DomainModel d;
+  d.types = {Tipo{"OBJECTS", "", {"a", "b"}}};
+  d.predicates = {pred("at", {1, 1})};
+  d.actions = {action("GO", {1}, {lit("at", {1, kFirstConstantCode + 3})}, {}, {})};
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(g.factCount(), 2);
+  EXPECT_TRUE(list(g.precond, 1).empty());
+  EXPECT_TRUE(m.saw("SYSTEM ERROR ! predicate at(a,)is not in Allpred!"));
+}
+
+// Six unary predicates over a type of 500 objects fill the fact table exactly.
+DomainModel fullFactTable() {
+  DomainModel d;
+  d.typed = true;
+  Tipo t{"T", "", {}};
+  for (int i = 0; i < 500; ++i) t.objects.push_back("o" + std::to_string(i));
+  d.types = {t, Tipo{"U", "", {"u"}}, Tipo{"E", "", {}}};
+  for (int k = 0; k < 6; ++k) d.predicates.push_back(pred("p" + std::to_string(k), {1}));
+  return d;
+}
+
+TEST(Grounding, FactCapacity) {
+  struct Case {
+    const char* what;
+    std::vector<Predicate> extra;
+    bool ok;
+  } cases[] = {
+      {"exactly 3000", {}, true},
+      {"then a type without objects", {pred("none", {3})}, true},
+      {"then one more fact", {pred("more", {2})}, false},
+      {"then a candidate with a repeat", {pred("twice", {2, 2})}, false},
+      {"then a bare name", {pred("flag", {})}, false},
+  };
+  for (const auto& c : cases) {
+    DomainModel d = fullFactTable();
+    for (const auto& p : c.extra) d.predicates.push_back(p);
+    GroundModel g;
+    RecordingMessages m;
+    GroundingResult r = instantiateActions(d, g, m);
+    EXPECT_EQ(r.ok(), c.ok) << c.what;
+    EXPECT_EQ(g.factCount(), 3000) << c.what;
+    if (!c.ok) {
+      EXPECT_EQ(r.status, GroundingStatus::FactCapacity) << c.what;
+      EXPECT_EQ(r.message, "The predicates capacity ran out with 3000") << c.what;
+    }
+    EXPECT_TRUE(m.shown.empty()) << c.what;  // the driver shows it
+  }
+}
+
+TEST(Grounding, OnDemandFactBeyondTheTableIsACapacityError) {
+  DomainModel d = fullFactTable();
+  d.constants = {"home"};
+  d.predicates.push_back(pred("at", {1, 1}));
+  d.actions = {action("GO", {2}, {lit("at", {1, kFirstConstantCode})}, {}, {})};
+  GroundModel g;
+  RecordingMessages m;
+  GroundingResult r = instantiateActions(d, g, m);
+  EXPECT_EQ(r.status, GroundingStatus::FactCapacity);
+}
+
+TEST(Grounding, ActionAndActionListCapacities) {
+  struct Case {
+    const char* what;
+    int type;             // 1: T with 500 objects, 2: U with one
+    int schemas;          // unary actions over the type
+    int freeLiterals;     // copies of the bare fact free in each precondition
+    const char* message;  // nullptr when grounding succeeds
+  } cases[] = {
+      {"8500 actions", 1, 17, 0, nullptr},
+      {"8501 actions", 1, 18, 0, "The actions capacity ran out with 8500"},
+      {"1500 facts in one list", 2, 1, 1500, nullptr},
+      {"1501 facts in one list", 2, 1, 1501, "The action lists capacity ran out with 1500"},
+  };
+  for (const auto& c : cases) {
+    DomainModel d = fullFactTable();
+    d.predicates = {pred("free", {})};
+    for (int k = 0; k < c.schemas; ++k)
+      d.actions.push_back(action("A" + std::to_string(k), {c.type},
+                                 std::vector<Literal>(c.freeLiterals, lit("free", {})), {}, {}));
+    GroundModel g;
+    RecordingMessages m;
+    GroundingResult r = instantiateActions(d, g, m);
+    if (c.message) {
+      EXPECT_EQ(r.message, c.message) << c.what;
+      EXPECT_EQ(r.status, c.schemas > 1 ? GroundingStatus::ActionCapacity : GroundingStatus::ListCapacity)
+          << c.what;
+    } else {
+      EXPECT_TRUE(r.ok()) << c.what << ": " << r.message;
+      EXPECT_EQ(g.actionCount(), (c.type == 1 ? 500 : 1) * c.schemas) << c.what;
+    }
+  }
+}
+
+TEST(Grounding, FactListCapacity) {
+  DomainModel d = fullFactTable();
+  d.predicates = {pred("free", {})};
+  for (int k = 0; k < 9; ++k)
+    d.actions.push_back(action("A" + std::to_string(k), {1}, {lit("free", {})}, {}, {}));
+  GroundModel g;
+  RecordingMessages m;
+  GroundingResult r = instantiateActions(d, g, m);
+  EXPECT_EQ(r.status, GroundingStatus::ListCapacity);
+  EXPECT_EQ(r.message, "The fact lists capacity ran out with 4250");
+  // The tables keep what was registered, with consistent lists.
+  EXPECT_EQ(g.actionCount(), 4251);
+  EXPECT_EQ(g.precondOf.size(1), 4250);
+  EXPECT_EQ(g.precond.listCount(), 4252);
+  EXPECT_TRUE(g.usableMask.empty());
+
+  d.actions.resize(8);  // 4000 actions need free
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(g.precondOf.size(1), 4000);
+}
+
+TEST(Grounding, TypeWithTooManyObjectsIsRefused) {
+  DomainModel d = fullFactTable();
+  d.types[0].objects.push_back("one-more");
+  GroundModel g;
+  RecordingMessages m;
+  GroundingResult r = instantiateActions(d, g, m);
+  EXPECT_EQ(r.status, GroundingStatus::ObjectCapacity);
+  EXPECT_EQ(r.message, "The objects capacity of type T ran out with 500");
+  EXPECT_EQ(g.factCount(), 0);
+}
+
+TEST(Grounding, RegroundingStartsFromEmpty) {
+  DomainModel d = blocks();
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  d.types[0].objects.pop_back();
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(g.factCount(), 2 + 2 + 2 + 1 + 2);
+  EXPECT_EQ(g.actionCount(), 2 + 2 + 2 + 2);
+  EXPECT_EQ(factCodeWhole(g, "holding(c)", false, m), 0);
+}
+
+TEST(Lookups, FactCodes) {
+  DomainModel d = blocks();
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(factCodeWhole(g, "ON(B,A)", true, m), 3);
+  EXPECT_EQ(factCodeBySchema(d, g, "Clear(c)", true, m), 9);
+  EXPECT_EQ(factCodeBySchema(d, g, "handempty", true, m), 13);
+  EXPECT_TRUE(m.shown.empty());
+
+  EXPECT_EQ(factCodeWhole(g, "on(a,a)", false, m), 0);
+  EXPECT_TRUE(m.shown.empty());
+  EXPECT_EQ(factCodeWhole(g, "on(a,a)", true, m), 0);
+  EXPECT_EQ(m.shown.back(), "SYSTEM ERROR ! predicate on(a,a)is not in Allpred!");
+  EXPECT_EQ(m.beeps, 7);
+
+  m.shown.clear();
+  EXPECT_EQ(factCodeBySchema(d, g, "above(a,b)", false, m), 0);
+  EXPECT_EQ(m.shown, (std::vector<std::string>{"ERROR ! There is no predicate above"}));
+
+  // A ground model made by hand, without the index, is searched in full.
+  GroundModel plain;
+  plain.factText = {"", "p(a)", "Q(b)"};
+  EXPECT_EQ(factCodeWhole(plain, "q(B)", false, m), 2);
+  indexFacts(plain);
+  EXPECT_EQ(factCodeWhole(plain, "q(B)", false, m), 2);
+}
+
+TEST(Lookups, ObjectsTextsAndArguments) {
+  DomainModel d = blocks();
+  RecordingMessages m;
+  EXPECT_TRUE(objectInType(d, "B", "objects", m));
+  EXPECT_FALSE(objectInType(d, "d", "OBJECTS", m));
+  EXPECT_TRUE(m.shown.empty());
+  EXPECT_FALSE(objectInType(d, "a", "BLOCK", m));
+  EXPECT_EQ(m.shown, (std::vector<std::string>{"SYSTEM ERROR ! There is no type : BLOCK"}));
+  EXPECT_EQ(m.beeps, 7);
+
+  std::vector<std::string> texts = {"on(a,b)", "clear(a)", "clear(a)"};
+  EXPECT_EQ(textPosition("clear(a)", texts), 2);
+  EXPECT_EQ(textPosition("CLEAR(a)", texts), -1);
+  EXPECT_EQ(textPosition("x", {}), -1);
+
+  EXPECT_TRUE(distinctArguments("handempty"));
+  EXPECT_TRUE(distinctArguments("on(a,b)"));
+  EXPECT_FALSE(distinctArguments("on(a,a)"));
+  EXPECT_FALSE(distinctArguments("r(a,b,a)"));
+  EXPECT_TRUE(distinctArguments("r(ab,a,b)"));
+}
+
+}  // namespace
+}  // namespace quorvel

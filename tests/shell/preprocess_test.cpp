@@ -1,0 +1,149 @@
+#include "shell/preprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "support/test_ports.h"
+
+namespace quorvel {
+namespace {
+
+// Gives the readings of the day it was told, one a call.
+class ScriptedClock final : public Clock {
+ public:
+  std::deque<std::int64_t> readings;
+  std::int64_t msOfDay() override {
+    if (readings.empty()) return 0;
+    std::int64_t r = readings.front();
+    readings.pop_front();
+    return r;
+  }
+  std::int64_t tickMs() override { return 0; }
+};
+
+struct Fixture {
+  testing::TestPorts tp;
+  ScriptedClock clock;
+  Workspace ws{Ports{tp.messages, tp.trace, tp.progress, clock, tp.random}};
+  std::vector<bool> sign;
+  Fixture() {
+    ws.preprocessingSign = [this](bool on) { sign.push_back(on); };
+  }
+};
+
+Predicate pred(const std::string& name, std::vector<int> types) {
+  Predicate p;
+  p.name = name;
+  p.paramNames.assign(types.size(), "X");
+  p.paramTypes = std::move(types);
+  return p;
+}
+
+ActionSchema action(const std::string& name, std::vector<int> types, std::vector<Literal> pre,
+                    std::vector<Literal> del, std::vector<Literal> ins) {
+  ActionSchema a;
+  a.head = pred(name, std::move(types));
+  a.precond = std::move(pre);
+  a.del = std::move(del);
+  a.ins = std::move(ins);
+  return a;
+}
+
+// Blocks world over a, b, c: facts on 1..6, clear 7..9, ontable 10..12, handempty 13,
+// holding 14..16; actions pick-up 1..3, put-down 4..6, stack 7..12, unstack 13..18.
+DomainModel blocks() {
+  DomainModel d;
+  d.types = {Tipo{"OBJECTS", "", {"a", "b", "c"}}};
+  d.predicates = {pred("on", {1, 1}), pred("clear", {1}), pred("ontable", {1}), pred("handempty", {}),
+                  pred("holding", {1})};
+  Literal clearX{"clear", {1}}, clearY{"clear", {2}}, ontableX{"ontable", {1}}, hand{"handempty", {}},
+      holdingX{"holding", {1}}, onXY{"on", {1, 2}};
+  d.actions = {action("PICK-UP", {1}, {clearX, ontableX, hand}, {ontableX, clearX, hand}, {holdingX}),
+               action("PUT-DOWN", {1}, {holdingX}, {holdingX}, {clearX, hand, ontableX}),
+               action("STACK", {1, 1}, {holdingX, clearY}, {holdingX, clearY}, {clearX, hand, onXY}),
+               action("UNSTACK", {1, 1}, {onXY, clearX, hand}, {onXY, clearX, hand}, {holdingX, clearY})};
+  return d;
+}
+
+TEST(Preprocessing, WritesTheReportAndRefinesTheMasks) {
+  Fixture f;
+  f.ws.domain = blocks();
+  f.ws.PreprocessDone = false;
+  f.clock.readings = {36000000, 36000250};
+  ASSERT_TRUE(runPreprocessing(f.ws));
+  EXPECT_EQ(f.ws.memo12,
+            (std::vector<std::string>{"PreProcessing REPORT", "", "Time to compute : 250 miliseconds", "",
+                                      "The maximal number of:", "Predicates: 19  -  Actions: 24",
+                                      "The relevant number of:", "Predicates: 16  -  Actions: 18"}));
+  EXPECT_EQ(f.sign, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(f.ws.PreprocessDone);
+  EXPECT_TRUE(f.tp.messages.shown.empty());
+
+  // on(a,b): its only achiever stack(a,b) deletes holding(a) and clear(b). Neither can
+  // come back without the actions that need them, so the mask loses unstack(a,b) (it
+  // deletes on(a,b)) and every action that needs holding(a) or clear(b).
+  BitSet expected(18);
+  for (int a : {1, 3, 5, 6, 9, 10, 11, 14, 17, 18}) expected.set(a);
+  ASSERT_EQ(f.ws.ground.usableMask.size(), 17u);
+  EXPECT_EQ(f.ws.ground.usableMask[1], expected);
+}
+
+TEST(Preprocessing, ARunOverMidnightIsNotNegative) {
+  EXPECT_EQ(elapsedOfDay(1000, 1250), 250);
+  EXPECT_EQ(elapsedOfDay(86399900, 50), 150);
+  EXPECT_EQ(elapsedOfDay(5, 5), 0);
+
+  Fixture f;
+  f.ws.domain = blocks();
+  f.clock.readings = {86399990, 15};
+  ASSERT_TRUE(runPreprocessing(f.ws));
+  EXPECT_EQ(f.ws.memo12[2], "Time to compute : 25 miliseconds");
+}
+
+TEST(Preprocessing, CapacityErrorAbandonsTheRun) {
+  Fixture f;
+  DomainModel d;
+  d.types = {Tipo{"OBJECTS", "", {}}};
+  for (int i = 0; i < 56; ++i) d.types[0].objects.push_back("o" + std::to_string(i));
+  d.predicates = {pred("near", {1, 1})};  // 56 * 55 = 3080 facts
+  f.ws.domain = d;
+  f.ws.memo12 = {"the report of the run before"};
+  f.ws.problemRow = StatusRow{"p01.pddl", colour::kBlue, colour::kLime};
+  f.ws.ProbName = Label{"p01.pddl", colour::kGreen};
+  f.ws.PreprocessDone = false;
+
+  EXPECT_FALSE(runPreprocessing(f.ws));
+  EXPECT_EQ(f.tp.messages.shown, (std::vector<std::string>{"The predicates capacity ran out with 3000"}));
+  EXPECT_EQ(f.sign, (std::vector<bool>{true, false}));
+  EXPECT_EQ(f.ws.problemRow, (StatusRow{"No Problem Loaded", "#909090", colour::kGreen}));
+  EXPECT_FALSE(f.ws.problemLoaded());
+  EXPECT_TRUE(f.ws.PreprocessDone);
+  EXPECT_EQ(f.ws.memo12, (std::vector<std::string>{"the report of the run before"}));
+  EXPECT_EQ(f.ws.ground.factCount(), 3000);
+}
+
+TEST(Preprocessing, WorksWithoutASign) {
+  Fixture f;
+  f.ws.preprocessingSign = nullptr;
+  f.ws.domain = blocks();
+  EXPECT_TRUE(runPreprocessing(f.ws));
+  EXPECT_EQ(f.ws.ground.actionCount(), 18);
+}
+
+TEST(ObjectPropagation, RunsOnlyWhenPending) {
+  Fixture f;
+  f.ws.domain.typed = true;
+  f.ws.domain.types = {Tipo{"THING", ";BLOCK;", {}}, Tipo{"BLOCK", "", {"a", "b"}}};
+  f.ws.PropagationPending = true;
+  runObjectPropagation(f.ws);
+  EXPECT_FALSE(f.ws.PropagationPending);
+  EXPECT_EQ(f.ws.domain.types[0].objects, (std::vector<std::string>{"a", "b"}));
+  runObjectPropagation(f.ws);  // nothing pending: the list is not extended again
+  EXPECT_EQ(f.ws.domain.types[0].objects.size(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -9,6 +9,21 @@
 //
 // The Planner keeps references to the domain and ground tables and to the ports;
 // they must outlive it, and the grounding must not change while it exists.
+//
+// Capacities of the planner's tables, and how they are refused (each refusal is one
+// message through Messages, with the error signal):
+//  - a plan holds at most 500 actions. The search does not expand a breadth-first
+//    level whose successors would carry more than 500 actions; the improvement step
+//    ends as stopped and the search fails. The goal agenda and the two-part search
+//    fail when the joined plan would pass 500 actions.
+//  - a state has at most 2000 applicable and 2000 helpful actions, a level of the
+//    relaxed plan at most 300 subgoals: the search fails (stopped) when a value
+//    computation overflows one of them; an extraction with too many subgoals gives
+//    99999. Outside a search only the subgoal overflow is reported (the value).
+//  - goal ordering takes at most 850 goal facts, 300 successors of one goal and 300
+//    goals of one rank: a larger goal cannot be ordered and the goal agenda fails.
+// During one search the message is shown once.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +62,24 @@ struct DepthLimitedMode {
   bool deepnessLine = false;  // "--> Deepness " lines to the minimal monitor
 };
 
+// The ordered goal: all goal facts group by group; groupEnds[k] is the position (from 1)
+// in codes of the last fact of group k + 1.
+struct GoalGroup {
+  std::vector<int> codes;
+  BitSet mask;
+  std::vector<int> groupEnds;
+  int groupCount() const { return static_cast<int>(groupEnds.size()); }
+};
+
+// The result of the two-part search through a case, with its three durations in
+// milliseconds of the tick counter (first part, assembly, second part).
+struct CaseSearchResult {
+  TPlanList plan = TPlanList::none();
+  std::int64_t firstMs = 0;
+  std::int64_t assemblyMs = 0;
+  std::int64_t secondMs = 0;
+};
+
 class Planner {
 public:
   Planner(const DomainModel& domain, const GroundModel& ground, Ports ports);
@@ -69,24 +102,33 @@ public:
   int heuristic(const State& s, const Goal& goal);
   int heuristicForFinal(const State& s, const Goal& full, const Goal& current);
   int extractResetOnly(const Goal& goal) { return extract(goal, true, false); }
+  // 999999 when an achieved fact has no level.
   int extractWithPreset(const Goal& goal, const std::vector<int>& cleared, const std::vector<int>& achieved);
   // By-products of the last build/extraction.
   const std::vector<int>& applicableActions() const;
   const std::vector<int>& helpfulActions() const;
   const BitSet& deletedFacts() const;
-  int levelOf(int fact) const;  // levelp
+  int levelOf(int fact) const;  // levelp; 999999 for a fact no layer holds (or no fact)
   int lastLayer() const;
 
-  // Search: hill-climbing with breadth-first improvement steps.
+  // Search: hill-climbing with breadth-first improvement steps. The state is not changed.
   TPlanList search(const State& s, const Goal& full, const Goal& current);
   TPlanList planFromTexts(const std::vector<std::string>& stateTexts, const std::vector<std::string>& goalTexts);
 
-  // Goal agenda.
+  // Goal agenda. orderGoal fails (with a message) when the goal exceeds the ordering tables.
+  bool orderGoal(const Goal& goal, GoalGroup& out);
   TPlanList planWithAgenda(const State& s, const Goal& goal);
   TPlanList planWithAgendaFromTexts(const std::vector<std::string>& stateTexts,
                                     const std::vector<std::string>& goalTexts);
+  // The two-part search through a case: from s to the case's initial state wi, the
+  // case's plan, then on to the goal. The caller reads the Planning Setup into flags
+  // first. Either part failing (or a joined plan above 500 actions) gives count -1.
+  CaseSearchResult planThroughCase(const State& s, const Goal& goal, const Goal& wi, const TPlanList& casePlan);
+  CaseSearchResult planThroughCaseFromTexts(const std::vector<std::string>& stateTexts,
+                                            const std::vector<std::string>& goalTexts, const Goal& wi,
+                                            const TPlanList& casePlan);
 
-  // Post-processing.
+  // Post-processing. A plan with count -1 is left as it is.
   void eliminaSamestates(const State& start, TPlanList& plan, const Goal& goal);
   bool planCheck(const State& initial, const TPlanList& plan, const Goal& goal);
 
@@ -94,8 +136,9 @@ public:
   const std::string& actionText(int a) const { return ground_.actionText[static_cast<std::size_t>(a)]; }
   const std::string& factText(int f) const { return ground_.factText[static_cast<std::size_t>(f)]; }
 
-private:
   struct Impl;
+
+private:
   const DomainModel& domain_;
   const GroundModel& ground_;
   Ports ports_;

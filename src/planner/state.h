@@ -6,6 +6,9 @@
 // the highest true code. Equality of states is equality of their fact sets.
 // (The per-fact level list of a state is not stored: it is 0 exactly where the
 // fact holds and 999999 elsewhere, and the relaxed graph derives it when it starts.)
+//
+// All operations keep Last, stcod and sumcod in step with each other; a state made
+// by hand must do the same (emptyState + setFact is the simple way).
 #include <string>
 #include <vector>
 
@@ -18,6 +21,9 @@ namespace quorvel {
 inline constexpr int kMaxPlanLength = 500;
 inline constexpr int kUnreachable = 99999;
 inline constexpr int kNotDeterminedFrom = 9001;
+inline constexpr int kNoLevel = 999999;
+
+inline constexpr const char* kEfDeleteMessage = "SYSTEM ERROR: ef_delete";
 
 struct State {
   int Last = 0;     // highest true fact code, 0 when none holds
@@ -51,18 +57,27 @@ struct GroundView {
 };
 
 State emptyState(const GroundModel& g);
-// Builds a state from fact texts; unknown texts are reported by the lookup and skipped.
+// Makes fact f true (a code outside 1..N is ignored); keeps sumcod and Last in step.
+void setFact(State& s, int f);
+// Builds a state from fact texts (lookup by schema); unknown texts are reported by the
+// lookup and skipped, blank lines are skipped silently, a fact named twice counts once.
 State stateFromTexts(const GroundView& v, const std::vector<std::string>& texts, Messages& messages);
+// The codes of the texts found, in text order, and their mask.
 Goal goalFromTexts(const GroundView& v, const std::vector<std::string>& texts, Messages& messages);
+// The true facts 1..Last in ascending order; the mask is a copy of stcod.
 Goal stateToGoal(const State& s);
+// A goal of the given codes in the given order; codes outside 1..N stay in the list
+// (the goal test then fails) but are not put in the mask.
 Goal goalFromCodes(const GroundModel& g, const std::vector<int>& codes);
 
 bool applicable(const GroundModel& g, int action, const BitSet& stcod);
-// Deletes first, then inserts. False (state unchanged) when not applicable.
+// Deletes first, then inserts. False (state unchanged) when not applicable or when the
+// code is no action. Deleting a fact that does not hold shows "SYSTEM ERROR: ef_delete".
 bool apply(const GroundModel& g, int action, State& s, Messages& messages);
 // As apply; insertsGoalFact tells whether an inserted fact is set in goalMask.
 bool applyNotingGoal(const GroundModel& g, int action, State& s, const BitSet& goalMask, bool& insertsGoalFact,
                      Messages& messages);
+// Every code is in 1..length of stcod and true there; the empty goal always holds.
 bool goalHolds(const Goal& goal, const BitSet& stcod);
 // Applies the plan in order, passing over actions that are not applicable; the goal test of the end state.
 bool simulate(const GroundModel& g, const TPlanList& plan, State& s, const Goal& goal, Messages& messages);

@@ -1,0 +1,268 @@
+#include "planner/goal_agenda.h"
+
+#include <algorithm>
+#include <string>
+
+#include "planner/planner_impl.h"
+#include "planner/post_processing.h"
+#include "planner/usable_actions.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string goalText(const Planner& p, const std::vector<int>& codes) {
+  std::string text;
+  const int facts = p.ground().factCount();
+  for (int c : codes) text += "#" + (c >= 1 && c <= facts ? p.factText(c) : std::string());
+  return text;
+}
+
+}  // namespace
+
+bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
+  out = GoalGroup{};
+  out.mask = goal.mask;
+  const int n = goal.count();
+  if (n > kMaxGoalPositions) {
+    impl_->refuse(kGoalPositionsCapacity);
+    return false;
+  }
+  const bool all = flags.monitor == MonitorLevel::AllProcesses;
+  const int facts = ground_.factCount();
+  const auto valid = [&](int f) { return f >= 1 && f <= facts; };
+  const auto text = [&](int f) { return valid(f) ? factText(f) : std::string(); };
+
+  // The usable-actions mask of each goal fact, made by grounding's rule when the
+  // model carries none.
+  std::vector<BitSet> ownMasks(static_cast<std::size_t>(n));
+  auto usableOf = [&](int pos) -> const BitSet& {
+    const int f = goal.codes[static_cast<std::size_t>(pos)];
+    if (static_cast<int>(ground_.usableMask.size()) > f && ground_.usableMask[static_cast<std::size_t>(f)].size() ==
+                                                              ground_.actionCount())
+      return ground_.usableMask[static_cast<std::size_t>(f)];
+    BitSet& own = ownMasks[static_cast<std::size_t>(pos)];
+    if (own.size() != ground_.actionCount()) own = groundingUsableMask(ground_, f);
+    return own;
+  };
+
+  std::vector<int> predecessors(static_cast<std::size_t>(n), 0);
+  std::vector<std::vector<int>> successors(static_cast<std::size_t>(n));
+  std::vector<BitSet> marks(static_cast<std::size_t>(n), BitSet(n));
+  for (int i = 0; i < n; ++i) marks[static_cast<std::size_t>(i)].set(i + 1);
+
+  for (int i = 0; i < n; ++i) {
+    const int gi = goal.codes[static_cast<std::size_t>(i)];
+    for (int j = 0; j < n; ++j) {
+      if (i == j) continue;
+      const int gj = goal.codes[static_cast<std::size_t>(j)];
+      std::string line;
+      if (all) line = "testing... " + text(gi) + "<" + text(gj) + "...";
+      // A code that names no fact relates to nothing.
+      const bool stillAchievable = !valid(gi) || !valid(gj) || achievable(ground_, gi, usableOf(j));
+      if (stillAchievable) {
+        if (all) line += "failed";
+      } else {
+        marks[static_cast<std::size_t>(i)].set(j + 1);
+        successors[static_cast<std::size_t>(i)].push_back(j);
+        ++predecessors[static_cast<std::size_t>(j)];
+        if (all) line += "OK";
+      }
+      if (all) ports_.trace.hist(line);
+    }
+  }
+
+  // Transitive closure: the successor list of a row is its own breadth-first queue.
+  for (int i = 0; i < n; ++i) {
+    auto& succ = successors[static_cast<std::size_t>(i)];
+    auto& mark = marks[static_cast<std::size_t>(i)];
+    for (std::size_t q = 0; q < succ.size(); ++q) {
+      const int x = succ[q];
+      // Row x may grow while it is read only when x == i, which its own mark excludes.
+      const auto& through = successors[static_cast<std::size_t>(x)];
+      for (std::size_t k = 0; k < through.size(); ++k) {
+        const int r = through[k];
+        if (mark.test(r + 1)) continue;
+        mark.set(r + 1);
+        succ.push_back(r);
+        ++predecessors[static_cast<std::size_t>(r)];
+      }
+    }
+    if (static_cast<int>(succ.size()) > kMaxSuccessors) {
+      impl_->refuse(kSuccessorsCapacity);
+      return false;
+    }
+  }
+
+  std::vector<int> rank(static_cast<std::size_t>(n));
+  int lo = 0, hi = 0;
+  for (int i = 0; i < n; ++i) {
+    rank[static_cast<std::size_t>(i)] =
+        predecessors[static_cast<std::size_t>(i)] - static_cast<int>(successors[static_cast<std::size_t>(i)].size());
+    if (i == 0 || rank[static_cast<std::size_t>(i)] < lo) lo = rank[static_cast<std::size_t>(i)];
+    if (i == 0 || rank[static_cast<std::size_t>(i)] > hi) hi = rank[static_cast<std::size_t>(i)];
+  }
+  auto unrelated = [&](int i) {
+    return predecessors[static_cast<std::size_t>(i)] == 0 && successors[static_cast<std::size_t>(i)].empty();
+  };
+  auto closeGroup = [&](int size) {
+    if (size > kMaxBucketGoals) return false;
+    if (size > 0) out.groupEnds.push_back(static_cast<int>(out.codes.size()));
+    return true;
+  };
+  for (int r = lo; r <= hi && n > 0; ++r) {
+    int size = 0;
+    for (int i = 0; i < n; ++i)
+      if (!unrelated(i) && rank[static_cast<std::size_t>(i)] == r) {
+        out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
+        ++size;
+      }
+    if (!closeGroup(size)) {
+      impl_->refuse(kBucketCapacity);
+      return false;
+    }
+  }
+  int size = 0;
+  for (int i = 0; i < n; ++i)
+    if (unrelated(i)) {
+      out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
+      ++size;
+    }
+  if (!closeGroup(size)) {
+    impl_->refuse(kBucketCapacity);
+    return false;
+  }
+  return true;
+}
+
+TPlanList Planner::planWithAgenda(const State& s, const Goal& goal) {
+  GoalGroup ordered;
+  if (!orderGoal(goal, ordered)) return TPlanList::none();
+  const bool all = flags.monitor == MonitorLevel::AllProcesses;
+  const bool minimal = flags.monitor == MonitorLevel::Minimal;
+  Trace& trace = ports_.trace;
+  if (all) trace.hist("Number of groups: " + std::to_string(ordered.groupCount()));
+
+  Goal working;
+  working.mask.resize(ground_.factCount());
+  State current = s;
+  std::vector<int> plan;
+  std::vector<State> states{s};
+  int from = 0;
+  for (int k = 0; k < ordered.groupCount(); ++k) {
+    const int end = ordered.groupEnds[static_cast<std::size_t>(k)];
+    for (int i = from; i < end; ++i) {
+      const int c = ordered.codes[static_cast<std::size_t>(i)];
+      working.codes.push_back(c);
+      if (c >= 1 && c <= ground_.factCount()) working.mask.set(c);
+    }
+    from = end;
+    if (all) trace.hist("Find a plan to the GOAL: " + goalText(*this, working.codes));
+
+    const std::int64_t t0 = ports_.clock.tickMs();
+    const TPlanList part = search(current, goal, working);
+    const std::int64_t elapsed = ports_.clock.tickMs() - t0;
+    if (all) {
+      std::string line = "found this plan: ";
+      for (int a : part.actions) line += ";" + actionText(a);
+      trace.hist(line);
+      trace.hist(" in " + std::to_string(elapsed));
+    }
+    if (minimal) trace.minimal(std::to_string(k + 1) + goalText(*this, working.codes));
+
+    if (part.failed) {
+      if (minimal) trace.minimal(lastStepStopped ? kBfsTooLargeStop : kNoMoreStates);
+      if (flags.tryAllGroups && k + 1 < ordered.groupCount()) continue;
+      return TPlanList::none();
+    }
+    if (minimal) trace.minimal("OK ! plan:" + std::to_string(part.count()));
+    for (int a : part.actions) {
+      apply(ground_, a, current, ports_.messages);
+      if (flags.cutPlan) {
+        if (plan.size() == static_cast<std::size_t>(kMaxPlanLength)) {
+          // A full plan can still take an action that closes a loop; anything else is refused.
+          bool closesLoop = false;
+          for (const State& st : states)
+            if (st.stcod == current.stcod) closesLoop = true;
+          if (!closesLoop) {
+            impl_->refuse(kPlanCapacity);
+            return TPlanList::none();
+          }
+        }
+        loopCutStep(states, plan, a, current);
+      } else {
+        if (plan.size() == static_cast<std::size_t>(kMaxPlanLength)) {
+          impl_->refuse(kPlanCapacity);
+          return TPlanList::none();
+        }
+        plan.push_back(a);
+      }
+    }
+  }
+  return TPlanList::of(std::move(plan));
+}
+
+CaseSearchResult Planner::planThroughCase(const State& s, const Goal& goal, const Goal& wi,
+                                          const TPlanList& casePlan) {
+  CaseSearchResult r;
+  Clock& clock = ports_.clock;
+  Trace& trace = ports_.trace;
+  const bool all = flags.monitor == MonitorLevel::AllProcesses;
+  const bool minimal = flags.monitor == MonitorLevel::Minimal;
+  auto show = [&](const char* minimalText, const char* histText, int h) {
+    if (minimal) trace.minimal(minimalText + std::to_string(h));
+    if (all) trace.hist(histText + std::to_string(h));
+  };
+  auto tooLong = [&]() {
+    if (minimal || all) {
+      const std::string line = "The plan through the case has more than 500 actions";
+      if (minimal) trace.minimal(line);
+      if (all) trace.hist(line);
+    }
+  };
+
+  if (minimal || all) show("Finding 1st part : h = ", "Finding 1st part with h = ", heuristic(s, wi));
+  State S = s;
+  std::int64_t t0 = clock.tickMs();
+  const TPlanList first = flags.goalOrdering ? planWithAgenda(S, wi) : search(S, wi, wi);
+  r.firstMs = clock.tickMs() - t0;
+  if (first.failed) return r;
+
+  t0 = clock.tickMs();
+  std::vector<int> joined = first.actions;
+  joined.insert(joined.end(), casePlan.actions.begin(), casePlan.actions.end());
+  if (joined.size() > static_cast<std::size_t>(kMaxPlanLength)) {
+    r.assemblyMs = clock.tickMs() - t0;
+    tooLong();
+    return r;
+  }
+  for (int a : joined) apply(ground_, a, S, ports_.messages);
+  r.assemblyMs = clock.tickMs() - t0;
+  if (minimal || all) show("Finding 2nd part : h = ", "Finding 2nd part with h = ", heuristic(S, goal));
+
+  t0 = clock.tickMs();
+  const TPlanList second = flags.goalOrdering ? planWithAgenda(S, goal) : search(S, goal, goal);
+  r.secondMs = clock.tickMs() - t0;
+  if (second.failed) return r;
+
+  t0 = clock.tickMs();
+  const bool fits = joined.size() + second.actions.size() <= static_cast<std::size_t>(kMaxPlanLength);
+  if (fits) joined.insert(joined.end(), second.actions.begin(), second.actions.end());
+  r.assemblyMs += clock.tickMs() - t0;
+  if (!fits) {
+    tooLong();
+    return r;
+  }
+  r.plan = TPlanList::of(std::move(joined));
+  return r;
+}
+
+CaseSearchResult Planner::planThroughCaseFromTexts(const std::vector<std::string>& stateTexts,
+                                                   const std::vector<std::string>& goalTexts, const Goal& wi,
+                                                   const TPlanList& casePlan) {
+  const State s = stateFromTexts(view(), stateTexts, ports_.messages);
+  const Goal goal = goalFromTexts(view(), goalTexts, ports_.messages);
+  return planThroughCase(s, goal, wi, casePlan);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,297 @@
+#include "planner/relaxed_graph.h"
+
+#include <algorithm>
+
+#include "planner/planner.h"
+
+namespace quorvel {
+
+RelaxedGraph::RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlags& flags, RunStats& stats)
+    : g_(g), ports_(ports), flags_(flags), stats_(stats) {
+  facts_ = g.factCount();
+  actions_ = g.actionCount();
+  words_ = static_cast<std::size_t>((facts_ + 1 + 63) / 64);
+  pc_.assign(static_cast<std::size_t>(actions_) + 1, 0);
+  for (int a = 1; a <= actions_ && a < g.precond.listCount(); ++a) pc_[static_cast<std::size_t>(a)] = g.precond.size(a);
+  levelp_.assign(static_cast<std::size_t>(facts_) + 1, kNoLevel);
+  nan_.assign(static_cast<std::size_t>(actions_) + 1, 0);
+  difficulty_.assign(static_cast<std::size_t>(actions_) + 1, 0);
+  actLayer_.assign(static_cast<std::size_t>(actions_) + 1, -1);
+  actPos_.assign(static_cast<std::size_t>(actions_) + 1, 0);
+  reachedFacts_.reserve(static_cast<std::size_t>(facts_));
+  touchedActions_.reserve(static_cast<std::size_t>(actions_));
+  layerActions_.reserve(static_cast<std::size_t>(actions_));
+  applicable_.reserve(static_cast<std::size_t>(std::min(actions_, 4096)));
+  helpful_.reserve(256);
+  goalPending_.resize(facts_);
+  deleted_.resize(facts_);
+  ensureLayers(64);
+}
+
+bool RelaxedGraph::traceOn() const { return flags_.monitor == MonitorLevel::OnlyHeuristic; }
+
+std::string RelaxedGraph::actionTextOf(int a) const {
+  return a >= 0 && a <= actions_ ? g_.actionText[static_cast<std::size_t>(a)] : std::string();
+}
+std::string RelaxedGraph::factTextOf(int f) const {
+  return f >= 0 && f <= facts_ ? g_.factText[static_cast<std::size_t>(f)] : std::string();
+}
+
+void RelaxedGraph::ensureLayers(int layers) {
+  if (layers <= layerCapacity_) return;
+  int cap = std::max(layers, layerCapacity_ * 2);
+  cap = std::min(std::max(cap, layers), kMaxFactLayers + 2);
+  marks_.resize(static_cast<std::size_t>(cap) * words_, 0ULL);
+  goalLists_.resize(static_cast<std::size_t>(cap) * kMaxSubgoalsPerLevel, 0);
+  goalCount_.resize(static_cast<std::size_t>(cap), 0);
+  layerStart_.reserve(static_cast<std::size_t>(cap) + 2);
+  layerCapacity_ = cap;
+}
+
+void RelaxedGraph::reset() {
+  for (int f : reachedFacts_) levelp_[static_cast<std::size_t>(f)] = kNoLevel;
+  reachedFacts_.clear();
+  for (int b : touchedActions_) {
+    const auto i = static_cast<std::size_t>(b);
+    nan_[i] = 0;
+    difficulty_[i] = 0;
+    actLayer_[i] = -1;
+  }
+  touchedActions_.clear();
+  layerActions_.clear();
+  layerStart_.clear();
+  applicable_.clear();
+}
+
+void RelaxedGraph::build(const State& s, const int* goal, int n) {
+  ++stats_.graphsBuilt;
+  reset();
+  const bool trace = traceOn();
+  Messages& messages = ports_.messages;
+
+  int last = s.Last;
+  if (s.stcod.size() < s.Last) {
+    messages.show(kLastAboveStcod);
+    last = s.stcod.size();
+  }
+
+  // Layer 0: the state's facts; the actions whose preconditions all hold form action layer 0.
+  layerStart_.push_back(0);
+  int* const nan = nan_.data();
+  int* const diff = difficulty_.data();
+  int* const actLayer = actLayer_.data();
+  int* const actPos = actPos_.data();
+  int* const levelp = levelp_.data();
+  const int* const pc = pc_.data();
+  s.stcod.forEach([&](int f) {
+    if (f > facts_) return;
+    levelp[f] = 0;
+    reachedFacts_.push_back(f);
+    if (f > last) return;
+    for (int b : g_.precondOf[f]) {
+      if (nan[b] == 0) touchedActions_.push_back(b);
+      if (nan[b] <= pc[b]) ++nan[b];
+      if (nan[b] == pc[b]) {
+        actLayer[b] = 0;
+        actPos[b] = static_cast<int>(layerActions_.size());
+        layerActions_.push_back(b);
+        applicable_.push_back(b);
+      }
+    }
+  });
+  layerStart_.push_back(static_cast<int>(layerActions_.size()));
+  if (static_cast<int>(applicable_.size()) > kMaxListedActions) noteOverflow(kApplicableCapacity);
+
+  // The goal test of a new layer: every goal code valid and reached.
+  int pending = 0;
+  bool goalValid = n > 0;
+  for (int i = 0; i < n; ++i) {
+    const int c = goal[i];
+    if (c < 1 || c > facts_) {
+      goalValid = false;
+      continue;
+    }
+    if (levelp[c] == kNoLevel && !goalPending_.test(c)) {
+      goalPending_.set(c);
+      ++pending;
+    }
+  }
+
+  if (trace) {
+    ports_.trace.hist("");
+    ports_.trace.hist("----RELAXED GRAPH ---- ()");
+  }
+
+  int layer = 0;
+  for (;;) {
+    const int from = layerStart_[static_cast<std::size_t>(layer)];
+    const int to = layerStart_[static_cast<std::size_t>(layer) + 1];
+    if (trace) {
+      std::string line = "Level " + std::to_string(layer) + " :";
+      for (int i = from; i < to; ++i) {
+        const int b = layerActions_[static_cast<std::size_t>(i)];
+        line += " " + actionTextOf(b) + "(" + std::to_string(diff[b]) + ")(" + std::to_string(pc[b]) + ")";
+      }
+      ports_.trace.hist(line);
+    }
+    const int next = layer + 1;
+    bool added = false;
+    for (int i = from; i < to; ++i) {
+      const int b = layerActions_[static_cast<std::size_t>(i)];
+      for (int a : g_.ins[b]) {
+        if (levelp[a] != kNoLevel) continue;
+        levelp[a] = next;
+        reachedFacts_.push_back(a);
+        added = true;
+        if (goalPending_.test(a)) {
+          goalPending_.reset(a);
+          --pending;
+        }
+        for (int c : g_.precondOf[a]) {
+          if (nan[c] == 0) touchedActions_.push_back(c);
+          if (nan[c] <= pc[c]) ++nan[c];
+          if (nan[c] > 52) messages.show(kNanOverflow);
+          if (nan[c] <= pc[c]) diff[c] += next;
+          if (nan[c] == pc[c]) {
+            actLayer[c] = next;
+            actPos[c] = static_cast<int>(layerActions_.size());
+            layerActions_.push_back(c);
+          }
+        }
+      }
+    }
+    if (!added) break;  // fixpoint
+    if (next > kMaxFactLayers) {
+      messages.error(kLayersRanOut);
+      break;
+    }
+    layer = next;
+    layerStart_.push_back(static_cast<int>(layerActions_.size()));
+    if (goalValid && pending == 0) break;
+  }
+
+  // Goal facts never reached keep their pending bit: clear them for the next build.
+  if (pending > 0)
+    for (int i = 0; i < n; ++i)
+      if (goal[i] >= 1 && goal[i] <= facts_) goalPending_.reset(goal[i]);
+
+  last_ = layer;
+  stats_.maxLayers = std::max(stats_.maxLayers, last_);
+  ensureLayers(last_ + 1);
+}
+
+int RelaxedGraph::achiever(int f, int s) const {
+  int best = -1;
+  for (int b : g_.insOf[f]) {
+    if (actLayer_[static_cast<std::size_t>(b)] != s - 1) continue;
+    if (best < 0) {
+      best = b;
+      continue;
+    }
+    const auto bi = static_cast<std::size_t>(b), ki = static_cast<std::size_t>(best);
+    if (difficulty_[bi] != difficulty_[ki]) {
+      if (difficulty_[bi] < difficulty_[ki]) best = b;
+    } else if (pc_[bi] != pc_[ki]) {
+      if (pc_[bi] < pc_[ki]) best = b;
+    } else if (actPos_[bi] < actPos_[ki]) {
+      best = b;
+    }
+  }
+  return best;
+}
+
+int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDeletes) {
+  ++stats_.extractions;
+  const bool trace = traceOn();
+  helpful_.clear();
+  if (recordDeletes) deleted_.clearAll();
+  if (resetMarks) std::fill_n(marks_.begin(), static_cast<std::size_t>(last_ + 1) * words_, 0ULL);
+  if (trace) ports_.trace.hist("-=-=-=-=-= Relaxed solution -=-=-=-=");
+
+  std::fill_n(goalCount_.begin(), last_ + 1, 0);
+  const int* const levelp = levelp_.data();
+  for (int i = 0; i < n; ++i) {
+    const int gf = goal[i];
+    const int lv = gf >= 1 && gf <= facts_ ? levelp[gf] : -1;
+    if (lv > last_ || lv < 0) {
+      if (trace) {
+        ports_.trace.hist("SYS ERROR ! pred :" + factTextOf(gf));
+        ports_.trace.hist("SYS ERROR ! there is no levelp");
+      }
+      return kUnreachable;
+    }
+    int& count = goalCount_[static_cast<std::size_t>(lv)];
+    if (count == kMaxSubgoalsPerLevel) {
+      noteOverflow(kSubgoalCapacity);
+      return kUnreachable;
+    }
+    goalLists_[static_cast<std::size_t>(lv) * kMaxSubgoalsPerLevel + static_cast<std::size_t>(count++)] = gf;
+  }
+
+  int h = 0;
+  for (int s = last_; s >= 1; --s) {
+    const std::size_t base = static_cast<std::size_t>(s) * kMaxSubgoalsPerLevel;
+    std::string line;
+    if (trace) {
+      std::string head = "For level " + std::to_string(s) + ":";
+      for (int k = 0; k < goalCount_[static_cast<std::size_t>(s)]; ++k)
+        head += " " + factTextOf(goalLists_[base + static_cast<std::size_t>(k)]);
+      ports_.trace.hist(head);
+      line = "Actions level " + std::to_string(s - 1) + ":";
+    }
+    for (int k = 0; k < goalCount_[static_cast<std::size_t>(s)]; ++k) {
+      const int gf = goalLists_[base + static_cast<std::size_t>(k)];
+      if (mark(s, gf)) continue;
+      const int a = achiever(gf, s);
+      if (a < 0) continue;  // cannot happen in a graph built by build()
+      if (s == 1) {
+        if (static_cast<int>(helpful_.size()) == kMaxListedActions) noteOverflow(kHelpfulCapacity);
+        helpful_.push_back(a);
+      }
+      ++h;
+      if (trace) line += " " + actionTextOf(a);
+      if (recordDeletes)
+        for (int d : g_.del[a]) deleted_.set(d);
+      for (int p : g_.precond[a]) {
+        const int lp = levelp[p];
+        if (lp == 0 || mark(s - 1, p)) continue;
+        int& count = goalCount_[static_cast<std::size_t>(lp)];
+        if (count == kMaxSubgoalsPerLevel) {
+          noteOverflow(kSubgoalCapacity);
+          return kUnreachable;
+        }
+        goalLists_[static_cast<std::size_t>(lp) * kMaxSubgoalsPerLevel + static_cast<std::size_t>(count++)] = p;
+      }
+      for (int f : g_.ins[a]) {
+        setMark(s, f);
+        setMark(s - 1, f);
+      }
+    }
+    if (trace) ports_.trace.hist(line);
+  }
+  return h;
+}
+
+int RelaxedGraph::extractWithPreset(const int* goal, int n, const std::vector<int>& cleared,
+                                    const std::vector<int>& achieved) {
+  presetGoal_.assign(goal, goal + n);
+  for (int f : cleared) {
+    if (f < 1 || f > facts_) continue;
+    for (int layer = 0; layer <= last_; ++layer) clearMark(layer, f);
+    if (flags_.wiAsGoal) presetGoal_.push_back(f);
+  }
+  for (int f : achieved) {
+    const int lv = f >= 1 && f <= facts_ ? levelp_[static_cast<std::size_t>(f)] : -1;
+    if (lv < 0 || lv > 9998) {
+      if (traceOn()) ports_.trace.hist("levelp of " + factTextOf(f) + " is " + std::to_string(lv));
+      return kNoLevel;
+    }
+    if (lv >= 1) {
+      setMark(lv, f);
+      setMark(lv - 1, f);
+    }
+  }
+  return extract(presetGoal_.data(), static_cast<int>(presetGoal_.size()), false, false);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,124 @@
+#pragma once
+// The relaxed planning graph and the extraction of relaxed plans.
+//
+// One graph exists at a time: build() replaces the previous graph and every
+// extraction works on the graph built last. The graph is held as
+//  - levelp per fact (the first fact layer holding it, 999999 when none does): fact
+//    layer i is the set of facts whose levelp is at most i, so the layers need no
+//    storage of their own;
+//  - the action layers, one flat list with the start of each layer, every action in
+//    at most one layer, in the order in which its last precondition arrived;
+//  - per action its precondition counter (nan), difficulty, layer and position.
+// Every per-fact and per-action entry a build touches is listed, and the next build
+// puts back exactly those entries, so a build costs what the graph it grows costs,
+// not the size of the grounding. The marks (one bit per fact and layer) and the goal
+// lists of the levels live in tables that grow with the largest graph seen and are
+// reset only for the layers in use. Nothing is allocated while a graph is built or
+// a plan extracted once the tables have reached the size of the problem.
+//
+// Texts for the "Only Heuristic" monitor are made only at that level.
+//
+// Capacities of the working lists: 300 subgoals in the goal list of one level, 2000
+// applicable actions, 2000 helpful actions. A subgoal list that would overflow makes
+// the extraction fail with 99999; an overflowing applicable or helpful list is kept
+// whole. Each overflow is noted (overflow()) for the caller: the planner shows the
+// message and the search refuses to go on with lists it cannot hold.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "planner/state.h"
+#include "ports/ports.h"
+
+namespace quorvel {
+
+struct PlannerFlags;
+struct RunStats;
+
+inline constexpr int kMaxFactLayers = 2000;
+inline constexpr int kMaxSubgoalsPerLevel = 300;
+inline constexpr int kMaxListedActions = 2000;
+
+inline constexpr const char* kLastAboveStcod = "SYSTEM ERROR ! Last > stcod";
+inline constexpr const char* kNanOverflow = "SYSTEM ERROR: nan >100";
+inline constexpr const char* kLayersRanOut = "ERROR ! The number of Fact Layers ran out !";
+inline constexpr const char* kSubgoalCapacity = "SYSTEM ERROR ! More than 300 subgoals in one level of the relaxed plan";
+inline constexpr const char* kApplicableCapacity = "SYSTEM ERROR ! More than 2000 applicable actions in one state";
+inline constexpr const char* kHelpfulCapacity = "SYSTEM ERROR ! More than 2000 helpful actions in one state";
+
+class RelaxedGraph {
+public:
+  RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlags& flags, RunStats& stats);
+
+  // Grows the graph from s until every fact of goal (count n) is in a layer, or to
+  // the fixpoint (always for an empty goal).
+  void build(const State& s, const int* goal, int n);
+  // The relaxed plan length for goal (count n), 0 when every goal fact is in layer 0,
+  // 99999 when some goal fact is in no layer.
+  int extract(const int* goal, int n, bool resetMarks, bool recordDeletes);
+  int extractWithPreset(const int* goal, int n, const std::vector<int>& cleared, const std::vector<int>& achieved);
+
+  const std::vector<int>& applicable() const { return applicable_; }
+  const std::vector<int>& helpful() const { return helpful_; }
+  const BitSet& deleted() const { return deleted_; }
+  int levelOf(int f) const { return f >= 1 && f <= facts_ ? levelp_[static_cast<std::size_t>(f)] : kNoLevel; }
+  int lastLayer() const { return last_; }
+
+  // The first capacity overflow since the last takeOverflow(), or nullptr.
+  const char* overflow() const { return overflow_; }
+  const char* takeOverflow() {
+    const char* o = overflow_;
+    overflow_ = nullptr;
+    return o;
+  }
+
+private:
+  bool mark(int layer, int f) const {
+    return marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] >> (f & 63) & 1ULL;
+  }
+  void setMark(int layer, int f) {
+    marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] |= 1ULL << (f & 63);
+  }
+  void clearMark(int layer, int f) {
+    marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] &= ~(1ULL << (f & 63));
+  }
+  void ensureLayers(int layers);
+  void reset();
+  void noteOverflow(const char* what) {
+    if (!overflow_) overflow_ = what;
+  }
+  int achiever(int f, int s) const;
+  bool traceOn() const;
+  std::string actionTextOf(int a) const;
+  std::string factTextOf(int f) const;
+
+  const GroundModel& g_;
+  Ports& ports_;
+  const PlannerFlags& flags_;
+  RunStats& stats_;
+  int facts_ = 0, actions_ = 0;
+  std::size_t words_ = 0;  // 64-bit words of a fact set
+
+  std::vector<int> pc_;  // precondition count per action
+
+  std::vector<int> levelp_;
+  std::vector<int> reachedFacts_;
+  std::vector<int> nan_, difficulty_, actLayer_, actPos_;
+  std::vector<int> touchedActions_;
+  std::vector<int> layerActions_;  // all action layers, one after the other
+  std::vector<int> layerStart_;    // layer i is [layerStart_[i], layerStart_[i+1])
+  int last_ = 0;
+  BitSet goalPending_;
+
+  int layerCapacity_ = 0;           // layers 0..layerCapacity_-1 have marks and goal lists
+  std::vector<std::uint64_t> marks_;
+  std::vector<int> goalLists_;      // kMaxSubgoalsPerLevel slots per level
+  std::vector<int> goalCount_;
+
+  std::vector<int> applicable_, helpful_;
+  BitSet deleted_;
+  std::vector<int> presetGoal_;
+  const char* overflow_ = nullptr;
+};
+
+}  // namespace quorvel

@@ -28,8 +28,6 @@ void appendLower(std::string& out, std::string_view s) {
   for (char c : s) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
 }
 
-const std::string kEmpty;
-
 // The names of a delimited subtype text (;A;B;): the fields between separators.
 std::vector<std::string> subtypeNames(const std::string& text) {
   std::vector<std::string> names;
@@ -68,6 +66,7 @@ struct LiteralPlan {
   int schema = 0;              // predicate schema number, 0 when undeclared
   bool hasConstant = false;    // some argument is a constant code
   bool constantsKnown = true;  // every constant code is in the constant table
+  std::string lowerPredicate;
 };
 
 enum class Registered { Added, Skipped, Full };
@@ -80,10 +79,14 @@ class Grounder {
     for (std::size_t t = 0; t < d.types.size(); ++t) {
       for (const auto& name : d.types[t].objects) {
         auto [it, added] = ids.emplace(name, static_cast<int>(objectNames_.size()));
-        if (added) objectNames_.push_back(&name);
+        if (added) {
+          objectNames_.push_back(&name);
+          lowerObjectNames_.push_back(toLower(name));
+        }
         typeObjects_[t].push_back(it->second);
       }
     }
+    for (const auto& c : d.constants) lowerConstants_.push_back(toLower(c));
   }
 
   GroundingResult predicates();
@@ -128,11 +131,13 @@ class Grounder {
     return result_;
   }
   int lookupInRange(std::string_view key, int first, int last) const;
+  void appendArguments(std::string& out, const Literal& lit, const std::vector<int>& ids, bool lower) const;
 
   const DomainModel& d_;
   GroundModel& g_;
   GroundingResult result_;
   std::vector<const std::string*> objectNames_;
+  std::vector<std::string> lowerObjectNames_, lowerConstants_;
   std::vector<std::vector<int>> typeObjects_;
   std::int64_t candidateFacts_ = 0, candidateActions_ = 0;
 
@@ -258,6 +263,27 @@ int Grounder::lookupInRange(std::string_view key, int first, int last) const {
   for (int c = it->second; c != 0; c = g_.sameTextNext[static_cast<std::size_t>(c)])
     if (c >= first && c <= last) return c;
   return 0;
+}
+
+// "(" and the arguments of a literal under a binding, separated by ",", and ")";
+// nothing for a literal without arguments. A code that names no parameter or no
+// constant gives an empty argument.
+void Grounder::appendArguments(std::string& out, const Literal& lit, const std::vector<int>& ids,
+                               bool lower) const {
+  if (lit.args.empty()) return;
+  out += '(';
+  for (std::size_t i = 0; i < lit.args.size(); ++i) {
+    if (i) out += ',';
+    int code = lit.args[i];
+    if (code >= kFirstConstantCode) {
+      auto k = static_cast<std::size_t>(code - kFirstConstantCode);
+      if (k < d_.constants.size()) out += lower ? lowerConstants_[k] : d_.constants[k];
+    } else if (code >= 1 && code <= static_cast<int>(ids.size())) {
+      auto id = static_cast<std::size_t>(ids[static_cast<std::size_t>(code - 1)]);
+      out += lower ? lowerObjectNames_[id] : *objectNames_[id];
+    }
+  }
+  out += ')';
 }
 
 Registered Grounder::registerFact(const std::string& text, bool distinct) {
@@ -388,29 +414,22 @@ GroundingResult Grounder::actions(Messages& m) {
     for (int kind = 0; kind < 3; ++kind) {
       for (const LiteralPlan& plan : plans[kind]) {
         const Literal& lit = *plan.literal;
-        factText = lit.predicate;
-        if (!lit.args.empty()) {
-          factText += '(';
-          for (std::size_t i = 0; i < lit.args.size(); ++i) {
-            if (i) factText += ',';
-            int code = lit.args[i];
-            if (code >= kFirstConstantCode) {
-              auto k = static_cast<std::size_t>(code - kFirstConstantCode);
-              factText += k < d_.constants.size() ? d_.constants[k] : kEmpty;
-            } else if (code >= 1 && code <= static_cast<int>(ids.size())) {
-              factText += *objectNames_[static_cast<std::size_t>(ids[static_cast<std::size_t>(code - 1)])];
-            }
-          }
-          factText += ')';
-        }
+        // The lower-cased text finds the fact; the text as written is made only when a
+        // fact is registered or reported.
+        key_ = plan.lowerPredicate;
+        appendArguments(key_, lit, ids, true);
+        auto writtenText = [&]() -> const std::string& {
+          factText = lit.predicate;
+          appendArguments(factText, lit, ids, false);
+          return factText;
+        };
         if (plan.schema == 0) m.error("ERROR ! There is no predicate " + lit.predicate);
-        key_.clear();
-        appendLower(key_, factText);
         int fact = 0;
         if (plan.hasConstant && plan.constantsKnown) {
           fact = lookupInRange(key_, 1, g_.factCount());
           if (fact == 0) {
-            Registered r = registerFact(factText, distinctArguments(factText));
+            const std::string& text = writtenText();
+            Registered r = registerFact(text, distinctArguments(text));
             if (r == Registered::Full) return false;
             if (r == Registered::Skipped) continue;  // no code: the literal is left out
             fact = g_.factCount();
@@ -421,7 +440,7 @@ GroundingResult Grounder::actions(Messages& m) {
             fact = lookupInRange(key_, range.first, range.last);
           }
           if (fact == 0) {
-            m.error("SYSTEM ERROR ! predicate " + factText + "is not in Allpred!");
+            m.error("SYSTEM ERROR ! predicate " + writtenText() + "is not in Allpred!");
             continue;
           }
         }
@@ -460,6 +479,7 @@ GroundingResult Grounder::actions(Messages& m) {
         LiteralPlan plan;
         plan.literal = &lit;
         plan.schema = d_.predicateNumber(lit.predicate);
+        plan.lowerPredicate = toLower(lit.predicate);
         for (int code : lit.args) {
           if (code < kFirstConstantCode) continue;
           plan.hasConstant = true;
@@ -474,7 +494,7 @@ GroundingResult Grounder::actions(Messages& m) {
       text += '(';
       for (std::size_t i = 0; i < ids.size(); ++i) {
         if (i) text += ',';
-        appendLower(text, *objectNames_[static_cast<std::size_t>(ids[i])]);
+        text += lowerObjectNames_[static_cast<std::size_t>(ids[i])];
       }
       text += ')';
       if (registerAction(text) == Registered::Full) return false;

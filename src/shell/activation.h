@@ -1,0 +1,79 @@
+#pragma once
+// The activation refresh: what the main window does every time it becomes the
+// active window. It runs the work that loading deferred (object propagation and
+// preprocessing) and decides what the window shows: the domain lists, the caption,
+// the memory report and which commands are available. The window only applies
+// the returned view, so the rule lives here and is tested without a window.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/memory_report.h"
+#include "shell/workspace.h"
+
+namespace quorvel {
+
+inline constexpr const char* kAvailableColour = "yellow";
+inline constexpr const char* kUnavailableColour = "red";
+
+// One of the three command pictures and its label.
+struct CommandPicture {
+  bool available = false;                        // arrow cursor; else the no-entry cursor
+  std::string labelColour = kUnavailableColour;  // yellow when available, red otherwise
+  bool operator==(const CommandPicture&) const = default;
+};
+
+struct ActivationView {
+  // Filled when a domain is loaded (DomainName not empty); otherwise the window
+  // keeps its caption and lists.
+  bool domainListsRefreshed = false;
+  std::string caption;                 // "Seeding Program : " + CurrentFilePath
+  std::vector<std::string> actList;    // action schema names
+  std::vector<std::string> groupList;  // "[none]" or "untyped", then "G1: NAME", ...
+  std::vector<std::string> predList;   // "name/arity"
+
+  bool propagated = false;    // object propagation ran in this refresh
+  bool preprocessed = false;  // the preprocessing driver ran in this refresh
+  bool abandoned = false;     // ... and was abandoned by a capacity error
+
+  std::vector<std::string> memoryReport;  // the nine lines of Alpred
+
+  bool problemLoad = false;   // Button26
+  bool caseBaseLoad = false;  // Button19
+  bool caseBaseSave = false;  // Button48
+  bool relationSave = false;  // Button41
+  CommandPicture planning;    // Image4 / Label100
+  CommandPicture seeding;     // Image1 / Label98
+  CommandPicture batchTest;   // Image3 / Label99
+  bool caseBaseView = false;  // Button1 and Button53 (CaseCount > 0)
+};
+
+// Runs the refresh on the workspace. `memory` answers the memory status query
+// (the operating system's by default; tests pass a fixed one).
+ActivationView activationRefresh(Workspace& ws,
+                                 const std::function<MemoryStatus()>& memory = queryMemoryStatus);
+
+// The command availability of step 7 and 8 alone, from the status lights and
+// CaseCount. activationRefresh uses it; so can any window that changes a light.
+void decideAvailability(const Workspace& ws, ActivationView& view);
+
+// A click on the available "Planning" picture: batch mode off, and without cases
+// only "Generative" planning is offered.
+void openPlanningExecution(Workspace& ws);
+
+// The items of the Domain Features lists.
+std::vector<std::string> actionListItems(const DomainModel& domain);
+std::vector<std::string> groupListItems(const DomainModel& domain);
+std::vector<std::string> predicateListItems(const DomainModel& domain);
+
+// The object group panel for an item of GroupList: item 0 ("[none]" or
+// "untyped") is no type; item n is type n.
+struct ObjectGroupView {
+  std::string title;                    // the type's name (Label68)
+  std::vector<std::string> lines;       // Memo5
+  std::string colour = colour::kBlack;  // black for objects, silver for subtype names
+};
+inline constexpr const char* kSilver = "silver";
+ObjectGroupView objectGroup(const DomainModel& domain, int typeNumber);
+
+}  // namespace quorvel

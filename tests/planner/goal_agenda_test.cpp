@@ -1,0 +1,246 @@
+// Goal ordering, the goal agenda and the two-part search through a case. The
+// usable-actions masks are set by hand so that the ordering test's answers are known.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ground_builder.h"
+#include "planner/goal_agenda.h"
+#include "planner/planner.h"
+#include "support/test_ports.h"
+
+namespace quorvel {
+namespace {
+
+using testing::GroundBuilder;
+
+// Goals g1..g4, each with its own achiever Ai from s. "keep" gives s an achiever, so
+// that s does not count as a static precondition in the ordering test.
+struct Fixture {
+  GroundBuilder b;
+  GroundModel g;
+  DomainModel d;
+  testing::TestPorts tp;
+  std::unique_ptr<Planner> p;
+  Fixture() {
+    for (int i = 1; i <= 4; ++i) b.action({"A" + std::to_string(i), {"s"}, {}, {"g" + std::to_string(i)}});
+    b.action({"keep", {"s"}, {}, {"s"}});
+  }
+  void make() {
+    g = b.build();
+    p = std::make_unique<Planner>(d, g, tp.ports());
+  }
+  int act(const std::string& name) const {
+    for (int a = 1; a <= g.actionCount(); ++a)
+      if (g.actionText[static_cast<std::size_t>(a)] == name) return a;
+    return 0;
+  }
+  // After `later` holds, `earlier` cannot be achieved any more: earlier comes first.
+  void mustPrecede(const std::string& earlier, const std::string& later) {
+    g.usableMask[static_cast<std::size_t>(b.code(later))].reset(act("A" + earlier.substr(1)));
+  }
+  std::vector<int> codes(std::vector<std::string> names) const {
+    std::vector<int> out;
+    for (const auto& n : names) out.push_back(b.code(n));
+    return out;
+  }
+  GoalGroup order(std::vector<std::string> names) {
+    GoalGroup gg;
+    EXPECT_TRUE(p->orderGoal(b.goal(g, names), gg));
+    return gg;
+  }
+};
+
+TEST(GoalOrdering, Groups) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::vector<std::string> goal;
+    std::vector<std::string> codes;
+    std::vector<int> ends;
+  };
+  const std::vector<Case> cases = {
+      {"one fact", {}, {"g2"}, {"g2"}, {1}},
+      {"unrelated goals form one last group", {}, {"g3", "g1", "g2"}, {"g3", "g1", "g2"}, {3}},
+      {"one before another, the third unrelated", {{"g1", "g2"}}, {"g1", "g2", "g3"}, {"g1", "g2", "g3"}, {1, 2, 3}},
+      {"mutual requirement shares rank 0", {{"g1", "g2"}, {"g2", "g1"}}, {"g3", "g2", "g1"}, {"g2", "g1", "g3"},
+       {2, 3}},
+      // g1 < g2 < g3 and g4 < g3; the closure adds g1 < g3, so g1 (rank -2) comes
+      // before g4 (rank -1).
+      {"transitive closure", {{"g1", "g2"}, {"g2", "g3"}, {"g4", "g3"}}, {"g1", "g2", "g3", "g4"},
+       {"g1", "g4", "g2", "g3"}, {1, 2, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.make();
+    for (const auto& [earlier, later] : c.before) f.mustPrecede(earlier, later);
+    const GoalGroup gg = f.order(c.goal);
+    EXPECT_EQ(gg.codes, f.codes(c.codes));
+    EXPECT_EQ(gg.groupEnds, c.ends);
+    EXPECT_EQ(gg.mask, f.b.goal(f.g, c.goal).mask);
+  }
+}
+
+TEST(GoalOrdering, StaticPreconditionOrdersTheGoalFirst) {
+  Fixture f;
+  f.b.action({"A5", {"s", "st"}, {}, {"g5"}});  // st: no action adds it
+  f.make();
+  const GoalGroup gg = f.order({"g1", "g5", "g2"});
+  EXPECT_EQ(gg.codes, f.codes({"g5", "g1", "g2"}));
+  EXPECT_EQ(gg.groupEnds, (std::vector<int>{1, 3}));
+}
+
+TEST(GoalOrdering, TraceOfTheTests) {
+  Fixture f;
+  f.make();
+  f.mustPrecede("g1", "g2");
+  f.p->flags.monitor = MonitorLevel::AllProcesses;
+  f.order({"g1", "g2"});
+  EXPECT_EQ(f.tp.trace.histLines,
+            (std::vector<std::string>{"testing... g1<g2...OK", "testing... g2<g1...failed"}));
+}
+
+TEST(GoalOrdering, GoalOfMoreThan850FactsIsRefused) {
+  Fixture f;
+  f.make();
+  GoalGroup gg;
+  EXPECT_FALSE(f.p->orderGoal(goalFromCodes(f.g, std::vector<int>(851, f.b.code("g1"))), gg));
+  EXPECT_EQ(f.tp.messages.shown.size(), 1u);
+  EXPECT_EQ(f.p->planWithAgenda(f.b.state(f.g, {"s"}), goalFromCodes(f.g, std::vector<int>(851, 2))).count(), -1);
+}
+
+TEST(GoalAgenda, PlansGroupByGroup) {
+  Fixture f;
+  f.make();
+  f.mustPrecede("g1", "g2");
+  f.p->flags.monitor = MonitorLevel::Minimal;
+  const TPlanList plan = f.p->planWithAgenda(f.b.state(f.g, {"s"}), f.b.goal(f.g, {"g2", "g1"}));
+  EXPECT_EQ(plan.actions, (std::vector<int>{f.act("A1"), f.act("A2")}));
+  EXPECT_EQ(f.tp.trace.minimalLines, (std::vector<std::string>{"1#g1", "OK ! plan:1", "2#g1#g2", "OK ! plan:1"}));
+
+  Fixture h;
+  h.make();
+  h.mustPrecede("g1", "g2");
+  h.p->flags.monitor = MonitorLevel::AllProcesses;
+  h.p->planWithAgenda(h.b.state(h.g, {"s"}), h.b.goal(h.g, {"g2", "g1"}));
+  const auto& lines = h.tp.trace.histLines;
+  for (const char* line : {"Number of groups: 2", "Find a plan to the GOAL: #g1", "found this plan: ;A1",
+                           "Find a plan to the GOAL: #g1#g2", "found this plan: ;A2", " in 0"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+}
+
+TEST(GoalAgenda, OneGoalFactPlansAsTheSearchDoes) {
+  Fixture f;
+  f.b.action({"M", {"s"}, {"s"}, {"m"}});
+  f.b.action({"N", {"m"}, {"m"}, {"g5"}});
+  f.make();
+  const State s = f.b.state(f.g, {"s"});
+  const Goal goal = f.b.goal(f.g, {"g5"});
+  EXPECT_EQ(f.p->planWithAgenda(s, goal).actions, f.p->search(s, goal, goal).actions);
+}
+
+TEST(GoalAgenda, TryAllGroups) {
+  // g5 has no achiever: it is ordered first, and every group fails.
+  for (bool tryAll : {false, true}) {
+    SCOPED_TRACE(tryAll);
+    Fixture f;
+    f.b.fact("g5");
+    f.make();
+    f.p->flags.tryAllGroups = tryAll;
+    f.p->flags.monitor = MonitorLevel::Minimal;
+    EXPECT_EQ(f.p->planWithAgenda(f.b.state(f.g, {"s"}), f.b.goal(f.g, {"g1", "g5"})).count(), -1);
+    std::vector<std::string> expected = {"1#g5", "PLANNING Failed, no more states"};
+    if (tryAll) {
+      expected.push_back("2#g5#g1");
+      expected.push_back("PLANNING Failed, no more states");
+    }
+    EXPECT_EQ(f.tp.trace.minimalLines, expected);
+  }
+}
+
+TEST(GoalAgenda, StoppedSearchIsReportedAsTooLarge) {
+  Fixture f;
+  f.make();
+  f.p->flags.hashKey = 0;
+  f.p->flags.monitor = MonitorLevel::Minimal;
+  EXPECT_EQ(f.p->planWithAgenda(f.b.state(f.g, {"s"}), f.b.goal(f.g, {"g1"})).count(), -1);
+  EXPECT_EQ(f.tp.trace.minimalLines.back(), "The BFS is too large ! PLANNING STOPS !");
+}
+
+TEST(GoalAgenda, LoopCutBetweenGroups) {
+  // Group 1 is "be at p1" (go). Group 2 adds g2, taken at p0: back, take2, go. After
+  // back the state is the start state again, so go and back are cut.
+  for (bool cut : {true, false}) {
+    SCOPED_TRACE(cut);
+    GroundBuilder b;
+    b.action({"go", {"p0"}, {"p0"}, {"p1"}});
+    b.action({"back", {"p1"}, {"p1"}, {"p0"}});
+    b.action({"take2", {"p0"}, {}, {"g2"}});
+    GroundModel g = b.build();
+    g.usableMask[static_cast<std::size_t>(b.code("g2"))].reset(1);  // p1 must come first
+    g.usableMask[static_cast<std::size_t>(b.code("p1"))].setAll();  // and g2 need not
+    DomainModel d;
+    testing::TestPorts tp;
+    Planner p(d, g, tp.ports());
+    p.flags.cutPlan = cut;
+    const State start = b.state(g, {"p0"});
+    const Goal goal = b.goal(g, {"p1", "g2"});
+    const TPlanList plan = p.planWithAgenda(start, goal);
+    const std::vector<int> expected = cut ? std::vector<int>{3, 1} : std::vector<int>{1, 2, 3, 1};
+    EXPECT_EQ(plan.actions, expected);
+    EXPECT_TRUE(p.planCheck(start, plan, goal));
+  }
+}
+
+TEST(PlanThroughCase, JoinsFirstPartCasePlanAndSecondPart) {
+  Fixture f;
+  f.b.action({"M", {"s"}, {"s"}, {"m"}});
+  f.b.action({"C", {"m"}, {"m"}, {"n"}});
+  f.b.action({"G", {"n"}, {"n"}, {"g5"}});
+  f.make();
+  const State s = f.b.state(f.g, {"s"});
+  const Goal wi = f.b.goal(f.g, {"m"});
+  const Goal goal = f.b.goal(f.g, {"g5"});
+  const TPlanList casePlan = TPlanList::of({f.act("C")});
+  for (bool ordering : {false, true}) {
+    SCOPED_TRACE(ordering);
+    f.tp.trace.minimalLines.clear();
+    f.p->flags.goalOrdering = ordering;
+    f.p->flags.monitor = MonitorLevel::Minimal;
+    const CaseSearchResult r = f.p->planThroughCase(s, goal, wi, casePlan);
+    EXPECT_EQ(r.plan.actions, (std::vector<int>{f.act("M"), f.act("C"), f.act("G")}));
+    const auto& lines = f.tp.trace.minimalLines;
+    EXPECT_EQ(lines.front(), "Finding 1st part : h = 1");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Finding 2nd part : h = 1"), lines.end());
+  }
+  f.p->flags.goalOrdering = false;
+  f.p->flags.monitor = MonitorLevel::AllProcesses;
+  f.tp.trace.histLines.clear();
+  f.p->planThroughCase(s, goal, wi, casePlan);
+  EXPECT_EQ(f.tp.trace.histLines.front(), "Finding 1st part with h = 1");
+}
+
+TEST(PlanThroughCase, FailuresAndDurations) {
+  Fixture f;
+  f.b.action({"M", {"s"}, {"s"}, {"m"}});
+  f.b.fact("never");
+  f.make();
+  f.p->flags.goalOrdering = false;
+  const State s = f.b.state(f.g, {"s"});
+  // The case's initial state cannot be reached: the first part fails.
+  CaseSearchResult r = f.p->planThroughCase(s, f.b.goal(f.g, {"never"}), f.b.goal(f.g, {"never"}), TPlanList::empty());
+  EXPECT_EQ(r.plan.count(), -1);
+  EXPECT_EQ(r.assemblyMs, 0);
+  EXPECT_EQ(r.secondMs, 0);
+  // A case plan that would make the joined plan longer than 500 actions fails the case.
+  r = f.p->planThroughCase(s, f.b.goal(f.g, {"m"}), f.b.goal(f.g, {"m"}),
+                           TPlanList::of(std::vector<int>(500, f.act("A1"))));
+  EXPECT_EQ(r.plan.count(), -1);
+  // The second part cannot reach the goal.
+  r = f.p->planThroughCase(s, f.b.goal(f.g, {"never"}), f.b.goal(f.g, {"m"}), TPlanList::empty());
+  EXPECT_EQ(r.plan.count(), -1);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -11,15 +11,15 @@ RelaxedGraph::RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlag
   facts_ = g.factCount();
   actions_ = g.actionCount();
   words_ = static_cast<std::size_t>((facts_ + 1 + 63) / 64);
-  pc_.assign(static_cast<std::size_t>(actions_) + 1, 0);
-  for (int a = 1; a <= actions_ && a < g.precond.listCount(); ++a) pc_[static_cast<std::size_t>(a)] = g.precond.size(a);
-  levelp_.assign(static_cast<std::size_t>(facts_) + 1, kNoLevel);
-  nan_.assign(static_cast<std::size_t>(actions_) + 1, 0);
-  difficulty_.assign(static_cast<std::size_t>(actions_) + 1, 0);
-  actLayer_.assign(static_cast<std::size_t>(actions_) + 1, -1);
+  cells_.assign(static_cast<std::size_t>(actions_) + 1, ActionCell{0, 0, 0, 0, -1});
+  for (int a = 1; a <= actions_ && a < g.precond.listCount(); ++a) {
+    // Grounding keeps a precondition list within 1500 facts, far inside the cell's range.
+    const int pc = std::min(g.precond.size(a), 32000);
+    cells_[static_cast<std::size_t>(a)].pc = static_cast<std::int16_t>(pc);
+    if (pc >= 52) nanCheck_ = true;
+  }
   actPos_.assign(static_cast<std::size_t>(actions_) + 1, 0);
-  reachedFacts_.reserve(static_cast<std::size_t>(facts_));
-  touchedActions_.reserve(static_cast<std::size_t>(actions_));
+  factCells_.assign(static_cast<std::size_t>(facts_) + 1, FactCell{0, kNoLevel});
   layerActions_.reserve(static_cast<std::size_t>(actions_));
   applicable_.reserve(static_cast<std::size_t>(std::min(actions_, 4096)));
   helpful_.reserve(256);
@@ -48,16 +48,12 @@ void RelaxedGraph::ensureLayers(int layers) {
   layerCapacity_ = cap;
 }
 
-void RelaxedGraph::reset() {
-  for (int f : reachedFacts_) levelp_[static_cast<std::size_t>(f)] = kNoLevel;
-  reachedFacts_.clear();
-  for (int b : touchedActions_) {
-    const auto i = static_cast<std::size_t>(b);
-    nan_[i] = 0;
-    difficulty_[i] = 0;
-    actLayer_[i] = -1;
+void RelaxedGraph::newBuild() {
+  if (++build_ == 0) {  // the build numbers wrapped: wipe the cells once
+    for (auto& c : cells_) c.build = 0;
+    for (auto& c : factCells_) c.build = 0;
+    build_ = 1;
   }
-  touchedActions_.clear();
   layerActions_.clear();
   layerStart_.clear();
   applicable_.clear();
@@ -65,7 +61,7 @@ void RelaxedGraph::reset() {
 
 void RelaxedGraph::build(const State& s, const int* goal, int n) {
   ++stats_.graphsBuilt;
-  reset();
+  newBuild();
   const bool trace = traceOn();
   Messages& messages = ports_.messages;
 
@@ -75,24 +71,23 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
     last = s.stcod.size();
   }
 
+  const std::uint32_t build = build_;
+  ActionCell* const cells = cells_.data();
+  FactCell* const facts = factCells_.data();
+  int* const actPos = actPos_.data();
+
   // Layer 0: the state's facts; the actions whose preconditions all hold form action layer 0.
   layerStart_.push_back(0);
-  int* const nan = nan_.data();
-  int* const diff = difficulty_.data();
-  int* const actLayer = actLayer_.data();
-  int* const actPos = actPos_.data();
-  int* const levelp = levelp_.data();
-  const int* const pc = pc_.data();
   s.stcod.forEach([&](int f) {
     if (f > facts_) return;
-    levelp[f] = 0;
-    reachedFacts_.push_back(f);
+    facts[f] = FactCell{build, 0};
     if (f > last) return;
     for (int b : g_.precondOf[f]) {
-      if (nan[b] == 0) touchedActions_.push_back(b);
-      if (nan[b] <= pc[b]) ++nan[b];
-      if (nan[b] == pc[b]) {
-        actLayer[b] = 0;
+      ActionCell& c = cells[b];
+      if (c.build != build) c = ActionCell{build, 0, c.pc, 0, -1};
+      if (c.nan <= c.pc) ++c.nan;
+      if (c.nan == c.pc) {
+        c.layer = 0;
         actPos[b] = static_cast<int>(layerActions_.size());
         layerActions_.push_back(b);
         applicable_.push_back(b);
@@ -111,7 +106,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
       goalValid = false;
       continue;
     }
-    if (levelp[c] == kNoLevel && !goalPending_.test(c)) {
+    if (facts[c].build != build && !goalPending_.test(c)) {
       goalPending_.set(c);
       ++pending;
     }
@@ -130,7 +125,8 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
       std::string line = "Level " + std::to_string(layer) + " :";
       for (int i = from; i < to; ++i) {
         const int b = layerActions_[static_cast<std::size_t>(i)];
-        line += " " + actionTextOf(b) + "(" + std::to_string(diff[b]) + ")(" + std::to_string(pc[b]) + ")";
+        line += " " + actionTextOf(b) + "(" + std::to_string(cells[b].difficulty) + ")(" +
+                std::to_string(cells[b].pc) + ")";
       }
       ports_.trace.hist(line);
     }
@@ -139,24 +135,29 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
     for (int i = from; i < to; ++i) {
       const int b = layerActions_[static_cast<std::size_t>(i)];
       for (int a : g_.ins[b]) {
-        if (levelp[a] != kNoLevel) continue;
-        levelp[a] = next;
-        reachedFacts_.push_back(a);
+        if (facts[a].build == build) continue;
+        facts[a] = FactCell{build, next};
         added = true;
-        if (goalPending_.test(a)) {
+        if (pending > 0 && goalPending_.test(a)) {
           goalPending_.reset(a);
           --pending;
         }
-        for (int c : g_.precondOf[a]) {
-          if (nan[c] == 0) touchedActions_.push_back(c);
-          if (nan[c] <= pc[c]) ++nan[c];
-          if (nan[c] > 52) messages.show(kNanOverflow);
-          if (nan[c] <= pc[c]) diff[c] += next;
-          if (nan[c] == pc[c]) {
-            actLayer[c] = next;
-            actPos[c] = static_cast<int>(layerActions_.size());
-            layerActions_.push_back(c);
+        for (int b2 : g_.precondOf[a]) {
+          ActionCell& c = cells[b2];
+          if (c.build != build) c = ActionCell{build, 0, c.pc, 0, -1};
+          // The counter stops one above the precondition count.
+          if (c.nan < c.pc) {
+            ++c.nan;
+            c.difficulty += next;
+            if (c.nan == c.pc) {
+              c.layer = next;
+              actPos[b2] = static_cast<int>(layerActions_.size());
+              layerActions_.push_back(b2);
+            }
+          } else if (c.nan == c.pc) {
+            ++c.nan;
           }
+          if (nanCheck_ && c.nan > 52) messages.show(kNanOverflow);
         }
       }
     }
@@ -182,19 +183,20 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
 
 int RelaxedGraph::achiever(int f, int s) const {
   int best = -1;
+  const ActionCell* bestCell = nullptr;
   for (int b : g_.insOf[f]) {
-    if (actLayer_[static_cast<std::size_t>(b)] != s - 1) continue;
-    if (best < 0) {
-      best = b;
+    if (!inLayer(b, s - 1)) continue;
+    const ActionCell& c = cells_[static_cast<std::size_t>(b)];
+    if (!bestCell) {
+      best = b, bestCell = &c;
       continue;
     }
-    const auto bi = static_cast<std::size_t>(b), ki = static_cast<std::size_t>(best);
-    if (difficulty_[bi] != difficulty_[ki]) {
-      if (difficulty_[bi] < difficulty_[ki]) best = b;
-    } else if (pc_[bi] != pc_[ki]) {
-      if (pc_[bi] < pc_[ki]) best = b;
-    } else if (actPos_[bi] < actPos_[ki]) {
-      best = b;
+    if (c.difficulty != bestCell->difficulty) {
+      if (c.difficulty < bestCell->difficulty) best = b, bestCell = &c;
+    } else if (c.pc != bestCell->pc) {
+      if (c.pc < bestCell->pc) best = b, bestCell = &c;
+    } else if (actPos_[static_cast<std::size_t>(b)] < actPos_[static_cast<std::size_t>(best)]) {
+      best = b, bestCell = &c;
     }
   }
   return best;
@@ -209,10 +211,9 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
   if (trace) ports_.trace.hist("-=-=-=-=-= Relaxed solution -=-=-=-=");
 
   std::fill_n(goalCount_.begin(), last_ + 1, 0);
-  const int* const levelp = levelp_.data();
   for (int i = 0; i < n; ++i) {
     const int gf = goal[i];
-    const int lv = gf >= 1 && gf <= facts_ ? levelp[gf] : -1;
+    const int lv = gf >= 1 && gf <= facts_ ? level(gf) : -1;
     if (lv > last_ || lv < 0) {
       if (trace) {
         ports_.trace.hist("SYS ERROR ! pred :" + factTextOf(gf));
@@ -253,7 +254,7 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
       if (recordDeletes)
         for (int d : g_.del[a]) deleted_.set(d);
       for (int p : g_.precond[a]) {
-        const int lp = levelp[p];
+        const int lp = level(p);
         if (lp == 0 || mark(s - 1, p)) continue;
         int& count = goalCount_[static_cast<std::size_t>(lp)];
         if (count == kMaxSubgoalsPerLevel) {
@@ -281,7 +282,7 @@ int RelaxedGraph::extractWithPreset(const int* goal, int n, const std::vector<in
     if (flags_.wiAsGoal) presetGoal_.push_back(f);
   }
   for (int f : achieved) {
-    const int lv = f >= 1 && f <= facts_ ? levelp_[static_cast<std::size_t>(f)] : -1;
+    const int lv = f >= 1 && f <= facts_ ? level(f) : -1;
     if (lv < 0 || lv > 9998) {
       if (traceOn()) ports_.trace.hist("levelp of " + factTextOf(f) + " is " + std::to_string(lv));
       return kNoLevel;

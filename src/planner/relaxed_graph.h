@@ -9,9 +9,12 @@
 //  - the action layers, one flat list with the start of each layer, every action in
 //    at most one layer, in the order in which its last precondition arrived;
 //  - per action its precondition counter (nan), difficulty, layer and position.
-// Every per-fact and per-action entry a build touches is listed, and the next build
-// puts back exactly those entries, so a build costs what the graph it grows costs,
-// not the size of the grounding. The marks (one bit per fact and layer) and the goal
+// The per-action fields the build reads together sit together in one 16-byte cell.
+// Every cell carries the number of the build that last wrote it; a cell of an older
+// build counts as untouched (counter 0, difficulty 0, in no layer), and likewise a
+// fact of an older build counts as reached by no layer. So a build never resets the
+// tables: it costs what the graph it grows costs, not the size of the grounding.
+// The marks (one bit per fact and layer) and the goal
 // lists of the levels live in tables that grow with the largest graph seen and are
 // reset only for the layers in use. Nothing is allocated while a graph is built or
 // a plan extracted once the tables have reached the size of the problem.
@@ -61,7 +64,7 @@ public:
   const std::vector<int>& applicable() const { return applicable_; }
   const std::vector<int>& helpful() const { return helpful_; }
   const BitSet& deleted() const { return deleted_; }
-  int levelOf(int f) const { return f >= 1 && f <= facts_ ? levelp_[static_cast<std::size_t>(f)] : kNoLevel; }
+  int levelOf(int f) const { return f >= 1 && f <= facts_ ? level(f) : kNoLevel; }
   int lastLayer() const { return last_; }
 
   // The first capacity overflow since the last takeOverflow(), or nullptr.
@@ -73,6 +76,26 @@ public:
   }
 
 private:
+  struct ActionCell {
+    std::uint32_t build;  // the build that wrote the cell
+    std::int16_t nan;     // preconditions counted
+    std::int16_t pc;      // precondition count (fixed)
+    int difficulty;
+    int layer;
+  };
+  struct FactCell {
+    std::uint32_t build;
+    int level;
+  };
+  int level(int f) const {
+    const FactCell& c = factCells_[static_cast<std::size_t>(f)];
+    return c.build == build_ ? c.level : kNoLevel;
+  }
+  bool inLayer(int b, int layer) const {
+    const ActionCell& c = cells_[static_cast<std::size_t>(b)];
+    return c.build == build_ && c.layer == layer;
+  }
+  void newBuild();
   bool mark(int layer, int f) const {
     return marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] >> (f & 63) & 1ULL;
   }
@@ -83,7 +106,6 @@ private:
     marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] &= ~(1ULL << (f & 63));
   }
   void ensureLayers(int layers);
-  void reset();
   void noteOverflow(const char* what) {
     if (!overflow_) overflow_ = what;
   }
@@ -99,12 +121,12 @@ private:
   int facts_ = 0, actions_ = 0;
   std::size_t words_ = 0;  // 64-bit words of a fact set
 
-  std::vector<int> pc_;  // precondition count per action
+  std::vector<ActionCell> cells_;
+  std::vector<int> actPos_;  // position in layerActions_, valid while the action is in a layer
+  std::vector<FactCell> factCells_;
+  std::uint32_t build_ = 0;
+  bool nanCheck_ = false;  // some action has 52 or more preconditions
 
-  std::vector<int> levelp_;
-  std::vector<int> reachedFacts_;
-  std::vector<int> nan_, difficulty_, actLayer_, actPos_;
-  std::vector<int> touchedActions_;
   std::vector<int> layerActions_;  // all action layers, one after the other
   std::vector<int> layerStart_;    // layer i is [layerStart_[i], layerStart_[i+1])
   int last_ = 0;

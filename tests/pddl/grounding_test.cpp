@@ -288,6 +288,22 @@ TEST(Grounding, UndeclaredConstantIsNeverRegistered) {
   EXPECT_TRUE(m.saw("SYSTEM ERROR ! predicate at(a,)is not in Allpred!"));
 }
 
+TEST(Grounding, CodesThatNameNothingAreReportedNotFollowed) {
+  DomainModel d;
+  d.types = {Tipo{"OBJECTS", "", {"a"}}};
+  d.predicates = {pred("p", {1}), pred("unknown", {0}), pred("beyond", {7})};
+  d.actions = {action("GO", {1},
+                      {lit("p", {0}), lit("p", {-3}), lit("p", {2}), lit("p", {100}), lit("p", {1})}, {}, {}),
+               action("NOWHERE", {1, 9}, {lit("p", {1})}, {}, {})};
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_EQ(g.factText, (std::vector<std::string>{"", "p(a)"}));
+  EXPECT_EQ(g.actionText, (std::vector<std::string>{"", "go(a)"}));
+  EXPECT_EQ(list(g.precond, 1), (std::vector<int>{1}));
+  EXPECT_EQ(m.shown, std::vector<std::string>(4, "SYSTEM ERROR ! predicate p()is not in Allpred!"));
+}
+
 // Six unary predicates over a type of 500 objects fill the fact table exactly.
 DomainModel fullFactTable() {
   DomainModel d;

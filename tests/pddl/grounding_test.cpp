@@ -239,6 +239,32 @@ TEST(Grounding, SameObjectNeverFillsTwoParameters) {
   EXPECT_EQ(list(g.ins, 2), (std::vector<int>{4}));  // move(a,c,b) inserts r(b,c,a)
 }
 
+TEST(Grounding, EveryCombinationTriedIsCountedWhenNoneCanBeDistinct) {
+  struct Case {
+    std::vector<std::string> super;
+    std::vector<std::string> facts;
+    int candidates;
+  } cases[] = {
+      {{"a", "b"}, {""}, 4},  // the leaf's only object is always taken
+      {{"a", "b", "c"}, {"", "r(b,c,a)", "r(c,b,a)"}, 9},
+      {{"b", "a", "c"}, {"", "r(b,c,a)", "r(c,b,a)"}, 9},
+  };
+  for (const auto& c : cases) {
+    DomainModel d;
+    d.typed = true;
+    d.types = {Tipo{"SUPER", "", c.super}, Tipo{"LEAF", "", {"a"}}};
+    d.predicates = {pred("r", {1, 1, 2})};
+    d.actions = {action("MOVE", {1, 1, 2}, {lit("r", {1, 2, 3})}, {}, {})};
+    GroundModel g;
+    RecordingMessages m;
+    ASSERT_TRUE(instantiateActions(d, g, m).ok());
+    EXPECT_EQ(g.factText, c.facts);
+    EXPECT_EQ(g.candidateFacts, c.candidates);
+    EXPECT_EQ(g.actionCount(), static_cast<int>(c.facts.size()) - 1);
+    EXPECT_EQ(g.candidateActions, c.candidates);
+  }
+}
+
 TEST(Grounding, ObjectDeclaredTwiceCountsAsARepeat) {
   DomainModel d;
   d.types = {Tipo{"OBJECTS", "", {"a", "b", "a"}}};

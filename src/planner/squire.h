@@ -22,10 +22,10 @@
 namespace quorvel {
 
 struct HProfileScan {
-  bool free = true;              // no drop followed by a rise after the start position
-  int backStep = 0;              // step of the first drop after the start position
-  std::vector<int> profile;      // entry i - 1: distance after step i, up to the rise
-  std::vector<State> states;     // entry i - 1: state after step i
+  bool free = true;           // no drop followed by a rise after the start position
+  int backStep = 0;           // step of the first drop after the start position
+  std::vector<int> profile;   // entry i - 1: distance after step i, up to the rise
+  std::vector<State> states;  // entry i - 1: state after step i
 };
 
 // Scans the plan from s0; drops are counted only after step `start`.

@@ -20,9 +20,7 @@ constexpr std::size_t kDisplayLineWidth = 120;
 std::string seconds(std::int64_t ms) { return formatDecimal(static_cast<double>(ms) / 1000.0); }
 
 // Both captions the problem row shows when no problem is loaded name "no problem".
-bool problemShown(const Workspace& ws) {
-  return !equalsIgnoreCase(ws.problemRow.caption, kNoProblemLoaded);
-}
+bool problemShown(const Workspace& ws) { return !equalsIgnoreCase(ws.problemRow.caption, kNoProblemLoaded); }
 
 // Refills D0 and MF from the problem as loaded, or names the problem "Test problem".
 void refillProblemMemos(Workspace& ws) {
@@ -67,7 +65,8 @@ bool preprocessIfPending(Workspace& ws, std::int64_t* durationMs) {
 }
 
 void reportBadNumber(Workspace& ws, const std::string& text, const char* field) {
-  ws.ports.messages.show("\"" + text + "\" is not a valid number for \"" + field + "\": the run is abandoned");
+  ws.ports.messages.show("\"" + text + "\" is not a valid number for \"" + field +
+                         "\": the run is abandoned");
 }
 
 // Plan text, verdict, display text and steps of a plan.
@@ -185,7 +184,8 @@ std::string breakDisplayText(std::string text) {
   return text;
 }
 
-std::string statisticsTable(const RunStats& findCases, const RunStats& completing, const RunStats& generative) {
+std::string statisticsTable(const RunStats& findCases, const RunStats& completing,
+                            const RunStats& generative) {
   std::string t = "STATISTICS\r\r                   Find CASES     Completing    Generative\r";
   auto row = [&](const char* label, int RunStats::*field) {
     t += label;
@@ -215,10 +215,10 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   const PlanningExecution& ex = ws.planningExecution;
   const MonitorLevel level = ex.monitor;
 
-  // 1-2. The monitor level; the problem memos from the problem as loaded.
+  // The monitor level; the problem memos from the problem as loaded.
   refillProblemMemos(ws);
 
-  // 3. The Planning Setup into flags.
+  // The Planning Setup into flags.
   std::optional<PlannerFlags> flags = readPlanningSetup(ws.planningSetup);
   if (!flags) {
     messages.show("The Hash Key \"" + ws.planningSetup.hashKey +
@@ -228,7 +228,7 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   flags->monitor = level;
   ws.HashKey = flags->hashKey;
 
-  // 4. Planning type: only generative planning is available without a case base.
+  // Planning type: only generative planning is available without a case base.
   if (ex.type != PlanningType::Generative) {
     if (ws.CaseCount <= 0)
       messages.show("No case base is loaded: \"" + std::string(planningTypeText(ex.type)) +
@@ -237,16 +237,16 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
       messages.show("Case-based planning is not available: choose \"Generative\" planning.");
     return outcome;
   }
-  // 5. Without footprint cases "Use Footprint" counts as off; there are none yet.
+  // Without footprint cases "Use Footprint" counts as off; there are none yet.
   const bool useFootprint = false;
   const bool showRetrievalTime = ex.showRetrievalTime;
 
-  // 6. The problem into the fact text lists 6 and 16.
+  // The problem into the fact text lists 6 and 16.
   r = PlanningResults{};
   ws.factLists[6] = ws.D0;
   ws.factLists[16] = ws.MF;
 
-  // 7. Pending preprocessing.
+  // Pending preprocessing.
   if (!ws.PreprocessDone) {
     std::int64_t d = 0;
     if (!preprocessIfPending(ws, &d)) return outcome;
@@ -260,20 +260,20 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   planner.stats = RunStats{};
   const GroundView view = planner.view();
 
-  // 8. The initial state for planning, for the plan check and for SQUIRE; the goal twice.
+  // The initial state for planning, for the plan check and for SQUIRE; the goal twice.
   State planState = stateFromTexts(view, ws.D0, messages);
   State checkState = stateFromTexts(view, ws.D0, messages);
   State squireState = stateFromTexts(view, ws.D0, messages);
   Goal goal = goalFromTexts(view, ws.MF, messages);
   Goal checkGoal = goalFromTexts(view, ws.MF, messages);
 
-  // 9-10. Monitors and the estimate.
+  // Monitors and the estimate.
   prepareMonitors(ws, level);
   showEstimate(ws, planner, planState, goal, level);
   ws.factLists[6] = ws.D0;
   ws.factLists[16] = ws.MF;
 
-  // 11. Times to repeat (and the SQUIRE depth, read before the plannings so that a bad
+  // Times to repeat (and the SQUIRE depth, read before the plannings so that a bad
   // number does not cost a planning).
   std::optional<int> times = parseInt(ex.repeatTimes);
   if (!times) {
@@ -295,10 +295,10 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   r.reportTail = "Generative planning";
   planner.stats = RunStats{};
 
-  // 12. The run header.
+  // The run header.
   r.runHeader = runHeaderText(ex);
 
-  // 13-14. Plan, repeating to measure the time. The retrieval time is measured on one
+  // Plan, repeating to measure the time. The retrieval time is measured on one
   // planning.
   TPlanList plan = TPlanList::none();
   auto planOnce = [&] {
@@ -311,7 +311,7 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
                                   [&] { planner.flags.monitor = MonitorLevel::None; });
   planner.flags.monitor = level;
 
-  // 15. Average time and the repetition note.
+  // Average time and the repetition note.
   r.repetitions = rep.runs;
   r.totalTime = rep.totalMs;
   r.averageTime = roundHalfEven(static_cast<double>(rep.totalMs) / rep.runs);
@@ -320,12 +320,12 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
                           : " Test perfomed " + std::to_string(rep.runs) + " times(" +
                                 std::to_string(rep.totalMs) + " msecs)";
 
-  // 16. Plan text, verdict, display text, steps.
+  // Plan text, verdict, display text, steps.
   describePlan(r, planner, plan, checkState, checkGoal);
   r.foundPlan = plan;
   r.lastPlan = plan;
 
-  // 17. The report.
+  // The report.
   r.report = "PROBLEM: " + ws.ProbName.caption + "\r" + "TIME: " + seconds(r.averageTime);
   if (showRetrievalTime) r.report += " (including the retrieval repetition)";
   if (rep.runs > 1)
@@ -336,7 +336,7 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   r.casesVisited = useFootprint ? 0 : parseInt(ex.casesToConsider).value_or(0);
   r.message = r.report + "\r\r" + r.verdict + "\r\r\r" + r.reportTail;
 
-  // 18. The result: into BatchResult in batch mode, else one message.
+  // The result: into BatchResult in batch mode, else one message.
   if (ws.batchMode) {
     r.batchDisplayText = r.displayText;
     ws.batchResult.set(1, seconds(r.averageTime));
@@ -345,12 +345,12 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
     messages.show(r.message);
   }
 
-  // 19. Statistics.
+  // Statistics.
   r.stats = planner.stats;
   r.statisticsText = statisticsTable(RunStats{}, RunStats{}, r.stats);
   if (ex.showExecutionStatistic) messages.show(r.statisticsText);
 
-  // 20. SQUIRE.
+  // SQUIRE.
   if (ex.squireApply) {
     Trace& trace = ws.ports.trace;
     if (ex.squireMonitoring) {
@@ -367,9 +367,10 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
     r.lastTime = r.averageTime + r.squireTime;
     describePlan(r, planner, refined, checkState, checkGoal);
     r.squireMessage = "APPLYING THE SQUIRE METHOD....\r\rPROBLEM: " + ws.ProbName.caption + "\r" +
-                      "TIME: SQUIRE method: " + seconds(r.squireTime) + "\r" + "           Total: " +
-                      seconds(r.squireTime + r.averageTime) + "\r" + "#STEPS :" + std::to_string(r.steps) +
-                      "\r\rSOLUTION:\r" + r.displayText + "\r\r" + r.verdict + "\r";
+                      "TIME: SQUIRE method: " + seconds(r.squireTime) + "\r" +
+                      "           Total: " + seconds(r.squireTime + r.averageTime) + "\r" +
+                      "#STEPS :" + std::to_string(r.steps) + "\r\rSOLUTION:\r" + r.displayText + "\r\r" +
+                      r.verdict + "\r";
     if (!ws.batchMode) messages.show(r.squireMessage);
     if (ex.squireMonitoring) {
       trace.minimal(std::to_string(refined.count()) + " - " + squirePlanText(planner, refined));
@@ -381,14 +382,14 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   r.lastPlanTexts = planActionTexts(ws.ground, r.lastPlan);
   outcome.completed = true;
 
-  // 21. Offer to save.
+  // Offer to save.
   if (!ws.batchMode &&
       messages.ask("Would you like to save this solution ?", Question::YesNo) == Answer::Yes) {
     prepareSolutionSave(ws);
     outcome.saveWanted = true;
   }
 
-  // 22. Panels.
+  // Panels.
   if (level == MonitorLevel::AllProcesses) r.histShown = true;
   r.visualminVisible = true;
   return outcome;

@@ -72,7 +72,8 @@ std::string runPlanText(const Planner& planner, const TPlanList& plan);
 std::string breakDisplayText(std::string text);
 
 // The statistics table; the first two columns are the case-based counters.
-std::string statisticsTable(const RunStats& findCases, const RunStats& completing, const RunStats& generative);
+std::string statisticsTable(const RunStats& findCases, const RunStats& completing,
+                            const RunStats& generative);
 
 // The estimate as label36 shows it: the value below 9001, else "Not determined".
 std::string estimateText(int value);

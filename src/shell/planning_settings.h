@@ -41,32 +41,45 @@ enum class SimilarityRule { Adg = 0, Snn = 1, FootprintProdigy = 2 };
 // Item texts of the radio groups, as the panel shows them.
 inline const char* planningTypeText(PlanningType t) {
   switch (t) {
-    case PlanningType::Quorvel: return "Quorvel";
-    case PlanningType::OnlyCbp: return "only CBP";
-    default: return "Generative";
+    case PlanningType::Quorvel:
+      return "Quorvel";
+    case PlanningType::OnlyCbp:
+      return "only CBP";
+    default:
+      return "Generative";
   }
 }
 inline const char* similarityRuleText(SimilarityRule r) {
   switch (r) {
-    case SimilarityRule::Snn: return "SNN ";
-    case SimilarityRule::FootprintProdigy: return "FootPrint Prodigy";
-    default: return "ADG";
+    case SimilarityRule::Snn:
+      return "SNN ";
+    case SimilarityRule::FootprintProdigy:
+      return "FootPrint Prodigy";
+    default:
+      return "ADG";
   }
 }
 // The rule's name as the retrieval reads it.
 inline const char* similarityRuleName(SimilarityRule r) {
   switch (r) {
-    case SimilarityRule::Snn: return "SNN";
-    case SimilarityRule::FootprintProdigy: return "Prody";
-    default: return "ADG";
+    case SimilarityRule::Snn:
+      return "SNN";
+    case SimilarityRule::FootprintProdigy:
+      return "Prody";
+    default:
+      return "ADG";
   }
 }
 inline const char* monitorLevelText(MonitorLevel m) {
   switch (m) {
-    case MonitorLevel::AllProcesses: return "All Processes";
-    case MonitorLevel::Minimal: return "Minimal ";
-    case MonitorLevel::OnlyHeuristic: return "Only Heuristic";
-    default: return "None";
+    case MonitorLevel::AllProcesses:
+      return "All Processes";
+    case MonitorLevel::Minimal:
+      return "Minimal ";
+    case MonitorLevel::OnlyHeuristic:
+      return "Only Heuristic";
+    default:
+      return "None";
   }
 }
 
@@ -74,30 +87,30 @@ inline const char* monitorLevelText(MonitorLevel m) {
 struct PlanningExecution {
   PlanningType type = PlanningType::Generative;  // RadioGroup3
   bool typeEnabled = true;
-  std::string repeatTimes = "1";        // Edit1
+  std::string repeatTimes = "1";  // Edit1
   bool repeatTimesEnabled = true;
-  bool repeatAutomatically = true;      // CheckBox10 "Repeat automatically"
-  bool showRetrievalTime = false;       // CheckBox13 "Show Retrieval Time"
+  bool repeatAutomatically = true;  // CheckBox10 "Repeat automatically"
+  bool showRetrievalTime = false;   // CheckBox13 "Show Retrieval Time"
   bool showRetrievalTimeEnabled = true;
-  bool showExecutionStatistic = false;  // CheckBox15 "Show Execution Statistic"
+  bool showExecutionStatistic = false;        // CheckBox15 "Show Execution Statistic"
   MonitorLevel monitor = MonitorLevel::None;  // RadioGroup1 "Monitor Setup"
 
   // GroupBox4 "Details of the CBP".
-  std::string retrievedCases = "5";     // Edit23 "Num of Retrieved Cases"
-  std::string casesToConsider = "100";  // Edit24 "Cases to consider in Searching"
-  bool useFootprint = true;             // CheckBox8 "Use Footprint"
-  bool useRelatedSet = true;            // CheckBox14 "Use Related Set"
+  std::string retrievedCases = "5";                 // Edit23 "Num of Retrieved Cases"
+  std::string casesToConsider = "100";              // Edit24 "Cases to consider in Searching"
+  bool useFootprint = true;                         // CheckBox8 "Use Footprint"
+  bool useRelatedSet = true;                        // CheckBox14 "Use Related Set"
   SimilarityRule similarity = SimilarityRule::Adg;  // RadioGroup4
 
   // GroupBox1 "Method SQUIRE".
-  bool squireApply = false;         // CheckBox21 "Apply"
-  std::string maxProfund = "15";    // Edit22 "Max Profund"
-  bool squireMonitoring = false;    // CheckBox20 "Monitoring SQUIRE Method"
+  bool squireApply = false;       // CheckBox21 "Apply"
+  std::string maxProfund = "15";  // Edit22 "Max Profund"
+  bool squireMonitoring = false;  // CheckBox20 "Monitoring SQUIRE Method"
 
   // What the panel shows or hides after a click on the type.
-  bool cbpGroupsVisible = false;       // "Similarity Rule Type" and "Details of the CBP"
-  bool footprintChecksVisible = true;  // "Use Footprint" and "Use Related Set"
-  bool casesToConsiderEnabled = false; // Edit24 white and enabled, else gray and disabled
+  bool cbpGroupsVisible = false;        // "Similarity Rule Type" and "Details of the CBP"
+  bool footprintChecksVisible = true;   // "Use Footprint" and "Use Related Set"
+  bool casesToConsiderEnabled = false;  // Edit24 white and enabled, else gray and disabled
 
   // "Show Retrieval Time" clicked: ticking it unticks "Repeat automatically" and
   // fixes the repetition at one planning.
@@ -160,7 +173,7 @@ struct PlanningResults {
   std::string label7;         // repetition note
 
   // Panels the command asks to show.
-  bool histShown = false;      // PHist brought to the front
+  bool histShown = false;  // PHist brought to the front
   bool visualminVisible = true;
 
   // Plans and times.
@@ -169,26 +182,26 @@ struct PlanningResults {
   std::vector<std::string> lastPlanTexts;   // action texts of the last plan, kept with it
   TPlanList squirePlan = TPlanList::none();
   bool squireApplied = false;
-  std::int64_t squireTime = 0;      // milliseconds
-  std::int64_t averageTime = 0;     // planning time in ms: total / repetitions, halves to even
-  std::int64_t totalTime = 0;       // all repetitions, ms
+  std::int64_t squireTime = 0;   // milliseconds
+  std::int64_t averageTime = 0;  // planning time in ms: total / repetitions, halves to even
+  std::int64_t totalTime = 0;    // all repetitions, ms
   int repetitions = 0;
-  std::int64_t lastTime = 0;        // average time, plus the SQUIRE time when applied
+  std::int64_t lastTime = 0;            // average time, plus the SQUIRE time when applied
   std::int64_t preprocessingTime = -1;  // ms, when the run preprocessed; -1 otherwise
-  int estimate = 0;                 // the value behind label36
+  int estimate = 0;                     // the value behind label36
 
   // Texts.
-  std::string runHeader;      // first header line of the solution file
-  std::string planText;       // ";a;b;" or "|failed"
-  std::string displayText;    // plan text as shown, with line breaks
-  int steps = 0;              // number of actions, -1 when planning failed
-  bool planOk = false;        // plan check
-  std::string verdict;        // " OK ! " or "solution is false !"
-  std::string report;         // "PROBLEM: ..." up to the solution
-  std::string reportTail;     // "Generative planning", or the case-based report
-  std::string message;        // the run's result message (report, verdict, tail)
-  std::string statisticsText; // the statistics table
-  std::string squireMessage;  // "APPLYING THE SQUIRE METHOD...." message
+  std::string runHeader;       // first header line of the solution file
+  std::string planText;        // ";a;b;" or "|failed"
+  std::string displayText;     // plan text as shown, with line breaks
+  int steps = 0;               // number of actions, -1 when planning failed
+  bool planOk = false;         // plan check
+  std::string verdict;         // " OK ! " or "solution is false !"
+  std::string report;          // "PROBLEM: ..." up to the solution
+  std::string reportTail;      // "Generative planning", or the case-based report
+  std::string message;         // the run's result message (report, verdict, tail)
+  std::string statisticsText;  // the statistics table
+  std::string squireMessage;   // "APPLYING THE SQUIRE METHOD...." message
   std::string batchDisplayText;
   int casesVisited = 0;
 

@@ -18,7 +18,7 @@ struct SavePanel {
   bool extensibleVisible = false;  // CheckBox12 "Save as Extensible Case-Base"
   bool extensibleEnabled = false;
   bool extensibleChecked = false;
-  bool okVisible = true;           // Button42
+  bool okVisible = true;  // Button42
 
   // "Cancel" (Button36).
   void cancel() { visible = false; }

@@ -28,10 +28,10 @@ std::filesystem::path solutionPath(const std::string& folder, const std::string&
 
 bool writeSolution(const Workspace& ws, const std::filesystem::path& path, std::string& error) {
   const PlanningResults& r = ws.planningResults;
-  return writeLinesSafely(path,
-                          solutionFileLines(r.runHeader, ws.ProbName.caption, r.lastTime, r.lastPlan.count(),
-                                            r.lastPlanTexts),
-                          error);
+  return writeLinesSafely(
+      path,
+      solutionFileLines(r.runHeader, ws.ProbName.caption, r.lastTime, r.lastPlan.count(), r.lastPlanTexts),
+      error);
 }
 
 SaveOutcome saveSolution(Workspace& ws) {
@@ -47,7 +47,8 @@ SaveOutcome saveSolution(Workspace& ws) {
   ws.CurrentFilePath = path.string();
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    Answer a = messages.ask("The file " + path.string() + " already exists. Overwrite it ?", Question::YesNoCancel);
+    Answer a =
+        messages.ask("The file " + path.string() + " already exists. Overwrite it ?", Question::YesNoCancel);
     if (a != Answer::Yes) return SaveOutcome::Declined;
   }
   std::string error;

@@ -20,10 +20,10 @@ std::string proposedSolutionName(const std::string& problemName);
 void prepareSolutionSave(Workspace& ws);
 
 enum class SaveOutcome {
-  Saved,           // "The solution was saved"; the panel is hidden
-  NoName,          // "There is no file name"; the panel stays open
-  Declined,        // the overwrite question was answered No or Cancel
-  WriteFailed,     // the file could not be written; the old file is untouched
+  Saved,        // "The solution was saved"; the panel is hidden
+  NoName,       // "There is no file name"; the panel stays open
+  Declined,     // the overwrite question was answered No or Cancel
+  WriteFailed,  // the file could not be written; the old file is untouched
 };
 
 // The path a name typed in the panel stands for (".sol" appended when the name has no ".").

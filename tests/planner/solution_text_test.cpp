@@ -57,7 +57,7 @@ TEST(SolutionFileLines, FailedAndEmptyPlansSayNoSolution) {
 }
 
 class SafeWriteTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
           ("quorvel_safe_write_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +

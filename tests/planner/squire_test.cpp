@@ -34,8 +34,8 @@ void appendList(CodeLists& lists, const std::vector<int>& items) {
 
 GroundModel twoBlocks() {
   GroundModel g;
-  g.factText = {"",          "on(a,b)",  "on(b,a)",    "ontable(a)", "ontable(b)",
-                "clear(a)",  "clear(b)", "holding(a)", "holding(b)", "handempty"};
+  g.factText = {"",         "on(a,b)",  "on(b,a)",    "ontable(a)", "ontable(b)",
+                "clear(a)", "clear(b)", "holding(a)", "holding(b)", "handempty"};
   // The schema's literal order: pick-up deletes ontable, clear, handempty; put-down
   // adds clear, handempty, ontable; stack adds clear, handempty, on; unstack adds
   // holding, clear and deletes clear, handempty, on.
@@ -93,7 +93,7 @@ State stateOf(const GroundModel& g, std::vector<int> facts) {
 }
 
 class SquireTest : public ::testing::Test {
-protected:
+ protected:
   TestPorts ports;
   DomainModel domain;
   GroundModel ground = twoBlocks();
@@ -168,7 +168,9 @@ TEST_F(SquireTest, TheMaximalDepthStopsTheRefinement) {
   TPlanList result = squire(planner, detour, s0, 1, true);
   EXPECT_EQ(result.actions, detour.actions);
   const auto& lines = ports.trace.minimalLines;
-  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
   EXPECT_TRUE(has("       --> STOP !! Plan to find has deepness > 1"));
   EXPECT_TRUE(has("--> STOP ! It arrives at initial state and no plan was found"));
   EXPECT_FALSE(has("       --> Substitute =>(1) with deepness 2"));

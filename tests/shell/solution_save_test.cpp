@@ -22,10 +22,11 @@ std::string readFile(const fs::path& p) {
 }
 
 class SolutionSaveTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("quorvel_solution_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("quorvel_solution_save_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     ws.ProbName.caption = "probBLOCKS-4-0.pddl";
@@ -113,7 +114,8 @@ TEST_F(SolutionSaveTest, AnEmptyNameIsRefusedAndNothingIsWritten) {
     ws.savePanel.fileName = name;
     EXPECT_EQ(saveSolution(ws), SaveOutcome::NoName);
   }
-  EXPECT_EQ(ports.messages.shown, (std::vector<std::string>{"There is no file name", "There is no file name"}));
+  EXPECT_EQ(ports.messages.shown,
+            (std::vector<std::string>{"There is no file name", "There is no file name"}));
   EXPECT_TRUE(ws.savePanel.visible);
   EXPECT_TRUE(fs::is_empty(dir));
 }

@@ -47,6 +47,11 @@ class Refiner {
         usable_(g.actionCount()) {}
 
   const BitSet& refine(int f);
+  const std::vector<int>& falseSet(int f) {
+    ++stamp_;
+    buildFalseSet(f);
+    return falseSet_;
+  }
 
  private:
   void buildFalseSet(int f);
@@ -155,6 +160,16 @@ void ensureMasks(GroundModel& g) {
 }
 
 }  // namespace
+
+FalseSet falseSetOf(const GroundModel& g, int fact) {
+  FalseSet fs;
+  fs.mask.resize(g.factCount());
+  if (fact < 1 || fact > g.factCount()) return fs;
+  Refiner refiner(g);
+  fs.codes = refiner.falseSet(fact);
+  for (int x : fs.codes) fs.mask.set(x);
+  return fs;
+}
 
 void refineUsableMask(GroundModel& g, int fact) {
   if (fact < 1 || fact > g.factCount()) return;

@@ -10,10 +10,21 @@
 // sweeping again ends with the same false set and mask as removing one fact at a time
 // and restarting the scan from the beginning. The sweeps work on bitsets and the
 // cross-reference lists; nothing is allocated per fact.
+#include <vector>
+
 #include "pddl/model.h"
 #include "ports/bit_set.h"
 
 namespace quorvel {
+
+// The false set of a fact (the _FA record): the facts that every action of its insOf
+// deletes, each once, in the order of the delete list of the last of those actions.
+// Empty for a fact that no action inserts.
+struct FalseSet {
+  BitSet mask;             // over fact codes
+  std::vector<int> codes;  // in the order found
+};
+FalseSet falseSetOf(const GroundModel& g, int fact);
 
 // Test T(x, U): some action of insOf(x) is usable and every one of its preconditions has
 // a usable achiever. A precondition without achievers makes the action fail.

@@ -92,6 +92,10 @@ TEST(UsableMask, FalseSetFactsComeBackOnlyWhenTheyCanBeAchieved) {
       {{3}, {}, {4}},        // a6 needs y
   };
   GroundModel g = makeGround(6, acts);
+  FalseSet fs = falseSetOf(g, 1);
+  EXPECT_EQ(fs.codes, (std::vector<int>{3, 2}));
+  EXPECT_EQ(fs.mask.toText(), "011000");
+  EXPECT_TRUE(falseSetOf(g, 6).codes.empty());  // nobody inserts s
   refineUsableMask(g, 1);
   // U = all but precondOf(y) = a6 and precondOf(x) = a4. y fails (a4 unusable); x passes
   // through a3 and a5; U loses only a6; the rescan from the start now passes y too.
@@ -109,6 +113,14 @@ TEST(UsableMask, FalseSetFactsComeBackOnlyWhenTheyCanBeAchieved) {
   g = makeGround(6, acts);
   refineUsableMask(g, 1);
   EXPECT_EQ(g.usableMask[1], actions(6, {1, 2, 5}));
+}
+
+TEST(UsableMask, FalseSetCountsRepeatsOnce) {
+  // a1 inserts 1 twice and deletes 2 twice; a2 deletes 3 and 2 (and 4, which a1 keeps).
+  GroundModel g = makeGround(4, {{{}, {2, 2, 3}, {1, 1}}, {{}, {3, 4, 2}, {1}}});
+  EXPECT_EQ(falseSetOf(g, 1).codes, (std::vector<int>{3, 2}));
+  GroundModel one = makeGround(3, {{{}, {2, 3, 2}, {1, 1}}});
+  EXPECT_EQ(falseSetOf(one, 1).codes, (std::vector<int>{2, 3}));
 }
 
 TEST(UsableMask, FactWithoutAchieversKeepsTheGroundingMask) {

@@ -1,0 +1,11 @@
+; 3 blocks. Towers from the table up: start cab; goal cb | a
+(define (problem blocks-03)
+  (:domain blocks)
+  (:objects a b c)
+  (:init (handempty)
+         (ontable c)
+         (on a c)
+         (on b a)
+         (clear b))
+  (:goal (and (on b c)))
+)

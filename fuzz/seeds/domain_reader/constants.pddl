@@ -1,0 +1,6 @@
+(define (domain hanoi) (:requirements :strips)
+ (:constants peg1 peg2 peg3)
+ (:predicates (on ?x ?y) (clear ?x) (smaller ?x ?y))
+ (:action move :parameters (?d ?from ?to)
+  :precondition (and (smaller ?d ?to) (on ?d ?from) (clear ?d) (clear ?to))
+  :effect (and (not (on ?d ?from)) (on ?d ?to) (clear ?from) (not (clear ?to)) (smaller peg1 ?d))))

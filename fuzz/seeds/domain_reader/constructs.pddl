@@ -1,0 +1,8 @@
+(define (domain odd)
+  (:requirements :strips :typing)
+  (:types a - b b - a c d - (either a b))
+  (:constants k1 k2 - c)
+  (:predicates (p ?x - a ?y) (q))
+  (:action one :parameters (?x - a ?y - (either a b))
+    :precondition (and (not (p ?x ?y)) (= ?x ?y) (or (q) (q)))
+    :effect (and (forall (?z) (when (q) (p ?z ?z))) (not(q)) (increase (total-cost) 1))))

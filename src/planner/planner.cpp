@@ -40,8 +40,7 @@ void Planner::Impl::showPendingRefusal() {
 }
 
 void Planner::Impl::reportGraphOverflow() {
-  const char* o = graph.takeOverflow();
-  if (o == kSubgoalCapacity) refuse(o);
+  if (graph.takeOverflow() == GraphOverflow::Subgoals) refuse(kSubgoalCapacity);
 }
 
 Planner::Planner(const DomainModel& domain, const GroundModel& ground, Ports ports)

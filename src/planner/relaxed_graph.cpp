@@ -6,6 +6,15 @@
 
 namespace quorvel {
 
+const char* overflowText(GraphOverflow o) {
+  switch (o) {
+    case GraphOverflow::Subgoals: return kSubgoalCapacity;
+    case GraphOverflow::Applicable: return kApplicableCapacity;
+    case GraphOverflow::Helpful: return kHelpfulCapacity;
+    default: return "";
+  }
+}
+
 RelaxedGraph::RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlags& flags, RunStats& stats)
     : g_(g), ports_(ports), flags_(flags), stats_(stats) {
   facts_ = g.factCount();
@@ -95,7 +104,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
     }
   });
   layerStart_.push_back(static_cast<int>(layerActions_.size()));
-  if (static_cast<int>(applicable_.size()) > kMaxListedActions) noteOverflow(kApplicableCapacity);
+  if (static_cast<int>(applicable_.size()) > kMaxListedActions) noteOverflow(GraphOverflow::Applicable);
 
   // The goal test of a new layer: every goal code valid and reached.
   int pending = 0;
@@ -223,7 +232,7 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
     }
     int& count = goalCount_[static_cast<std::size_t>(lv)];
     if (count == kMaxSubgoalsPerLevel) {
-      noteOverflow(kSubgoalCapacity);
+      noteOverflow(GraphOverflow::Subgoals);
       return kUnreachable;
     }
     goalLists_[static_cast<std::size_t>(lv) * kMaxSubgoalsPerLevel + static_cast<std::size_t>(count++)] = gf;
@@ -246,7 +255,7 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
       const int a = achiever(gf, s);
       if (a < 0) continue;  // cannot happen in a graph built by build()
       if (s == 1) {
-        if (static_cast<int>(helpful_.size()) == kMaxListedActions) noteOverflow(kHelpfulCapacity);
+        if (static_cast<int>(helpful_.size()) == kMaxListedActions) noteOverflow(GraphOverflow::Helpful);
         helpful_.push_back(a);
       }
       ++h;
@@ -258,7 +267,7 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
         if (lp == 0 || mark(s - 1, p)) continue;
         int& count = goalCount_[static_cast<std::size_t>(lp)];
         if (count == kMaxSubgoalsPerLevel) {
-          noteOverflow(kSubgoalCapacity);
+          noteOverflow(GraphOverflow::Subgoals);
           return kUnreachable;
         }
         goalLists_[static_cast<std::size_t>(lp) * kMaxSubgoalsPerLevel + static_cast<std::size_t>(count++)] = p;

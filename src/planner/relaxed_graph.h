@@ -49,6 +49,10 @@ inline constexpr const char* kSubgoalCapacity = "SYSTEM ERROR ! More than 300 su
 inline constexpr const char* kApplicableCapacity = "SYSTEM ERROR ! More than 2000 applicable actions in one state";
 inline constexpr const char* kHelpfulCapacity = "SYSTEM ERROR ! More than 2000 helpful actions in one state";
 
+// A working list that a value computation could not hold.
+enum class GraphOverflow { None, Subgoals, Applicable, Helpful };
+const char* overflowText(GraphOverflow o);
+
 class RelaxedGraph {
 public:
   RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlags& flags, RunStats& stats);
@@ -67,11 +71,11 @@ public:
   int levelOf(int f) const { return f >= 1 && f <= facts_ ? level(f) : kNoLevel; }
   int lastLayer() const { return last_; }
 
-  // The first capacity overflow since the last takeOverflow(), or nullptr.
-  const char* overflow() const { return overflow_; }
-  const char* takeOverflow() {
-    const char* o = overflow_;
-    overflow_ = nullptr;
+  // The first capacity overflow since the last takeOverflow().
+  GraphOverflow overflow() const { return overflow_; }
+  GraphOverflow takeOverflow() {
+    const GraphOverflow o = overflow_;
+    overflow_ = GraphOverflow::None;
     return o;
   }
 
@@ -106,8 +110,8 @@ private:
     marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] &= ~(1ULL << (f & 63));
   }
   void ensureLayers(int layers);
-  void noteOverflow(const char* what) {
-    if (!overflow_) overflow_ = what;
+  void noteOverflow(GraphOverflow what) {
+    if (overflow_ == GraphOverflow::None) overflow_ = what;
   }
   int achiever(int f, int s) const;
   bool traceOn() const;
@@ -140,7 +144,7 @@ private:
   std::vector<int> applicable_, helpful_;
   BitSet deleted_;
   std::vector<int> presetGoal_;
-  const char* overflow_ = nullptr;
+  GraphOverflow overflow_ = GraphOverflow::None;
 };
 
 }  // namespace quorvel

@@ -30,7 +30,7 @@ int Planner::Impl::value(const State& s, const Goal& full, const Goal& current) 
     graph.build(s, current.codes.data(), current.count());
     v = graph.extract(current.codes.data(), current.count(), true, true);
   }
-  if (graph.overflow()) refuse(graph.takeOverflow());
+  if (graph.overflow() != GraphOverflow::None) refuse(overflowText(graph.takeOverflow()));
   return v;
 }
 

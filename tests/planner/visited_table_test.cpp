@@ -12,7 +12,7 @@ State fromBits(int n, unsigned bits) {
   State s;
   s.stcod.resize(n);
   for (int k = 0; k < n; ++k)
-    if (bits >> k & 1U) {
+    if (k < 32 && (bits >> k & 1U)) {
       s.stcod.set(k + 1);
       s.sumcod += k + 1;
       s.Last = k + 1;

@@ -127,7 +127,7 @@ class DomainParser {
 
     // Sections whose meaning the reader would lose.
     for (const char* kw : {":DERIVED ", ":DURATIVE-ACTION "}) {
-      if (text.find(kw) != std::string::npos) {
+      if (pddl_text::findKeyword(text, kw).found()) {
         std::string name = toLower(std::string(kw));
         name.pop_back();
         refuse(unsupportedText("the domain", "(" + name + " ...)"), true);
@@ -328,24 +328,24 @@ class DomainParser {
   void readActions(const std::string& text) {
     std::size_t pos = 0;
     for (;;) {
-      std::size_t p = text.find(":ACTION ", pos);
-      if (p == std::string::npos) return;
+      pddl_text::KeywordHit hit = pddl_text::findKeyword(text, ":ACTION ", pos);
+      if (!hit.found()) return;
       if (model_.actions.size() == static_cast<std::size_t>(cap::kActionSchemas)) {
         refuse(capacityText("action schemas", cap::kActionSchemas), false);
         return;
       }
       ActionSchema a;
-      if (!readAction(spanText(text, p + 8), a)) return;
+      if (!readAction(spanText(text, hit.after), a)) return;
       model_.actions.push_back(std::move(a));
-      pos = p + 1;
+      pos = hit.at + 1;
     }
   }
 
   // The span after the first "(" that follows keyword in an action, if any.
   static std::optional<std::string> partAfter(const std::string& span, const char* keyword) {
-    std::size_t k = span.find(keyword);
-    if (k == std::string::npos) return std::nullopt;
-    std::size_t open = span.find('(', k);
+    pddl_text::KeywordHit hit = pddl_text::findKeyword(span, keyword);
+    if (!hit.found()) return std::nullopt;
+    std::size_t open = span.find('(', hit.after);
     if (open == std::string::npos) return std::nullopt;
     return spanText(span, open + 1);
   }

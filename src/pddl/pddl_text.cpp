@@ -84,10 +84,26 @@ Span spanAt(std::string_view text, std::size_t begin) {
   return s;
 }
 
+KeywordHit findKeyword(std::string_view text, std::string_view keyword, std::size_t from) {
+  KeywordHit hit;
+  if (keyword.empty() || keyword.back() != ' ') {
+    std::size_t p = text.find(keyword, from);
+    if (p != std::string_view::npos) hit = {p, p + keyword.size()};
+    return hit;
+  }
+  std::string_view stem = keyword.substr(0, keyword.size() - 1);
+  for (std::size_t p = text.find(stem, from); p != std::string_view::npos; p = text.find(stem, p + 1)) {
+    std::size_t next = p + stem.size();
+    if (next < text.size() && text[next] == ' ') return {p, next + 1};
+    if (next < text.size() && text[next] == '(') return {p, next};
+  }
+  return hit;
+}
+
 std::optional<std::string> keywordSpan(std::string_view text, std::string_view keyword) {
-  std::size_t p = text.find(keyword);
-  if (p == std::string_view::npos) return std::nullopt;
-  return spanText(text, p + keyword.size());
+  KeywordHit hit = findKeyword(text, keyword);
+  if (!hit.found()) return std::nullopt;
+  return spanText(text, hit.after);
 }
 
 std::vector<std::string> splitAtoms(std::string_view text) {

@@ -39,6 +39,17 @@ inline std::string spanText(std::string_view text, std::size_t begin) {
   return std::string(text.substr(s.begin, s.end - s.begin));
 }
 
+// Keywords are searched as written, with their trailing blank (":PREDICATES "), so
+// that a longer word does not match. A "(" right after the keyword stands for the
+// blank: (:predicates(on ?x ?y)) is read like (:predicates (on ?x ?y)) instead of
+// silently losing the section.
+struct KeywordHit {
+  std::size_t at = std::string_view::npos;  // where the keyword starts; npos when absent
+  std::size_t after = 0;                    // the first character after it (and its blank)
+  bool found() const { return at != std::string_view::npos; }
+};
+KeywordHit findKeyword(std::string_view text, std::string_view keyword, std::size_t from = 0);
+
 // The span after the first occurrence of keyword, or nothing when it does not occur.
 std::optional<std::string> keywordSpan(std::string_view text, std::string_view keyword);
 

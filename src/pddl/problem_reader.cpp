@@ -32,15 +32,15 @@ class ProblemParser {
     const std::string text = pddl_text::normaliseProblemText(fileText);
     p_.groups.assign(1, ObjGroup{"OBJECTS", {}});
 
-    std::size_t at = text.find("(PROBLEM ");
-    if (at == std::string::npos) {
+    pddl_text::KeywordHit at = pddl_text::findKeyword(text, "(PROBLEM ");
+    if (!at.found()) {
       p_.problemName = "NO PROBLEM";
       p_.refusal = kNotAProblemFile;
       messages_.show(kNotAProblemFile);
       return;
     }
     // Blanks kept next to parentheses are not part of a name.
-    p_.problemName = trim(spanText(text, at + 9));
+    p_.problemName = trim(spanText(text, at.after));
     auto domain = keywordSpan(text, ":DOMAIN ");
     p_.domainName = domain ? trim(*domain) : "NO DOMAIN";
     if (p_.domainName != loadedDomainCaption &&

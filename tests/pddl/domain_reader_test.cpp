@@ -134,6 +134,19 @@ TEST(DomainReader, CommentsTabsBlankLinesAndCaseDoNotChangeTheResult) {
   EXPECT_EQ(stagedActionText(d, 1), stagedActionText(clean, 1));
 }
 
+TEST(DomainReader, KeywordsWrittenDirectlyBeforeAParenthesisAreFound) {
+  RecordingMessages m;
+  StagedDomain d = parse(
+      "(define(domain c)(:requirements :strips)(:predicates(p ?x)(q))"
+      "(:action a :parameters(?x):precondition(and(p ?x)(q)):effect(and(not(p ?x))(q))))",
+      m);
+  EXPECT_TRUE(m.shown.empty());
+  EXPECT_EQ(d.nameEdit, "C");
+  EXPECT_EQ(d.predicateLines, (std::vector<std::string>{"p(X) ", "q "}));
+  EXPECT_EQ(stagedActionText(d, 1),
+            "ACTION :A\rPARAMETERS :,X, OBJECTS,\rPRECOND :|p(1)|q|\rEFFECT :DEL: |p(1)|  INS: |q|");
+}
+
 TEST(DomainReader, VariablesAreCaseFolded) {
   RecordingMessages m;
   StagedDomain d = parse(

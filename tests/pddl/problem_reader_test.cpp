@@ -149,6 +149,16 @@ TEST(ProblemReader, ObjectGroups) {
                                       "TRUCK: loose1;t3;", "A-VERY-LONG-TYP: p234567890123456789012345;"}));
 }
 
+TEST(ProblemReader, KeywordsWrittenDirectlyBeforeAParenthesisAreFound) {
+  RecordingMessages m;
+  StagedProblem p =
+      parse("(define(problem c)(:domain blocks)(:objects a b)(:init(on a b))(:goal(on b a)))", m);
+  EXPECT_TRUE(m.shown.empty());
+  EXPECT_EQ(p.problemName, "C");
+  EXPECT_EQ(p.initLines, std::vector<std::string>{"on(a,b)"});
+  EXPECT_EQ(p.goalLines, std::vector<std::string>{"on(b,a)"});
+}
+
 TEST(ProblemReader, CommentsAreRemoved) {
   RecordingMessages m;
   StagedProblem p = parse(

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pddl/grounding.h"
+#include "shell/load_commands.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -143,6 +145,74 @@ TEST(ObjectPropagation, RunsOnlyWhenPending) {
   EXPECT_EQ(f.ws.domain.types[0].objects, (std::vector<std::string>{"a", "b"}));
   runObjectPropagation(f.ws);  // nothing pending: the list is not extended again
   EXPECT_EQ(f.ws.domain.types[0].objects.size(), 2u);
+}
+
+// A small typed domain read from PDDL text: a supertype, a constant in a literal.
+const char* kMiniDomain = R"((define (domain mini)
+  (:requirements :strips :typing)
+  (:types truck package - physobj place)
+  (:constants depot)
+  (:predicates (at ?x - physobj ?p - place) (in ?k - package ?t - truck) (fuel ?t - truck))
+  (:action drive
+    :parameters (?t - truck ?from ?to - place)
+    :precondition (and (at ?t ?from) (fuel ?t))
+    :effect (and (not (at ?t ?from)) (at ?t ?to)))
+  (:action refuel
+    :parameters (?t - truck)
+    :precondition (at ?t depot)
+    :effect (and (fuel ?t))))
+)";
+
+const char* kMiniProblem = R"((define (problem mini-1) (:domain mini)
+  (:objects t1 - truck p1 p2 - package a b - place)
+  (:init (at t1 a) (at p1 a) (fuel t1))
+  (:goal (and (at p1 b))))
+)";
+
+std::vector<int> list(const CodeLists& l, int i) { return {l.begin(i), l.end(i)}; }
+
+TEST(Preprocessing, FromPddlTextToGroundTables) {
+  Fixture f;
+  f.clock.readings = {1000, 1004};
+  Workspace& ws = f.ws;
+  StagedDomain d = parseDomainText(kMiniDomain, f.tp.messages);
+  ASSERT_TRUE(d.loadEnabled) << d.refusal;
+  commitDomain(ws, d, d.nameEdit, d.constantLines);
+  StagedProblem p = parseProblemText(kMiniProblem, "mini-1.pddl", ws.domainRow.caption, f.tp.messages);
+  ASSERT_TRUE(p.accepted) << p.refusal;
+  commitProblem(ws, p, p.initLines, p.goalLines);
+  ASSERT_TRUE(ws.PropagationPending);
+  ASSERT_FALSE(ws.PreprocessDone);
+
+  runObjectPropagation(ws);
+  ASSERT_TRUE(runPreprocessing(ws));
+  EXPECT_TRUE(f.tp.messages.shown.empty());
+
+  // at ranges over PHYSOBJ = t1 (its truck) then p1 p2 (its packages), times a b.
+  const GroundModel& g = ws.ground;
+  EXPECT_EQ(g.factText,
+            (std::vector<std::string>{"", "at(t1,a)", "at(t1,b)", "at(p1,a)", "at(p1,b)", "at(p2,a)",
+                                      "at(p2,b)", "in(p1,t1)", "in(p2,t1)", "fuel(t1)", "at(t1,depot)"}));
+  EXPECT_EQ(g.actionText, (std::vector<std::string>{"", "drive(t1,a,b)", "drive(t1,b,a)", "refuel(t1)"}));
+  EXPECT_EQ(ws.memo12,
+            (std::vector<std::string>{"PreProcessing REPORT", "", "Time to compute : 4 miliseconds", "",
+                                      "The maximal number of:", "Predicates: 10  -  Actions: 5",
+                                      "The relevant number of:", "Predicates: 10  -  Actions: 3"}));
+  EXPECT_EQ(list(g.precond, 1), (std::vector<int>{1, 9}));
+  EXPECT_EQ(list(g.del, 1), (std::vector<int>{1}));
+  EXPECT_EQ(list(g.ins, 1), (std::vector<int>{2}));
+  EXPECT_EQ(list(g.precond, 3), (std::vector<int>{10}));
+  EXPECT_EQ(list(g.ins, 3), (std::vector<int>{9}));
+
+  // The initial state's atoms are found by schema; the on-demand fact is not.
+  EXPECT_EQ(factCodeBySchema(ws.domain, g, ws.D0[0], true, f.tp.messages), 1);
+  EXPECT_EQ(factCodeBySchema(ws.domain, g, "at(t1,depot)", false, f.tp.messages), 0);
+
+  // Once at(t1,b) holds: drive(t1,b,a) deletes it; at(t1,a), which its achiever
+  // deletes, can only come back through drive(t1,b,a): so drive(t1,a,b) is out too.
+  BitSet refuelOnly(3);
+  refuelOnly.set(3);
+  EXPECT_EQ(g.usableMask[2], refuelOnly);
 }
 
 }  // namespace

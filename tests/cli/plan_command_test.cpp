@@ -1,0 +1,202 @@
+// End-to-end tests of `quorvel plan` and `quorvel estimate`: the built program is run
+// on small problem files and its output, messages and exit code are read back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDomain = R"((define (domain BLOCKS)
+  (:requirements :strips)
+  (:predicates (on ?x ?y) (ontable ?x) (clear ?x) (handempty) (holding ?x) (glued ?x))
+  (:action pick-up :parameters (?x)
+     :precondition (and (clear ?x) (ontable ?x) (handempty))
+     :effect (and (not (ontable ?x)) (not (clear ?x)) (not (handempty)) (holding ?x)))
+  (:action put-down :parameters (?x)
+     :precondition (holding ?x)
+     :effect (and (not (holding ?x)) (clear ?x) (handempty) (ontable ?x)))
+  (:action stack :parameters (?x ?y)
+     :precondition (and (holding ?x) (clear ?y))
+     :effect (and (not (holding ?x)) (not (clear ?y)) (clear ?x) (handempty) (on ?x ?y)))
+  (:action unstack :parameters (?x ?y)
+     :precondition (and (on ?x ?y) (clear ?x) (handempty))
+     :effect (and (holding ?x) (clear ?y) (not (clear ?x)) (not (handempty)) (not (on ?x ?y)))))
+)";
+
+constexpr const char* kTwo = R"((define (problem TWO) (:domain BLOCKS)
+  (:objects a b)
+  (:init (ontable a) (ontable b) (clear a) (clear b) (handempty))
+  (:goal (and (on a b))))
+)";
+
+constexpr const char* kGlued = R"((define (problem GLUED) (:domain BLOCKS)
+  (:objects a b)
+  (:init (ontable a) (ontable b) (clear a) (clear b) (handempty))
+  (:goal (and (glued a))))
+)";
+
+// The same problem, naming another domain.
+constexpr const char* kOtherDomain = R"((define (problem OTHER) (:domain HANOI)
+  (:objects a b)
+  (:init (ontable a) (ontable b) (clear a) (clear b) (handempty))
+  (:goal (and (on a b))))
+)";
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class PlanCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir =
+        fs::temp_directory_path() /
+        ("quorvel_cli_plan_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "domain.pddl") << kDomain;
+    std::ofstream(dir / "two.pddl") << kTwo;
+    std::ofstream(dir / "glued.pddl") << kGlued;
+    std::ofstream(dir / "other.pddl") << kOtherDomain;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the program with the arguments (paths relative to the test folder).
+  Result run(const std::string& args) {
+    std::string cmd = "cd '" + dir.string() + "' && '" QUORVEL_CLI "' " + args + " >out.txt 2>err.txt";
+    int status = std::system(cmd.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readFile(dir / "out.txt");
+    r.err = readFile(dir / "err.txt");
+    return r;
+  }
+
+  fs::path dir;
+};
+
+// The third line carries the measured time; the rest is fixed.
+void expectSolution(const std::string& text, const std::string& header, const std::string& problem,
+                    const std::string& rest) {
+  std::istringstream in(text);
+  std::string l1, l2, l3;
+  std::getline(in, l1);
+  std::getline(in, l2);
+  std::getline(in, l3);
+  EXPECT_EQ(l1, ";; " + header);
+  EXPECT_EQ(l2, ";; " + problem);
+  EXPECT_EQ(l3.rfind(";; TOTAL TIME (msec): ", 0), 0u) << l3;
+  std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(tail, rest);
+}
+
+TEST_F(PlanCommandTest, PrintsTheSolutionFile) {
+  Result r = run("plan domain.pddl two.pddl");
+  EXPECT_EQ(r.code, 0) << r.err;
+  expectSolution(r.out, "Planning Type: Generative", "two.pddl", ";; STEPS: 2\n(pick-up a) \n(stack a b) \n");
+}
+
+TEST_F(PlanCommandTest, NoPlanExitsTwelveWithTheNoSolutionFile) {
+  Result r = run("plan domain.pddl glued.pddl");
+  EXPECT_EQ(r.code, 12) << r.err;
+  expectSolution(r.out, "Planning Type: Generative", "glued.pddl", ";; STEPS: -1\n;; No Solution\n");
+}
+
+TEST_F(PlanCommandTest, WritesTheSolutionWithOutput) {
+  std::ofstream(dir / "old.sol") << "old\n";
+  Result r = run("plan domain.pddl two.pddl -o old.sol --squire");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  expectSolution(readFile(dir / "old.sol"), "Planning Type: Generative - Apply SQUIRE", "two.pddl",
+                 ";; STEPS: 2\n(pick-up a) \n(stack a b) \n");
+}
+
+TEST_F(PlanCommandTest, ReportStatisticsAndTimingsGoToStderr) {
+  Result r = run("plan domain.pddl two.pddl --report --stats --timings --no-goal-ordering");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("STATISTICS\n\n                   Find CASES     Completing    Generative\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(
+      r.err.find("\n#STEPS :2\n\nSOLUTION:\n;pick-up(a);stack(a,b);\n\n OK ! \n\n\nGenerative planning\n"),
+      std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("PROBLEM: two.pddl\nTIME: "), std::string::npos);
+  EXPECT_NE(r.err.find("timings: facts="), std::string::npos);
+  EXPECT_NE(r.err.find(" steps=2 "), std::string::npos);
+  EXPECT_NE(r.err.find(" result=solved"), std::string::npos);
+  EXPECT_EQ(r.err.find('\r'), std::string::npos);
+}
+
+TEST_F(PlanCommandTest, RefusedInputAndWrongUsage) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* stderrHas;
+  };
+  const Case cases[] = {
+      {"plan domain.pddl missing.pddl", 31, "missing.pddl"},
+      {"plan missing.pddl two.pddl", 31, "missing.pddl"},
+      {"plan domain.pddl two.pddl --hash-key 103", 31, "Hash Key"},
+      {"plan domain.pddl two.pddl --hash-key x", 31, "Hash Key"},
+      {"plan domain.pddl two.pddl --monitor loud", 2, "monitor"},
+      {"plan domain.pddl two.pddl --repeat 0", 2, "repeat"},
+      {"plan domain.pddl", 2, "PROBLEM"},
+      {"plan domain.pddl two.pddl -o no-such-folder/x.sol", 31, "could not be saved"},
+  };
+  for (const auto& c : cases) {
+    Result r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << c.args << "\n" << r.err;
+  }
+}
+
+TEST_F(PlanCommandTest, RepeatedAndMonitoredRunsPlanTheSame) {
+  for (const char* args : {"--repeat 3", "--repeat auto", "--monitor minimal", "--monitor all --hash-key 7",
+                           "--minh-bfs --heuristic-final --try-all-groups --no-cut-plan"}) {
+    Result r = run(std::string("plan domain.pddl two.pddl ") + args);
+    EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+    expectSolution(r.out, "Planning Type: Generative", "two.pddl",
+                   ";; STEPS: 2\n(pick-up a) \n(stack a b) \n");
+  }
+}
+
+TEST_F(PlanCommandTest, TheDomainQuestionIsAnsweredYesUnlessStrict) {
+  Result r = run("plan domain.pddl other.pddl");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("Do you want to continue ? Yes"), std::string::npos) << r.err;
+  expectSolution(r.out, "Planning Type: Generative", "other.pddl",
+                 ";; STEPS: 2\n(pick-up a) \n(stack a b) \n");
+  r = run("plan domain.pddl other.pddl --strict");
+  EXPECT_EQ(r.code, 31) << r.err;
+  EXPECT_NE(r.err.find("Do you want to continue ? No"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(PlanCommandTest, EstimatePrintsTheLabel) {
+  Result r = run("estimate domain.pddl two.pddl");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "2\n");
+  r = run("estimate domain.pddl glued.pddl");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "Not determined\n");
+  r = run("estimate domain.pddl missing.pddl");
+  EXPECT_EQ(r.code, 31);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The help window (THW, "Help Window", titled "Help Files"): a read-only rich-text view of one
+// help file of the HELP folder below the program's folder.
+#include <QWidget>
+#include <filesystem>
+
+class QTextEdit;
+
+namespace quorvel {
+
+class Messages;
+
+class THW final : public QWidget {
+  Q_OBJECT
+ public:
+  THW(Messages& messages, QWidget* parent = nullptr);
+  // Loads the file and shows the window in front. A file that cannot be opened or
+  // read gives an error box and the window is not shown; returns false then.
+  bool showFile(const std::filesystem::path& path);
+  QTextEdit* view() const { return view_; }
+
+ private:
+  Messages& messages_;
+  QTextEdit* view_;
+};
+
+// The path of a help file: HELP/<name> below the program's folder.
+std::filesystem::path helpFilePath(const std::filesystem::path& programFolder, const std::string& name);
+
+}  // namespace quorvel

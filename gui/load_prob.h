@@ -1,0 +1,55 @@
+#pragma once
+// The problem dialog TLoadProb ("Load Problem"): choose a PDDL problem file for the
+// loaded domain, look at what was read, and load it, or clear the problem ("None").
+#include <QDialog>
+#include <filesystem>
+
+#include "pddl/problem_reader.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quorvel {
+
+class FileBrowser;
+class Workspace;
+
+class TLoadProb final : public QDialog {
+  Q_OBJECT
+ public:
+  TLoadProb(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+
+  FileBrowser* browser() const { return browser_; }
+  void chooseFile(const std::filesystem::path& file);
+  void load();  // "Load" (Button1)
+  void none();  // "None"
+  QPushButton* loadButton() const { return load_; }
+  // Points the folder list at the problems folder of the loaded domain.
+  void pointAtProblems();
+
+ signals:
+  // The workspace's problem changed (loaded or cleared).
+  void problemChanged();
+
+ protected:
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  void showStaged();
+
+  Workspace& ws_;
+  std::filesystem::path programFolder_;
+  StagedProblem staged_;
+  FileBrowser* browser_;
+  QLineEdit* mask_;
+  QLineEdit* file_;
+  QLineEdit* domain_;
+  QLineEdit* requirements_;
+  QPlainTextEdit* obj_;
+  QPlainTextEdit* init_;
+  QPlainTextEdit* goal_;
+  QPushButton* load_;
+};
+
+}  // namespace quorvel

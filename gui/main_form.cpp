@@ -1,0 +1,827 @@
+#include "main_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "command_picture.h"
+#include "file_browser.h"
+#include "help_window.h"
+#include "load_domain.h"
+#include "load_prob.h"
+#include "panel_frame.h"
+#include "shell/load_commands.h"
+#include "shell/solution_save.h"
+#include "shell/workspace.h"
+#include "status_light.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+void setTextColour(QWidget* w, const QColor& c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, c);
+  p.setColor(QPalette::Text, c);
+  w->setPalette(p);
+}
+
+QColor colourOf(const std::string& name) { return QColor(qs(name)); }
+
+// The desk: the large background of the main window, over which the panels open.
+class Desk final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void()> onBackgroundHover;
+  std::function<void()> onResize;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, width(), height());
+    g.setColorAt(0, QColor(18, 34, 64));
+    g.setColorAt(1, QColor(36, 70, 112));
+    p.fillRect(rect(), g);
+    // A faint search graph in the background: states and the moves between them.
+    p.setPen(QPen(QColor(255, 255, 255, 22), 1.2));
+    const int cols = 9, rows = 6;
+    auto node = [&](int c, int r) {
+      const qreal x = width() * (c + 0.5 + ((r * 7 + c * 3) % 5 - 2) * 0.08) / cols;
+      const qreal y = height() * (r + 0.5 + ((c * 5 + r) % 5 - 2) * 0.08) / rows;
+      return QPointF(x, y);
+    };
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        if (c + 1 < cols && (r + c) % 3 != 0) p.drawLine(node(c, r), node(c + 1, r));
+        if (r + 1 < rows && (r * c) % 4 != 1) p.drawLine(node(c, r), node(c, r + 1));
+      }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 30));
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) p.drawEllipse(node(c, r), 4, 4);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (onBackgroundHover) onBackgroundHover();
+    QWidget::mouseMoveEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (onResize) onResize();
+  }
+};
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+QPlainTextEdit* readOnlyMemo(const QString& name, QWidget* parent) {
+  auto* m = new QPlainTextEdit(parent);
+  m->setObjectName(name);
+  m->setReadOnly(true);
+  m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  return m;
+}
+
+QLabel* smallHeading(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+const char* kStyle = R"(
+QWidget#MenuStrip { background: #0e1c36; }
+QLabel[quorvelMenu="true"] { color: #dfe7f5; padding: 4px 12px; }
+QLabel[quorvelMenu="true"]:hover { color: #ffffff; background: #2c4a78; }
+QFrame[quorvelPanel="true"] { background: #f3f5f9; border: 1px solid #7d8ca6; }
+QWidget[quorvelTitleBar="true"] { background: #2c4a78; border: none; }
+QLabel[quorvelTitle="true"] { color: white; font-weight: bold; }
+QLabel[quorvelHelp="true"] { color: #ffe680; font-weight: bold; padding: 0 6px; }
+QFrame#PStateS { background: rgba(0, 0, 0, 90); border: none; }
+QFrame#SIGN { background: #fff8d8; border: 3px solid #d00000; }
+)";
+
+}  // namespace
+
+TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      messages_(messages),
+      ws_(std::make_unique<Workspace>(Ports{messages_, trace_, progress_, clock_, random_})),
+      programFolder_(options.programFolder),
+      memory_(options.memory ? std::move(options.memory) : std::function<MemoryStatus()>(queryMemoryStatus)) {
+  if (programFolder_.empty()) programFolder_ = fs::path(QCoreApplication::applicationDirPath().toStdString());
+  setObjectName(QStringLiteral("TMainForm"));
+  setWindowTitle(QStringLiteral("Case-Based Planning "));
+  ws_->preprocessingSign = [this](bool on) { showPreprocessingSign(on); };
+
+  auto* root = new QWidget(this);
+  root->setStyleSheet(QString::fromLatin1(kStyle));
+  auto* rootLayout = new QVBoxLayout(root);
+  rootLayout->setContentsMargins(0, 0, 0, 0);
+  rootLayout->setSpacing(0);
+  buildMenu(root);
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  body->addWidget(buildDesk(root), 1);
+  buildStatusPanel(root);
+  body->addWidget(status_);
+  rootLayout->addLayout(body, 1);
+  setCentralWidget(root);
+  buildPanels();
+  trace_.attach(hist_, this);
+
+  // The other windows, created hidden.
+  loadProb_ = new TLoadProb(*ws_, programFolder_, this);
+  loadDomain_ = new TLoadDomain(*ws_, programFolder_, this);
+  help_ = new THW(messages_, this);
+  connect(loadDomain_, &TLoadDomain::domainLoaded, this, [this] {
+    loadProb_->pointAtProblems();
+    refreshStatusPanel();
+  });
+  connect(loadProb_, &TLoadProb::problemChanged, this, &TMainForm::refreshStatusPanel);
+
+  resize(1240, 800);
+  setMinimumSize(1100, 720);
+  refreshStatusPanel();
+}
+
+TMainForm::~TMainForm() { ws_->preprocessingSign = nullptr; }
+
+void TMainForm::buildMenu(QWidget* root) {
+  auto* strip = new QWidget(root);
+  strip->setObjectName(QStringLiteral("MenuStrip"));
+  strip->setAttribute(Qt::WA_StyledBackground);
+  auto* l = new QHBoxLayout(strip);
+  l->setContentsMargins(8, 2, 8, 2);
+  l->setSpacing(2);
+  auto add = [&](const QString& name, const QString& text) {
+    auto* label = new ClickLabel(text, strip);
+    label->setObjectName(name);
+    label->setProperty("quorvelMenu", true);
+    l->addWidget(label);
+    return label;
+  };
+  ClickLabel* about = add(QStringLiteral("Label2"), QStringLiteral("About"));
+  ClickLabel* help = add(QStringLiteral("Label46"), QStringLiteral("Help"));
+  ClickLabel* setup = add(QStringLiteral("Label47"), QStringLiteral("Planning Setup"));
+  ClickLabel* status = add(QStringLiteral("Label48"), QStringLiteral("Status"));
+  l->addStretch(1);
+  root->layout()->addWidget(strip);
+  connect(about, &ClickLabel::clicked, this, [this] { panel2_->showInFront(); });
+  connect(help, &ClickLabel::clicked, this, [this] { showHelp(QStringLiteral("General.rtf")); });
+  connect(setup, &ClickLabel::clicked, this, [this] { panel17_->showInFront(); });
+  connect(status, &ClickLabel::clicked, this, [this] { status_->show(); });
+}
+
+QWidget* TMainForm::buildDesk(QWidget* root) {
+  auto* desk = new Desk(root);
+  desk_ = desk;
+  desk->setMouseTracking(true);
+  auto* l = new QVBoxLayout(desk);
+  l->setContentsMargins(40, 36, 40, 36);
+  l->setSpacing(0);
+
+  auto* heading = new QLabel(QStringLiteral("Case-Based Planning"), desk);
+  QFont hf = heading->font();
+  hf.setPointSizeF(hf.pointSizeF() * 1.9);
+  hf.setItalic(true);
+  heading->setFont(hf);
+  setTextColour(heading, QColor(190, 210, 240));
+  heading->setAlignment(Qt::AlignHCenter);
+  l->addWidget(heading);
+
+  auto* word = new QLabel(QStringLiteral("Quorvel"), desk);
+  QFont wf = word->font();
+  wf.setPointSizeF(wf.pointSizeF() * 6.2);
+  wf.setBold(true);
+  wf.setLetterSpacing(QFont::PercentageSpacing, 108);
+  word->setFont(wf);
+  setTextColour(word, QColor(255, 255, 255));
+  word->setAlignment(Qt::AlignHCenter);
+  l->addWidget(word);
+
+  auto* sub = new QLabel(QStringLiteral("s   .    y   .    s   .    t   .    e   .    m"), desk);
+  QFont sf = sub->font();
+  sf.setPointSizeF(sf.pointSizeF() * 1.3);
+  sub->setFont(sf);
+  setTextColour(sub, QColor(150, 175, 215));
+  sub->setAlignment(Qt::AlignHCenter);
+  l->addWidget(sub);
+  l->addStretch(2);
+
+  auto* pictures = new QHBoxLayout;
+  pictures->setSpacing(56);
+  pictures->addStretch(1);
+  auto addPicture = [&](PictureKind kind, const QString& name, const QString& labelName, const QString& text,
+                        const QString& tip) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+    auto* picture = new CommandPictureWidget(kind, desk);
+    picture->setObjectName(name);
+    picture->setToolTip(tip);
+    picture->setMouseTracking(true);
+    auto* label = new QLabel(text, desk);
+    label->setObjectName(labelName);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setFixedWidth(150);
+    label->setFixedHeight(label->sizeHint().height());
+    // Keep the row's height while the label is hidden.
+    QSizePolicy sp = label->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(sp);
+    label->hide();
+    picture->setHoverLabel(label);
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    pictures->addLayout(column);
+    return std::pair{picture, label};
+  };
+  std::tie(image4_, label100_) =
+      addPicture(PictureKind::Planning, QStringLiteral("Image4"), QStringLiteral("Label100"),
+                 QStringLiteral("Planning"), QStringLiteral("Plan the loaded problem"));
+  std::tie(image1_, label98_) =
+      addPicture(PictureKind::Seeding, QStringLiteral("Image1"), QStringLiteral("Label98"),
+                 QStringLiteral("Seeding"), QStringLiteral("Seed a case base"));
+  std::tie(image3_, label99_) =
+      addPicture(PictureKind::BatchTest, QStringLiteral("Image3"), QStringLiteral("Label99"),
+                 QStringLiteral("Batch Test"), QStringLiteral("Run batch tests"));
+  pictures->addStretch(1);
+  l->addLayout(pictures);
+  l->addStretch(1);
+
+  desk->onBackgroundHover = [this] {
+    label100_->hide();
+    label98_->hide();
+    label99_->hide();
+  };
+  desk->onResize = [this] { placePanels(); };
+
+  connect(image4_, &CommandPictureWidget::clicked, this, &TMainForm::openPlanningPanel);
+  connect(image1_, &CommandPictureWidget::clicked, this, [this] { panel20_->showInFront(); });
+  connect(image3_, &CommandPictureWidget::clicked, this, [this] {
+    if (openBatchTests)
+      openBatchTests();
+    else
+      notAvailable(QStringLiteral("The batch test window"));
+  });
+  return desk;
+}
+
+void TMainForm::buildStatusPanel(QWidget* root) {
+  status_ = new PanelFrame(QStringLiteral("Panel23"), QStringLiteral("STATUS"), root);
+  status_->setFixedWidth(410);
+  status_->addCloseButton(QStringLiteral("Button4"), QStringLiteral("X"));
+  auto* l = new QVBoxLayout(status_->body());
+  l->setContentsMargins(12, 10, 12, 12);
+  l->setSpacing(6);
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(1);
+  grid->setColumnStretch(1, 1);
+  int row = 0;
+  auto addRow = [&](const QString& item, const QString& lightName, const QString& captionName,
+                    StatusLight*& light, QLabel*& caption, std::initializer_list<QPushButton*> buttons) {
+    light = new StatusLight(status_->body());
+    light->setObjectName(lightName);
+    grid->addWidget(light, row, 0, Qt::AlignVCenter);
+    grid->addWidget(smallHeading(item, status_->body()), row, 1);
+    auto* bl = new QHBoxLayout;
+    bl->setSpacing(3);
+    for (QPushButton* b : buttons) {
+      b->setParent(status_->body());
+      b->setMinimumWidth(b->text().size() > 3 ? 0 : 34);
+      bl->addWidget(b);
+    }
+    grid->addLayout(bl, row, 2, Qt::AlignRight);
+    caption = new QLabel(status_->body());
+    caption->setObjectName(captionName);
+    caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(caption, row + 1, 1, 1, 2);
+    grid->setRowMinimumHeight(row + 2, 8);
+    row += 3;
+  };
+
+  QPushButton* button11 = button(QStringLiteral("Button11"), QStringLiteral("Load"), nullptr);
+  QPushButton* button7 = button(QStringLiteral("Button7"), QStringLiteral("Save"), nullptr);
+  QPushButton* button2 = button(QStringLiteral("Button2"), QStringLiteral("<"), nullptr);
+  button7->setEnabled(false);  // a domain is never saved from here
+  button2->setToolTip(QStringLiteral("Domain Features"));
+  addRow(QStringLiteral("Domain"), QStringLiteral("LuzDomain"), QStringLiteral("StatDoLabel"), luzDomain_,
+         statDo_, {button11, button7, button2});
+
+  QPushButton* button43 = button(QStringLiteral("Button43"), QStringLiteral("Load"), nullptr);
+  button41_ = button(QStringLiteral("Button41"), QStringLiteral("Save"), nullptr);
+  addRow(QStringLiteral("Relation"), QStringLiteral("LuzRelat"), QStringLiteral("StatRelatLabel"), luzRelat_,
+         statRelat_, {button43, button41_});
+
+  button26_ = button(QStringLiteral("Button26"), QStringLiteral("Load"), nullptr);
+  addRow(QStringLiteral("Problem"), QStringLiteral("LuzProblem"), QStringLiteral("StatProblemLabel"),
+         luzProblem_, statProblem_, {button26_});
+
+  button19_ = button(QStringLiteral("Button19"), QStringLiteral("Load"), nullptr);
+  button48_ = button(QStringLiteral("Button48"), QStringLiteral("Save"), nullptr);
+  button1_ = button(QStringLiteral("Button1"), QStringLiteral("<"), nullptr);
+  button1_->setToolTip(QStringLiteral("Browse the cases"));
+  addRow(QStringLiteral("Case Base"), QStringLiteral("LuzCB"), QStringLiteral("StatCBLabel"), luzCB_, statCB_,
+         {button19_, button48_, button1_});
+  button53_ = button(QStringLiteral("Button53"), QStringLiteral("Redef. Competence"), status_->body());
+  grid->addWidget(button53_, row - 2, 2, Qt::AlignRight);
+  l->addLayout(grid);
+
+  l->addWidget(smallHeading(QStringLiteral("Preprocessing"), status_->body()));
+  memo12_ = readOnlyMemo(QStringLiteral("memo12"), status_->body());
+  l->addWidget(memo12_, 3);
+  l->addWidget(smallHeading(QStringLiteral("Memory"), status_->body()));
+  alpred_ = new QListWidget(status_->body());
+  alpred_->setObjectName(QStringLiteral("Alpred"));
+  alpred_->setSelectionMode(QAbstractItemView::NoSelection);
+  l->addWidget(alpred_, 3);
+  status_->show();
+
+  for (QPushButton* b : {button26_, button19_, button48_, button41_, button1_, button53_})
+    b->setEnabled(false);
+
+  connect(button11, &QPushButton::clicked, this, [this] {
+    loadDomain_->loadButton()->setEnabled(false);
+    loadDomain_->show();
+    loadDomain_->raise();
+    loadDomain_->activateWindow();
+  });
+  connect(button26_, &QPushButton::clicked, this, [this] {
+    loadProb_->loadButton()->setEnabled(false);
+    loadProb_->show();
+    loadProb_->raise();
+    loadProb_->activateWindow();
+  });
+  connect(button2, &QPushButton::clicked, this, [this] { panel1_->showInFront(); });
+  connect(button43, &QPushButton::clicked, this, [this] {
+    if (openRelationDialog)
+      openRelationDialog();
+    else
+      notAvailable(QStringLiteral("The predicate relation dialog"));
+  });
+  connect(button19_, &QPushButton::clicked, this, [this] {
+    if (openCaseBaseDialog)
+      openCaseBaseDialog();
+    else
+      notAvailable(QStringLiteral("The case-base dialog"));
+  });
+  connect(button1_, &QPushButton::clicked, this, [this] {
+    if (openCaseBrowser)
+      openCaseBrowser();
+    else
+      notAvailable(QStringLiteral("The case-base window"));
+  });
+  connect(button53_, &QPushButton::clicked, this, [this] {
+    if (openCompetencePanel)
+      openCompetencePanel();
+    else
+      notAvailable(QStringLiteral("The competence panel"));
+  });
+  connect(button41_, &QPushButton::clicked, this, [this] { openSaveMode(kSaveRelationTitle); });
+  connect(button48_, &QPushButton::clicked, this, [this] { openSaveMode(kSaveCaseBaseTitle); });
+}
+
+void TMainForm::buildPanels() {
+  QWidget* desk = desk_;
+
+  // Planning execution: its controls belong to the planning run.
+  panel15_ = new PanelFrame(QStringLiteral("Panel15"), QStringLiteral("Planning Execution"), desk);
+  ClickLabel* label62 = panel15_->addHelpLabel(QStringLiteral("Label62"), QStringLiteral(" ? "));
+  QPushButton* button30 = panel15_->addCloseButton(QStringLiteral("Button30"), QStringLiteral("X"));
+  connect(label62, &ClickLabel::clicked, this, [this] { showHelp(QStringLiteral("Planning.rtf")); });
+
+  // The problem panel and its shadow.
+  pStateS_ = new QFrame(desk);
+  pStateS_->setObjectName(QStringLiteral("PStateS"));
+  pStateS_->hide();
+  pState_ = new PanelFrame(QStringLiteral("PState"), QStringLiteral("Planning Problem"), desk);
+  QPushButton* button28 = pState_->addCloseButton(QStringLiteral("Button28"), QStringLiteral("X"));
+  {
+    auto* l = new QVBoxLayout(pState_->body());
+    l->setContentsMargins(10, 8, 10, 10);
+    probName_ = new QLabel(pState_->body());
+    probName_->setObjectName(QStringLiteral("ProbName"));
+    QFont f = probName_->font();
+    f.setBold(true);
+    probName_->setFont(f);
+    l->addWidget(probName_);
+    l->addWidget(smallHeading(QStringLiteral("Initial States"), pState_->body()));
+    d0_ = readOnlyMemo(QStringLiteral("D0"), pState_->body());
+    l->addWidget(d0_, 3);
+    l->addWidget(smallHeading(QStringLiteral("Final State"), pState_->body()));
+    mf_ = readOnlyMemo(QStringLiteral("MF"), pState_->body());
+    l->addWidget(mf_, 2);
+  }
+  connect(button28, &QPushButton::clicked, pStateS_, &QWidget::hide);
+  connect(button30, &QPushButton::clicked, this, [this] {
+    pState_->hide();
+    pStateS_->hide();
+  });
+
+  // Process history report.
+  pHist_ = new PanelFrame(QStringLiteral("PHist"), QStringLiteral("Process History - Report"), desk);
+  pHist_->addCloseButton(QStringLiteral("Button6"), QStringLiteral("X"));
+  {
+    auto* l = new QVBoxLayout(pHist_->body());
+    l->setContentsMargins(8, 8, 8, 8);
+    hist_ = new QTextEdit(pHist_->body());
+    hist_->setObjectName(QStringLiteral("Hist"));
+    hist_->setReadOnly(true);
+    l->addWidget(hist_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* print = button(QStringLiteral("Button29"), QStringLiteral("Print"), pHist_->body());
+    QPushButton* clear = button(QStringLiteral("Button46"), QStringLiteral("Clear Hist"), pHist_->body());
+    buttons->addWidget(print);
+    buttons->addWidget(clear);
+    l->addLayout(buttons);
+    connect(print, &QPushButton::clicked, this, [this] {
+      QPrinter printer;
+      QPrintDialog dialog(&printer, this);
+      if (dialog.exec() == QDialog::Accepted) printHist(printer);
+    });
+    connect(clear, &QPushButton::clicked, hist_, &QTextEdit::clear);
+  }
+
+  // Planning setup: its settings belong to the planning run.
+  panel17_ = new PanelFrame(QStringLiteral("Panel17"), QStringLiteral("Planning Setup"), desk);
+  ClickLabel* label61 = panel17_->addHelpLabel(QStringLiteral("Label61"), QStringLiteral(" ? "));
+  panel17_->addCloseButton(QStringLiteral("Button25"), QStringLiteral("X"));
+  connect(label61, &ClickLabel::clicked, this, [this] { showHelp(QStringLiteral("Plansetup.rtf")); });
+
+  // Seeding setup: its settings belong to seeding.
+  panel20_ = new PanelFrame(QStringLiteral("Panel20"), QStringLiteral("Seeding Setup"), desk);
+  ClickLabel* label63 = panel20_->addHelpLabel(QStringLiteral("Label63"), QStringLiteral(" ? "));
+  panel20_->addCloseButton(QStringLiteral("Panel20Close"), QStringLiteral("X"));
+  connect(label63, &ClickLabel::clicked, this, [this] { showHelp(QStringLiteral("Seeding.rtf")); });
+
+  // About.
+  panel2_ = new PanelFrame(QStringLiteral("Panel2"), QStringLiteral("About"), desk);
+  panel2_->addCloseButton(QStringLiteral("Panel3"), QStringLiteral("X"));
+  {
+    auto* l = new QVBoxLayout(panel2_->body());
+    l->setContentsMargins(18, 14, 18, 16);
+    auto* word = new QLabel(QStringLiteral("Quorvel"), panel2_->body());
+    QFont f = word->font();
+    f.setPointSizeF(f.pointSizeF() * 3);
+    f.setBold(true);
+    word->setFont(f);
+    setTextColour(word, QColor(22, 64, 122));
+    word->setAlignment(Qt::AlignHCenter);
+    l->addWidget(word);
+    auto* sub = new QLabel(QStringLiteral("Case-Based Planning System"), panel2_->body());
+    sub->setAlignment(Qt::AlignHCenter);
+    l->addWidget(sub);
+    auto* version =
+        new QLabel(QStringLiteral("Version %1 (%2)")
+                       .arg(QStringLiteral(QUORVEL_VERSION), QStringLiteral(QUORVEL_GIT_REVISION)),
+                   panel2_->body());
+    version->setAlignment(Qt::AlignHCenter);
+    l->addWidget(version);
+    auto* notice = readOnlyMemo(QStringLiteral("AboutNotice"), panel2_->body());
+    notice->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    notice->setPlainText(QStringLiteral(
+        "Quorvel plans in classical planning domains written in PDDL (STRIPS with typing).\n\n"
+        "It plans generatively with a forward heuristic search, or from case bases of stored plans "
+        "that it retrieves by similarity and completes with the same search. It builds case bases "
+        "by seeding, keeps them small with competence models, and compares methods in batch tests.\n\n"
+        "This program is provided as is, without warranty of any kind."));
+    l->addWidget(notice, 1);
+  }
+
+  // Domain features.
+  panel1_ = new PanelFrame(QStringLiteral("Panel1"), QStringLiteral("Domain Features"), desk);
+  panel1_->addCloseButton(QStringLiteral("Button10"), QStringLiteral("x"));
+  {
+    auto* l = new QGridLayout(panel1_->body());
+    l->setContentsMargins(10, 8, 10, 10);
+    actList_ = new QListWidget(panel1_->body());
+    actList_->setObjectName(QStringLiteral("ActList"));
+    actList_->setToolTip(QStringLiteral("Click an action to see its schema"));
+    groupList_ = new QComboBox(panel1_->body());
+    groupList_->setObjectName(QStringLiteral("GroupList"));
+    groupList_->setToolTip(QStringLiteral("Choose a type to see its objects"));
+    predList_ = new QListWidget(panel1_->body());
+    predList_->setObjectName(QStringLiteral("PredList"));
+    l->addWidget(smallHeading(QStringLiteral("Actions"), panel1_->body()), 0, 0);
+    l->addWidget(actList_, 1, 0, 2, 1);
+    l->addWidget(smallHeading(QStringLiteral("Object Groups"), panel1_->body()), 0, 1);
+    l->addWidget(groupList_, 1, 1);
+    l->addWidget(smallHeading(QStringLiteral("Predicates"), panel1_->body()), 0, 2);
+    l->addWidget(predList_, 1, 2, 2, 1);
+    l->setRowStretch(2, 1);
+    connect(actList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { onActionClicked(actList_->row(item)); });
+    connect(groupList_, &QComboBox::activated, this, &TMainForm::onGroupChosen);
+  }
+
+  // Object group.
+  panel19_ = new PanelFrame(QStringLiteral("Panel19"), QString(), desk);
+  panel19_->titleLabel()->setObjectName(QStringLiteral("Label68"));
+  {
+    auto* l = new QVBoxLayout(panel19_->body());
+    l->setContentsMargins(10, 8, 10, 10);
+    memo5_ = readOnlyMemo(QStringLiteral("Memo5"), panel19_->body());
+    l->addWidget(memo5_, 1);
+    QPushButton* close = button(QStringLiteral("Button40"), QStringLiteral("Close"), panel19_->body());
+    l->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, panel19_, &QWidget::hide);
+  }
+
+  // The save panel.
+  panel18_ = new PanelFrame(QStringLiteral("Panel18"), QString(), desk);
+  panel18_->titleLabel()->setObjectName(QStringLiteral("Label58"));
+  {
+    auto* l = new QVBoxLayout(panel18_->body());
+    l->setContentsMargins(12, 10, 12, 12);
+    l->addWidget(smallHeading(QStringLiteral("File name"), panel18_->body()));
+    edit20_ = new QLineEdit(panel18_->body());
+    edit20_->setObjectName(QStringLiteral("Edit20"));
+    l->addWidget(edit20_);
+    checkBox12_ = new QCheckBox(QStringLiteral("Save as Extensible Case-Base"), panel18_->body());
+    checkBox12_->setObjectName(QStringLiteral("CheckBox12"));
+    l->addWidget(checkBox12_);
+    l->addWidget(smallHeading(QStringLiteral("Folder"), panel18_->body()));
+    saveFolder_ = new FileBrowser(programFolder_, false, panel18_->body());
+    l->addWidget(saveFolder_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* ok = button(QStringLiteral("Button42"), QStringLiteral("OK"), panel18_->body());
+    QPushButton* cancel = button(QStringLiteral("Button36"), QStringLiteral("Cancel"), panel18_->body());
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    l->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TMainForm::onSaveOk);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+      ws_->savePanel.cancel();
+      panel18_->hide();
+    });
+  }
+
+  // The preprocessing sign.
+  sign_ = new QFrame(desk);
+  sign_->setObjectName(QStringLiteral("SIGN"));
+  {
+    auto* l = new QVBoxLayout(sign_);
+    auto* text = new QLabel(QStringLiteral("Wait... Preprocessing is being executed"), sign_);
+    QFont f = text->font();
+    f.setPointSizeF(f.pointSizeF() * 2.2);
+    f.setBold(true);
+    text->setFont(f);
+    setTextColour(text, QColor(255, 0, 0));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    l->addWidget(text);
+  }
+  sign_->hide();
+  placePanels();
+}
+
+void TMainForm::placePanels() {
+  if (!sign_) return;
+  const int w = desk_->width(), h = desk_->height();
+  auto centred = [&](QWidget* panel, int pw, int ph) {
+    pw = std::min(pw, w - 24);
+    ph = std::min(ph, h - 24);
+    panel->setGeometry((w - pw) / 2, (h - ph) / 2, pw, ph);
+  };
+  const int left = static_cast<int>(w * 0.6);
+  panel15_->setGeometry(12, 12, left - 18, h - 24);
+  pState_->setGeometry(left + 6, 12, w - left - 18, static_cast<int>(h * 0.78));
+  pStateS_->setGeometry(pState_->geometry().translated(6, 6));
+  pHist_->setGeometry(12, static_cast<int>(h * 0.4), w - 24, h - static_cast<int>(h * 0.4) - 12);
+  centred(panel17_, 480, 440);
+  centred(panel20_, 560, 500);
+  centred(panel2_, 460, 380);
+  const int features = static_cast<int>(w * 0.68);
+  panel1_->setGeometry(12, 12, features - 18, static_cast<int>(h * 0.6));
+  panel19_->setGeometry(features + 6, 12, w - features - 18, static_cast<int>(h * 0.6));
+  centred(panel18_, 500, 480);
+  centred(sign_, 620, 150);
+}
+
+void TMainForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) refreshOnActivation();
+}
+
+void TMainForm::refreshOnActivation() {
+  // A message box shown during the refresh (a preprocessing error, say) takes the
+  // activation away and gives it back: that must not start a second refresh.
+  if (refreshing_) return;
+  refreshing_ = true;
+  const ActivationView v = activationRefresh(*ws_, memory_);
+  applyView(v);
+  refreshing_ = false;
+}
+
+void TMainForm::applyView(const ActivationView& v) {
+  if (v.domainListsRefreshed) {
+    setWindowTitle(qs(v.caption));
+    actList_->clear();
+    for (const auto& a : v.actList) actList_->addItem(qs(a));
+    const QSignalBlocker block(groupList_);
+    groupList_->clear();
+    for (const auto& g : v.groupList) groupList_->addItem(qs(g));
+    predList_->clear();
+    for (const auto& p : v.predList) predList_->addItem(qs(p));
+  }
+  setMemoLines(memo12_, ws_->memo12);
+  alpred_->clear();
+  for (const auto& line : v.memoryReport) alpred_->addItem(qs(line));
+  button26_->setEnabled(v.problemLoad);
+  button19_->setEnabled(v.caseBaseLoad);
+  button48_->setEnabled(v.caseBaseSave);
+  button41_->setEnabled(v.relationSave);
+  setPicture(image4_, label100_, v.planning);
+  setPicture(image1_, label98_, v.seeding);
+  setPicture(image3_, label99_, v.batchTest);
+  button1_->setEnabled(v.caseBaseView);
+  button53_->setEnabled(v.caseBaseView);
+  refreshStatusPanel();
+}
+
+void TMainForm::setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state) {
+  picture->setAvailable(state.available);
+  setTextColour(label, colourOf(state.labelColour));
+}
+
+void TMainForm::refreshStatusPanel() {
+  const Workspace& ws = *ws_;
+  auto row = [](StatusLight* light, QLabel* caption, const StatusRow& r) {
+    light->setBrushColour(colourOf(r.lightColour));
+    caption->setText(qs(r.caption));
+    setTextColour(caption, colourOf(r.captionColour));
+  };
+  row(luzDomain_, statDo_, ws.domainRow);
+  row(luzRelat_, statRelat_, ws.relationRow);
+  row(luzProblem_, statProblem_, ws.problemRow);
+  row(luzCB_, statCB_, ws.caseBaseRow);
+  probName_->setText(qs(ws.ProbName.caption));
+  setTextColour(probName_, colourOf(ws.ProbName.colour));
+  setMemoLines(d0_, ws.D0);
+  setMemoLines(mf_, ws.MF);
+}
+
+void TMainForm::showPreprocessingSign(bool on) {
+  if (on) {
+    sign_->show();
+    sign_->raise();
+    ++signShows_;
+    // Nothing returns to the event loop during preprocessing: paint now.
+    repaint();
+  } else {
+    sign_->hide();
+  }
+}
+
+void TMainForm::notAvailable(const QString& what) {
+  messages_.show((what + QStringLiteral(" is not available in this version.")).toStdString());
+}
+
+bool TMainForm::showHelp(const QString& fileName) {
+  return help_->showFile(helpFilePath(programFolder_, fileName.toStdString()));
+}
+
+void TMainForm::printHist(QPrinter& printer) {
+  printer.setDocName(QStringLiteral("Hist Report"));
+  hist_->document()->print(&printer);
+}
+
+void TMainForm::openPlanningPanel() {
+  openPlanningExecution(*ws_);
+  refreshStatusPanel();
+  pStateS_->show();
+  pStateS_->raise();
+  pState_->show();
+  pState_->raise();
+  panel15_->showInFront();
+}
+
+void TMainForm::onActionClicked(int row) {
+  if (row < 0) return;
+  {
+    const QSignalBlocker block(groupList_);
+    if (groupList_->count() > 0) groupList_->setCurrentIndex(0);
+  }
+  predList_->clearSelection();
+  const std::string text = loadedActionText(ws_->domain, row + 1);
+  if (!text.empty()) messages_.show(text);
+}
+
+void TMainForm::onGroupChosen(int index) {
+  actList_->clearSelection();
+  predList_->clearSelection();
+  if (index < 0) return;
+  if (index == 0 && groupList_->itemText(0) == QLatin1String("[none]")) {
+    pHist_->hide();
+    pState_->hide();
+    pStateS_->hide();
+    return;
+  }
+  const ObjectGroupView group = objectGroup(ws_->domain, index);
+  panel19_->titleLabel()->setText(group.title.empty() ? groupList_->itemText(index) : qs(group.title));
+  setMemoLines(memo5_, group.lines);
+  setTextColour(memo5_, colourOf(group.colour));
+  panel19_->showInFront();
+}
+
+bool TMainForm::loadFiles(const fs::path& domainFile, const fs::path& problemFile) {
+  const StagedDomain domain = chooseDomainFile(*ws_, domainFile);
+  if (!domain.loadEnabled) return false;
+  commitDomain(*ws_, domain, domain.nameEdit, domain.constantLines);
+  loadProb_->pointAtProblems();
+  if (!problemFile.empty()) {
+    const StagedProblem problem = chooseProblemFile(*ws_, problemFile);
+    if (!problem.accepted) {
+      refreshStatusPanel();
+      return false;
+    }
+    commitProblem(*ws_, problem, problem.initLines, problem.goalLines);
+  }
+  refreshStatusPanel();
+  return true;
+}
+
+void TMainForm::openSaveMode(const std::string& title) {
+  SavePanel& panel = ws_->savePanel;
+  panel = SavePanel{};
+  panel.visible = true;
+  panel.title = title;
+  panel.folder = saveFolder_->folder().string();
+  if (title == kSaveRelationTitle) {
+    const std::string& caption = ws_->relationRow.caption;
+    panel.fileName = caption == kNoRelationLoaded ? ws_->DomainName : caption;
+  } else {
+    const std::string& caption = ws_->caseBaseRow.caption;
+    panel.fileName = caption.find("Seeded (No Name)") != std::string::npos ? ws_->DomainName : caption;
+    // Extensible data (competence and footprint) comes with the case-base model.
+    panel.extensibleVisible = true;
+    panel.extensibleEnabled = false;
+    panel.extensibleChecked = false;
+  }
+  showSavePanel();
+}
+
+void TMainForm::showSavePanel() {
+  const SavePanel& panel = ws_->savePanel;
+  panel18_->titleLabel()->setText(qs(panel.title));
+  edit20_->setText(qs(panel.fileName));
+  if (!panel.folder.empty()) saveFolder_->setFolder(panel.folder);
+  checkBox12_->setVisible(panel.extensibleVisible);
+  checkBox12_->setEnabled(panel.extensibleEnabled);
+  checkBox12_->setChecked(panel.extensibleChecked);
+  panel18_->showInFront();
+  edit20_->setFocus();
+}
+
+void TMainForm::onSaveOk() {
+  SavePanel& panel = ws_->savePanel;
+  panel.fileName = edit20_->text().toStdString();
+  panel.folder = saveFolder_->folder().string();
+  panel.extensibleChecked = checkBox12_->isChecked();
+  ws_->CurrentFilePath = panel.fileName;
+  if (panel.title == kSaveSolutionTitle) {
+    saveSolution(*ws_);
+  } else if (panel.fileName.empty()) {
+    messages_.show("There is no file name");
+  } else {
+    // Relation and case-base files are written by their own models.
+    notAvailable(panel.title == kSaveRelationTitle ? QStringLiteral("Saving a predicate relation")
+                                                   : QStringLiteral("Saving a case base"));
+  }
+  if (!panel.visible) panel18_->hide();
+  refreshStatusPanel();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,171 @@
+#pragma once
+// The main window TMainForm: the holder of the workspace. Its status panel shows
+// the four workspace items (domain, relation, problem, case base); its pictures are
+// the main commands; its panels show the planning problem, the history report, the
+// domain's features and the save panel. Every activation of the window runs the
+// activation refresh (shell/activation.h) and applies what it decides.
+#include <QMainWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "gui_ports.h"
+#include "ports/clock.h"
+#include "ports/random.h"
+#include "shell/activation.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+class QTextEdit;
+
+namespace quorvel {
+
+class ClickLabel;
+class CommandPictureWidget;
+class FileBrowser;
+class PanelFrame;
+class StatusLight;
+class THW;
+class TLoadDomain;
+class TLoadProb;
+class Workspace;
+
+struct MainFormOptions {
+  // The folder below which DOMAINS, PROBLEMS, CASEBASES and HELP are found; empty
+  // means the program's own folder.
+  std::filesystem::path programFolder;
+  // Answers the memory status query; empty means the operating system.
+  std::function<MemoryStatus()> memory;
+};
+
+class TMainForm final : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `messages` shows the message boxes and answers the questions of every command;
+  // the tests pass one that records them.
+  explicit TMainForm(Messages& messages, MainFormOptions options = {}, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  Workspace& workspace() { return *ws_; }
+  const std::filesystem::path& programFolder() const { return programFolder_; }
+  TLoadDomain* loadDomainDialog() const { return loadDomain_; }
+  TLoadProb* loadProbDialog() const { return loadProb_; }
+  THW* helpWindow() const { return help_; }
+
+  // The activation refresh, applied to the window. Runs on every activation.
+  void refreshOnActivation();
+  // Shows the status rows, ProbName and the problem memos as the workspace holds them.
+  void refreshStatusPanel();
+  // Opens a help file of the HELP folder in the help window.
+  bool showHelp(const QString& fileName);
+  // Prints the history report on `printer` under the document title "Hist Report".
+  void printHist(QPrinter& printer);
+  // Loads a domain file and a problem file as the dialogs do (the start option --load).
+  bool loadFiles(const std::filesystem::path& domainFile, const std::filesystem::path& problemFile);
+  // The save panel: shows what the workspace's save panel holds.
+  void showSavePanel();
+
+  // How often the preprocessing sign has been shown.
+  int preprocessingSignShows() const { return signShows_; }
+
+  // Windows that later parts of the workbench provide; until one is set its command
+  // says that it is not available.
+  std::function<void()> openBatchTests;
+  std::function<void()> openRelationDialog;
+  std::function<void()> openCaseBaseDialog;
+  std::function<void()> openCaseBrowser;
+  std::function<void()> openCompetencePanel;
+
+ protected:
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void buildMenu(QWidget* root);
+  QWidget* buildDesk(QWidget* root);
+  void buildStatusPanel(QWidget* root);
+  void buildPanels();
+  void placePanels();
+  void applyView(const ActivationView& v);
+  void setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state);
+  void notAvailable(const QString& what);
+  void showPreprocessingSign(bool on);
+  void openPlanningPanel();
+  void onActionClicked(int row);
+  void onGroupChosen(int index);
+  void openSaveMode(const std::string& title);
+  void onSaveOk();
+
+  Messages& messages_;
+  WidgetTrace trace_;
+  WidgetProgress progress_;
+  SystemClock clock_;
+  MersenneRandom random_;
+  std::unique_ptr<Workspace> ws_;
+  std::filesystem::path programFolder_;
+  std::function<MemoryStatus()> memory_;
+  bool refreshing_ = false;
+  int signShows_ = 0;
+
+  QWidget* desk_ = nullptr;
+  // Status panel.
+  PanelFrame* status_ = nullptr;
+  StatusLight* luzDomain_ = nullptr;
+  StatusLight* luzRelat_ = nullptr;
+  StatusLight* luzProblem_ = nullptr;
+  StatusLight* luzCB_ = nullptr;
+  QLabel* statDo_ = nullptr;
+  QLabel* statRelat_ = nullptr;
+  QLabel* statProblem_ = nullptr;
+  QLabel* statCB_ = nullptr;
+  QPushButton* button26_ = nullptr;
+  QPushButton* button19_ = nullptr;
+  QPushButton* button48_ = nullptr;
+  QPushButton* button41_ = nullptr;
+  QPushButton* button1_ = nullptr;
+  QPushButton* button53_ = nullptr;
+  QPlainTextEdit* memo12_ = nullptr;
+  QListWidget* alpred_ = nullptr;
+  // Pictures.
+  CommandPictureWidget* image4_ = nullptr;
+  CommandPictureWidget* image1_ = nullptr;
+  CommandPictureWidget* image3_ = nullptr;
+  QLabel* label100_ = nullptr;
+  QLabel* label98_ = nullptr;
+  QLabel* label99_ = nullptr;
+  // Panels over the desk.
+  PanelFrame* panel15_ = nullptr;
+  PanelFrame* pState_ = nullptr;
+  QFrame* pStateS_ = nullptr;
+  QLabel* probName_ = nullptr;
+  QPlainTextEdit* d0_ = nullptr;
+  QPlainTextEdit* mf_ = nullptr;
+  PanelFrame* pHist_ = nullptr;
+  QTextEdit* hist_ = nullptr;
+  PanelFrame* panel17_ = nullptr;
+  PanelFrame* panel20_ = nullptr;
+  PanelFrame* panel2_ = nullptr;
+  PanelFrame* panel1_ = nullptr;
+  QListWidget* actList_ = nullptr;
+  QComboBox* groupList_ = nullptr;
+  QListWidget* predList_ = nullptr;
+  PanelFrame* panel19_ = nullptr;
+  QPlainTextEdit* memo5_ = nullptr;
+  PanelFrame* panel18_ = nullptr;
+  QLineEdit* edit20_ = nullptr;
+  QCheckBox* checkBox12_ = nullptr;
+  FileBrowser* saveFolder_ = nullptr;
+  QFrame* sign_ = nullptr;
+  // Windows.
+  TLoadProb* loadProb_ = nullptr;
+  TLoadDomain* loadDomain_ = nullptr;
+  THW* help_ = nullptr;
+};
+
+}  // namespace quorvel

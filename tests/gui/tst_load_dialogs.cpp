@@ -1,0 +1,213 @@
+// The domain and problem dialogs: their main paths and their messages.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "command_picture.h"
+#include "file_browser.h"
+#include "gui_fixture.h"
+#include "load_domain.h"
+#include "load_prob.h"
+#include "main_form.h"
+#include "pddl/problem_reader.h"
+#include "shell/workspace.h"
+#include "status_light.h"
+#include "support/test_ports.h"
+
+using namespace quorvel;
+using quorvel::testing::ProgramFolder;
+using quorvel::testing::RecordingMessages;
+
+class LoadDialogsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ProgramFolder> folderOwner;  // a fresh program folder for every test
+  ProgramFolder* folder = nullptr;
+  RecordingMessages messages;
+  std::unique_ptr<TMainForm> form;
+
+  template <class T>
+  T* find(QObject* in, const char* name) {
+    T* w = in->findChild<T*>(QString::fromLatin1(name));
+    if (!w) qWarning("no control %s", name);
+    return w;
+  }
+  TLoadDomain* domainDialog() { return form->loadDomainDialog(); }
+  TLoadProb* problemDialog() { return form->loadProbDialog(); }
+  QStringList files(QWidget* dialog) {
+    QStringList names;
+    auto* list = find<QListWidget>(dialog, "FileListBox1");
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+  }
+
+ private slots:
+  void init() {
+    messages = RecordingMessages{};
+    folderOwner = std::make_unique<ProgramFolder>();
+    folder = folderOwner.get();
+    MainFormOptions options;
+    options.programFolder = folder->path();
+    form = std::make_unique<TMainForm>(messages, options);
+    form->show();
+  }
+  void cleanup() {
+    form.reset();
+    folderOwner.reset();
+  }
+
+  void domainDialogOpensInTheDomainsFolder() {
+    TLoadDomain* d = domainDialog();
+    QCOMPARE(d->windowTitle(), QStringLiteral("LoadDomain"));
+    QCOMPARE(d->browser()->folder(), folder->path() / "DOMAINS");
+    QCOMPARE(files(d), QStringList{"blocks.pddl"});
+    QCOMPARE(find<QLineEdit>(d, "Edit5")->text(), QStringLiteral("*.pddl"));
+  }
+
+  void maskChangeFiltersTheFileList() {
+    folder->write("DOMAINS/notes.txt", "not a domain");
+    TLoadDomain* d = domainDialog();
+    d->browser()->refresh();
+    QCOMPARE(files(d), QStringList{"blocks.pddl"});
+    find<QLineEdit>(d, "Edit5")->setText(QStringLiteral("*.txt"));
+    QTest::mouseClick(find<QPushButton>(d, "Button16"), Qt::LeftButton);
+    QCOMPARE(files(d), QStringList{"notes.txt"});
+    find<QLineEdit>(d, "Edit5")->setText(QStringLiteral("*.txt;*.pddl"));
+    QTest::mouseClick(find<QPushButton>(d, "Button16"), Qt::LeftButton);
+    QCOMPARE(files(d), (QStringList{"blocks.pddl", "notes.txt"}));
+  }
+
+  void notADomainFile() {
+    folder->write("DOMAINS/broken.pddl", "(define (problem p) (:objects a))");
+    TLoadDomain* d = domainDialog();
+    d->chooseFile(folder->path() / "DOMAINS" / "broken.pddl");
+    QCOMPARE(messages.shown, std::vector<std::string>{"This is not a valid domain file in .pddl language"});
+    QCOMPARE(find<QLineEdit>(d, "Edit1")->text(), QStringLiteral("NO DOMAIN"));
+    QVERIFY(!d->loadButton()->isEnabled());
+    // The button does nothing either way, and the workspace is untouched.
+    d->load();
+    QVERIFY(form->workspace().DomainName.empty());
+  }
+
+  void domainDialogShowsWhatWasRead() {
+    TLoadDomain* d = domainDialog();
+    d->chooseFile(folder->path() / "DOMAINS" / "blocks.pddl");
+    QVERIFY(messages.shown.empty());
+    QVERIFY(d->loadButton()->isEnabled());
+    QVERIFY(find<QCheckBox>(d, "CheckBox1")->isChecked());
+    QVERIFY(!find<QCheckBox>(d, "CheckBox2")->isChecked());
+    QVERIFY(!find<QCheckBox>(d, "CheckBox3")->isChecked());
+    QCOMPARE(find<QPlainTextEdit>(d, "Memo1")->toPlainText(), QStringLiteral("OBJECTS --> "));
+    QCOMPARE(find<QPlainTextEdit>(d, "Memo2")->toPlainText().split('\n').size(), 5);
+    QCOMPARE(find<QListWidget>(d, "ListBox1")->count(), 4);
+    // A click on a staged action shows its schema.
+    auto* actions = find<QListWidget>(d, "ListBox1");
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QTest::mouseClick(actions->viewport(), Qt::LeftButton, {},
+                      actions->visualItemRect(actions->item(0)).center());
+    QCOMPARE(messages.shown.size(), 1u);
+    QVERIFY(messages.shown[0].rfind("ACTION :", 0) == 0);
+    QVERIFY(messages.shown[0].find("PICK-UP") != std::string::npos);
+  }
+
+  void editedDomainNameIsLoaded() {
+    TLoadDomain* d = domainDialog();
+    d->chooseFile(folder->path() / "DOMAINS" / "blocks.pddl");
+    find<QLineEdit>(d, "Edit1")->setText(QStringLiteral("TOWERS"));
+    d->load();
+    QCOMPARE(form->workspace().DomainName, std::string("TOWERS"));
+    QCOMPARE(find<QLabel>(form.get(), "StatDoLabel")->text(), QStringLiteral("TOWERS"));
+  }
+
+  void cancelKeepsTheLoadedDomain() {
+    QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl", {}));
+    folder->write("DOMAINS/world.pddl", quorvel::testing::kTypedDomain);
+    TLoadDomain* d = domainDialog();
+    d->show();
+    d->chooseFile(folder->path() / "DOMAINS" / "world.pddl");
+    QTest::mouseClick(find<QPushButton>(d, "Button1"), Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(form->workspace().DomainName, std::string("BLOCKS"));
+  }
+
+  void problemForAnotherDomain_data() {
+    QTest::addColumn<bool>("answerYes");
+    QTest::newRow("No refuses the file") << false;
+    QTest::newRow("Yes accepts it") << true;
+  }
+  void problemForAnotherDomain() {
+    QFETCH(bool, answerYes);
+    QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl", {}));
+    folder->write(
+        "PROBLEMS/BLOCKS/other.pddl",
+        "(define (problem q) (:domain towers) (:objects a b) (:init (clear a)) (:goal (and (on a b))))");
+    messages.answers = {answerYes ? Answer::Yes : Answer::No};
+    TLoadProb* p = problemDialog();
+    p->chooseFile(folder->path() / "PROBLEMS" / "BLOCKS" / "other.pddl");
+    QCOMPARE(messages.asked, std::vector<std::string>{kOtherDomainQuestion});
+    QCOMPARE(find<QLineEdit>(p, "Edit2")->text(), QStringLiteral("TOWERS"));
+    QCOMPARE(p->loadButton()->isEnabled(), answerYes);
+    p->load();
+    QCOMPARE(form->workspace().problemLoaded(), answerYes);
+  }
+
+  void notAProblemFile() {
+    QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl", {}));
+    folder->write("PROBLEMS/BLOCKS/bad.pddl", "(define (domain blocks))");
+    TLoadProb* p = problemDialog();
+    p->chooseFile(folder->path() / "PROBLEMS" / "BLOCKS" / "bad.pddl");
+    QCOMPARE(messages.shown, std::vector<std::string>{kNotAProblemFile});
+    QCOMPARE(find<QLineEdit>(p, "Edit1")->text(), QStringLiteral("NO PROBLEM"));
+    QVERIFY(!p->loadButton()->isEnabled());
+  }
+
+  void problemDialogShowsWhatWasRead() {
+    QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl", {}));
+    TLoadProb* p = problemDialog();
+    QCOMPARE(p->windowTitle(), QStringLiteral("Problem File"));
+    QCOMPARE(files(p), QStringList{"blocks-3.pddl"});
+    p->chooseFile(folder->path() / "PROBLEMS" / "BLOCKS" / "blocks-3.pddl");
+    QVERIFY(messages.asked.empty());
+    QCOMPARE(find<QLineEdit>(p, "Edit1")->text(), QStringLiteral("BLOCKS-3"));
+    QCOMPARE(find<QLineEdit>(p, "Edit2")->text(), QStringLiteral("BLOCKS"));
+    QCOMPARE(find<QLineEdit>(p, "Edit3")->text(), QStringLiteral("NO REQUIREMENTS"));
+    QCOMPARE(find<QPlainTextEdit>(p, "goal")->toPlainText(), QStringLiteral("on(a,b)\non(b,c)"));
+    QCOMPARE(find<QPlainTextEdit>(p, "init")->toPlainText().split('\n').size(), 6);
+    QVERIFY(p->loadButton()->isEnabled());
+    // The goal is taken as it stands in its field.
+    find<QPlainTextEdit>(p, "goal")->setPlainText(QStringLiteral("on(a,b)"));
+    p->load();
+    QCOMPARE(form->workspace().MF, std::vector<std::string>{"on(a,b)"});
+    QVERIFY(!form->workspace().PreprocessDone);
+    QVERIFY(form->workspace().PropagationPending);
+  }
+
+  void noneClearsTheProblem() {
+    QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl",
+                            folder->path() / "PROBLEMS" / "BLOCKS" / "blocks-3.pddl"));
+    form->refreshOnActivation();
+    QVERIFY(find<CommandPictureWidget>(form.get(), "Image4")->isAvailable());
+    TLoadProb* p = problemDialog();
+    p->show();
+    QTest::mouseClick(find<QPushButton>(p, "None"), Qt::LeftButton);
+    QVERIFY(!p->isVisible());
+    auto* caption = find<QLabel>(form.get(), "StatProblemLabel");
+    QCOMPARE(caption->text(), QStringLiteral("No Problem Loaded"));
+    QCOMPARE(caption->palette().color(QPalette::WindowText), QColor(0x90, 0x90, 0x90));
+    QCOMPARE(find<StatusLight>(form.get(), "LuzProblem")->brushColour(), QColor(0, 128, 0));
+    QCOMPARE(find<QLabel>(form.get(), "ProbName")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    form->refreshOnActivation();
+    QVERIFY(!find<CommandPictureWidget>(form.get(), "Image4")->isAvailable());
+    // The ground tables of the previous problem stay.
+    QVERIFY(form->workspace().ground.factCount() > 0);
+  }
+};
+
+QTEST_MAIN(LoadDialogsTest)
+#include "tst_load_dialogs.moc"

@@ -1,0 +1,113 @@
+#pragma once
+// The Planning Execution panel (Panel15): the planning type, the repetition of the
+// planning, the monitors, the case-based and SQUIRE settings, and the "Run" and
+// "Estimate" commands with their results.
+//
+// Every change of a control goes into the workspace's PlanningExecution through its
+// interaction rules (a click on the type, the coupling of "Show Retrieval Time" and
+// "Repeat automatically"), and the panel then shows what the workspace holds. "Run"
+// and "Estimate" call the shell commands; the messages, the question and the
+// monitors go through the workspace's ports, and the panel shows the labels the
+// command left in PlanningResults.
+#include <QWidget>
+#include <functional>
+
+#include "ports/messages.h"
+#include "shell/planning_run.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quorvel {
+
+class ClickLabel;
+class PanelFrame;
+class RadioGroup;
+class Workspace;
+
+class PlanningExecutionPanel final : public QWidget {
+  Q_OBJECT
+ public:
+  // Builds the controls into the body of `frame` and puts " ? " (Label62) and "X"
+  // (Button30) on its title bar.
+  PlanningExecutionPanel(Workspace& ws, PanelFrame* frame);
+
+  // Shows the workspace's settings in the controls (after openPlanningExecution, say).
+  void showSettings();
+  // Shows what the last command left: Label36, Label40, Label7 and the monitor.
+  void showResults();
+
+  void run();       // "Run" (Button31)
+  void estimate();  // "Estimate" (Panel16)
+  bool busy() const { return busy_; }
+
+  // Seams for the tests: called after every planning of a run.
+  void setRunHooks(RunHooks hooks) { hooks_ = std::move(hooks); }
+
+  PanelFrame* frame() const { return frame_; }
+  QPlainTextEdit* monitor() const { return visualmin_; }
+
+ signals:
+  void helpRequested(const QString& fileName);
+  // Button30: the panel hid itself; the problem panels go with it.
+  void closed();
+  // A run ended; `saveWanted` when the save question was answered Yes.
+  void runFinished(bool completed, bool saveWanted);
+  void estimateFinished();
+
+ private:
+  void typeClicked(int index);
+  void showRetrievalTimeClicked(bool on);
+  void repeatAutomaticallyClicked(bool on);
+
+  Workspace& ws_;
+  PanelFrame* frame_;
+  RunHooks hooks_;
+  bool busy_ = false;
+
+  RadioGroup* type_;
+  QLineEdit* repeatTimes_;
+  QCheckBox* repeatAutomatically_;
+  QCheckBox* showRetrievalTime_;
+  QLineEdit* retrievalTimes_;
+  QCheckBox* showStatistic_;
+  RadioGroup* monitor_;
+  QPlainTextEdit* visualmin_;
+  QLabel* estimate_;
+  QLabel* time_;
+  QLabel* note_;
+  QGroupBox* cbpDetails_;
+  QLineEdit* retrievedCases_;
+  QLineEdit* casesToConsider_;
+  QCheckBox* useFootprint_;
+  QCheckBox* useRelatedSet_;
+  RadioGroup* similarity_;
+  QGroupBox* squire_;
+  QCheckBox* squireApply_;
+  QLineEdit* maxProfund_;
+  QCheckBox* squireMonitoring_;
+  ClickLabel* estimateButton_;
+  QPushButton* runButton_;
+};
+
+// Messages that let the windows catch up before a message box or a question
+// appears: a command that runs without returning to the event loop (a planning run)
+// shows its labels before its result message, as the user reads them together.
+class CatchUpMessages final : public Messages {
+ public:
+  explicit CatchUpMessages(Messages& inner) : inner_(inner) {}
+  std::function<void()> beforeMessage;
+
+  void show(const std::string& text) override;
+  Answer ask(const std::string& text, Question kind) override;
+  void beep(int times) override { inner_.beep(times); }
+
+ private:
+  Messages& inner_;
+};
+
+}  // namespace quorvel

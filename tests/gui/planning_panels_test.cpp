@@ -1,0 +1,353 @@
+// The planning panels: the Planning Setup panel, the Planning Execution panel with
+// its "Run" and "Estimate" commands, and the save panel in solution mode.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui_fixture.h"
+#include "panel_frame.h"
+#include "planning_execution_panel.h"
+#include "planning_setup_panel.h"
+#include "radio_group.h"
+#include "shell/load_commands.h"
+#include "shell/workspace.h"
+#include "support/test_ports.h"
+
+using namespace quorvel;
+using quorvel::testing::ProgramFolder;
+using quorvel::testing::TestPorts;
+
+namespace {
+
+std::string exampleText(const std::string& relative) {
+  std::ifstream in(std::filesystem::path(QUORVEL_SOURCE_DIR) / "examples" / relative);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Four blocks, c a b from the table up and d alone; the goal is the tower d b c a.
+// Its only plan of 8 actions (worked out by hand: b must go onto d first, a can only
+// go to the table, then c and a go up in turn):
+const std::vector<std::string> kBlocks04Plan = {"(unstack b a) ", "(stack b d) ", "(unstack a c) ",
+                                                "(put-down a) ",  "(pick-up c) ", "(stack c b) ",
+                                                "(pick-up a) ",   "(stack a c) "};
+
+// Blocks that the arm can never touch: no handempty, so nothing applies.
+constexpr const char* kStuckProblem = R"((define (problem stuck)
+  (:domain blocks)
+  (:objects a b)
+  (:init (on a b) (ontable b) (clear a))
+  (:goal (and (on b a))))
+)";
+
+}  // namespace
+
+// The panels on their own, over a workspace with test ports.
+class PlanningPanelsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  ProgramFolder folder;
+  std::unique_ptr<TestPorts> ports;
+  std::unique_ptr<Workspace> ws;
+  std::unique_ptr<QWidget> desk;
+  PanelFrame* setupFrame = nullptr;
+  PanelFrame* execFrame = nullptr;
+  PlanningSetupPanel* setup = nullptr;
+  PlanningExecutionPanel* exec = nullptr;
+
+  template <class T>
+  T* find(const char* name) {
+    T* w = desk->findChild<T*>(QString::fromLatin1(name));
+    if (!w) qWarning("no control %s", name);
+    return w;
+  }
+  QCheckBox* check(const char* name) { return find<QCheckBox>(name); }
+  // A click on the box itself: a check box or radio button wider than its text
+  // takes clicks on its indicator and text only.
+  static void click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+  }
+  void click(const char* name) { click(find<QAbstractButton>(name)); }
+  QLineEdit* edit(const char* name) { return find<QLineEdit>(name); }
+  QString label(const char* name) { return find<QLabel>(name)->text(); }
+  RadioGroup* radio(const char* name) { return find<RadioGroup>(name); }
+  void clickItem(const char* group, int index) { click(radio(group)->button(index)); }
+
+  void load(const std::string& domainFile, const std::string& problemFile) {
+    const StagedDomain d = chooseDomainFile(*ws, folder.path() / "DOMAINS" / domainFile);
+    QVERIFY(d.loadEnabled);
+    commitDomain(*ws, d, d.nameEdit, d.constantLines);
+    const StagedProblem p = chooseProblemFile(*ws, folder.path() / "PROBLEMS" / "BLOCKS" / problemFile);
+    QVERIFY(p.accepted);
+    commitProblem(*ws, p, p.initLines, p.goalLines);
+  }
+
+ private slots:
+  void initTestCase() {
+    folder.write("DOMAINS/domain.pddl", exampleText("blocksworld/domain.pddl"));
+    folder.write("PROBLEMS/BLOCKS/blocks-04.pddl", exampleText("blocksworld/blocks-04.pddl"));
+    folder.write("PROBLEMS/BLOCKS/stuck.pddl", kStuckProblem);
+  }
+
+  void init() {
+    ports = std::make_unique<TestPorts>();
+    ws = std::make_unique<Workspace>(ports->ports());
+    desk = std::make_unique<QWidget>();
+    desk->resize(1000, 760);
+    setupFrame = new PanelFrame(QStringLiteral("Panel17"), QStringLiteral("Planning Setup"), desk.get());
+    execFrame = new PanelFrame(QStringLiteral("Panel15"), QStringLiteral("Planning Execution"), desk.get());
+    setupFrame->setGeometry(0, 0, 480, 420);
+    execFrame->setGeometry(480, 0, 520, 760);
+    setup = new PlanningSetupPanel(*ws, setupFrame);
+    exec = new PlanningExecutionPanel(*ws, execFrame);
+    desk->show();
+    setupFrame->show();
+    execFrame->show();
+  }
+
+  void cleanup() {
+    desk.reset();
+    ws.reset();
+    ports.reset();
+  }
+
+  void setupShowsTheDefaultsAndHints_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("goal ordering") << "CheckBox1"
+                                   << "Goal ordering"
+                                   << "Ordering the predicates of the goal" << true;
+    QTest::newRow("final") << "CheckBox2"
+                           << "Heuristic for the final"
+                           << "The heuristic considers all facts in the goal" << false;
+    QTest::newRow("minh") << "CheckBox4"
+                          << "MinH in BFS"
+                          << "Choose the minimal heur.value in BFS search" << false;
+    QTest::newRow("groups") << "CheckBox5"
+                            << "Try all groups"
+                            << "If one group of ordered goal fail, try another one" << false;
+    QTest::newRow("cut") << "CheckBox6"
+                         << "Cut the plan"
+                         << "Cut off the actions that make a loop in a plan " << true;
+  }
+  void setupShowsTheDefaultsAndHints() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(bool, ticked);
+    auto* c = check(name.toLatin1().constData());
+    QCOMPARE(c->text(), caption);
+    QCOMPARE(c->toolTip(), hint);
+    QCOMPARE(c->isChecked(), ticked);
+    // A click reaches the workspace's settings; "Default" puts it back.
+    click(c);
+    const PlanningSetup& s = ws->planningSetup;
+    const std::vector<bool> now = {s.goalOrdering, s.heuristicFinal, s.minhBfs, s.tryAllGroups, s.cutPlan};
+    const int i = QStringList{"CheckBox1", "CheckBox2", "CheckBox4", "CheckBox5", "CheckBox6"}.indexOf(name);
+    QCOMPARE(now[i], !ticked);
+    QTest::mouseClick(find<QPushButton>("Button34"), Qt::LeftButton);
+    QCOMPARE(c->isChecked(), ticked);
+    QCOMPARE(ws->planningSetup.goalOrdering, true);
+    QCOMPARE(ws->planningSetup.cutPlan, true);
+  }
+
+  void setupHashKeyAndAdgType() {
+    QCOMPARE(edit("Edit21")->text(), QStringLiteral("101"));
+    QCOMPARE(radio("RadioGroup5")->title(), QStringLiteral("ADG Final Value Type"));
+    QCOMPARE(radio("RadioGroup5")->itemText(0), QStringLiteral("Wi as goal"));
+    QCOMPARE(radio("RadioGroup5")->itemIndex(), 1);
+    clickItem("RadioGroup5", 0);
+    QCOMPARE(ws->planningSetup.adgFinalValueType, AdgFinalValueType::WiAsGoal);
+
+    // Only digits can be typed.
+    edit("Edit21")->clear();
+    QTest::keyClicks(edit("Edit21"), QStringLiteral("1x0-3"));
+    QCOMPARE(edit("Edit21")->text(), QStringLiteral("103"));
+    QCOMPARE(ws->planningSetup.hashKey, std::string("103"));
+    QVERIFY(!find<QLabel>("HashKeyNote")->text().isEmpty());
+    QTest::keyClick(edit("Edit21"), Qt::Key_Backspace);
+    QVERIFY(find<QLabel>("HashKeyNote")->text().isEmpty());
+
+    QTest::mouseClick(find<QPushButton>("Button34"), Qt::LeftButton);
+    QCOMPARE(edit("Edit21")->text(), QStringLiteral("101"));
+    QCOMPARE(radio("RadioGroup5")->itemIndex(), 1);
+    QCOMPARE(ws->planningSetup.adgFinalValueType, AdgFinalValueType::NotWiAsGoal);
+  }
+
+  void setupButtonsOnTheTitleBar() {
+    QSignalSpy help(setup, &PlanningSetupPanel::helpRequested);
+    auto* label61 = find<QLabel>("Label61");
+    QCOMPARE(label61->text(), QStringLiteral(" ? "));
+    QTest::mouseClick(label61, Qt::LeftButton);
+    QCOMPARE(help.count(), 1);
+    QCOMPARE(help.at(0).at(0).toString(), QStringLiteral("Plansetup.rtf"));
+    QTest::mouseClick(find<QPushButton>("Button25"), Qt::LeftButton);
+    QVERIFY(!setupFrame->isVisible());
+  }
+
+  void executionShowsTheDefaults() {
+    QCOMPARE(radio("RadioGroup3")->title(), QStringLiteral("Type "));
+    QCOMPARE(radio("RadioGroup3")->itemIndex(), 0);
+    QCOMPARE(radio("RadioGroup3")->itemText(2), QStringLiteral("only CBP"));
+    QCOMPARE(edit("Edit1")->text(), QStringLiteral("1"));
+    QVERIFY(check("CheckBox10")->isChecked());
+    QCOMPARE(check("CheckBox10")->text(), QStringLiteral("Repeat automatically"));
+    QVERIFY(!check("CheckBox13")->isChecked());
+    QVERIFY(!check("CheckBox15")->isChecked());
+    QCOMPARE(check("CheckBox15")->text(), QStringLiteral("Show Execution Statistic"));
+    QCOMPARE(radio("RadioGroup1")->title(), QStringLiteral("Monitor Setup"));
+    QCOMPARE(radio("RadioGroup1")->itemText(1), QStringLiteral("Minimal "));
+    QCOMPARE(radio("RadioGroup1")->itemIndex(), 3);
+    QCOMPARE(label("Label36"), QStringLiteral("0"));
+    QCOMPARE(label("Label40"), QStringLiteral("0"));
+    QCOMPARE(label("Label7"), QString());
+    QCOMPARE(edit("Edit23")->text(), QStringLiteral("5"));
+    QCOMPARE(edit("Edit24")->text(), QStringLiteral("100"));
+    QVERIFY(check("CheckBox8")->isChecked());
+    QVERIFY(check("CheckBox14")->isChecked());
+    QCOMPARE(radio("RadioGroup4")->itemText(1), QStringLiteral("SNN "));
+    QCOMPARE(radio("RadioGroup4")->itemIndex(), 0);
+    QCOMPARE(find<QGroupBox>("GroupBox1")->title(), QStringLiteral("Method SQUIRE"));
+    QVERIFY(!check("CheckBox21")->isChecked());
+    QCOMPARE(edit("Edit22")->text(), QStringLiteral("15"));
+    QVERIFY(!check("CheckBox20")->isChecked());
+    QCOMPARE(label("Panel16"), QStringLiteral("Estimate"));
+    QCOMPARE(find<QPushButton>("Button31")->text(), QStringLiteral("Run"));
+    // Generative planning needs neither the similarity rule nor the CBP details.
+    QVERIFY(!find<QWidget>("GroupBox4")->isVisible());
+    QVERIFY(!find<QWidget>("RadioGroup4")->isVisible());
+  }
+
+  void retrievalTimeAndRepetitionGoTogether() {
+    click("CheckBox13");
+    QVERIFY(!check("CheckBox10")->isChecked());
+    QVERIFY(!edit("Edit1")->isEnabled());
+    QCOMPARE(edit("Edit1")->text(), QStringLiteral("1"));
+    click("CheckBox13");
+    QVERIFY(edit("Edit1")->isEnabled());
+    QTest::keyClicks(edit("Edit1"), QStringLiteral("2"));
+    QCOMPARE(ws->planningExecution.repeatTimes, std::string("12"));
+    click("CheckBox13");
+    QCOMPARE(edit("Edit1")->text(), QStringLiteral("1"));
+    click("CheckBox10");
+    QVERIFY(check("CheckBox10")->isChecked());
+    QVERIFY(!check("CheckBox13")->isChecked());
+    QVERIFY(ws->planningExecution.repeatAutomatically);
+    QVERIFY(!ws->planningExecution.showRetrievalTime);
+  }
+
+  void caseBasedTypesNeedCases() {
+    // Without cases only "Generative" is offered.
+    ws->planningExecution.offerTypes(0);
+    exec->showSettings();
+    QVERIFY(!radio("RadioGroup3")->isEnabled());
+    QVERIFY(!check("CheckBox13")->isEnabled());
+    QVERIFY(!edit("Edit35")->isEnabled());
+
+    ws->CaseCount = 4;
+    ws->planningExecution.offerTypes(ws->CaseCount);
+    exec->showSettings();
+    QVERIFY(radio("RadioGroup3")->isEnabled());
+    QVERIFY(check("CheckBox13")->isEnabled());
+    clickItem("RadioGroup3", 1);
+    QCOMPARE(ws->planningExecution.type, PlanningType::Quorvel);
+    QVERIFY(find<QWidget>("GroupBox4")->isVisible());
+    QVERIFY(find<QWidget>("RadioGroup4")->isVisible());
+    // A case base without footprint cases: the footprint choices go, Edit24 counts.
+    QVERIFY(!check("CheckBox8")->isVisible());
+    QVERIFY(!check("CheckBox14")->isVisible());
+    QVERIFY(edit("Edit24")->isEnabled());
+    clickItem("RadioGroup4", 2);
+    QCOMPARE(ws->planningExecution.similarity, SimilarityRule::FootprintProdigy);
+    clickItem("RadioGroup3", 0);
+    QVERIFY(!find<QWidget>("GroupBox4")->isVisible());
+    QVERIFY(!find<QWidget>("RadioGroup4")->isVisible());
+  }
+
+  void numericEditsTakeDigitsOnly_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"Edit1", "Edit22", "Edit23", "Edit24", "Edit35"})
+      QTest::newRow(n) << QString::fromLatin1(n);
+  }
+  void numericEditsTakeDigitsOnly() {
+    QFETCH(QString, name);
+    ws->planningExecution.casesToConsiderEnabled = true;
+    exec->showSettings();
+    QLineEdit* e = edit(name.toLatin1().constData());
+    e->clear();
+    QTest::keyClicks(e, QStringLiteral("4 a,2"));
+    QCOMPARE(e->text(), QStringLiteral("42"));
+  }
+
+  void runReportsThePlanAndItsTime() {
+    load("domain.pddl", "blocks-04.pddl");
+    // Every planning "takes" 15 ms: 10 plannings stay below 200 ms, so 100 are made.
+    exec->setRunHooks(RunHooks{[this] { ports->clock.advance(15); }});
+    ports->messages.answers = {Answer::No};
+    QTest::mouseClick(find<QPushButton>("Button31"), Qt::LeftButton);
+    // The relaxed plan: unstack(b,a), stack(b,d), unstack(a,c), pick-up(c), stack(c,b).
+    QCOMPARE(label("Label36"), QStringLiteral("5"));
+    QCOMPARE(label("Label40"), QStringLiteral("15"));
+    QCOMPARE(label("Label7"), QStringLiteral(" Test perfomed 100 times(1500 msecs)"));
+    const std::vector<std::string> expected = {
+        "Time for preprocessing  = 0",
+        "PROBLEM: blocks-04.pddl\rTIME: 0.015  --> Test perfomed 100 times (1500 msecs)\r#STEPS :8\r\r"
+        "SOLUTION:\r;unstack(b,a);stack(b,d);unstack(a,c);put-down(a);pick-up(c);stack(c,b);pick-up(a);"
+        "stack(a,c);\r\r OK ! \r\r\rGenerative planning"};
+    QCOMPARE(ports->messages.shown, expected);
+    QCOMPARE(ports->messages.asked, std::vector<std::string>{"Would you like to save this solution ?"});
+  }
+
+  void estimateOfAnUnreachableGoal() {
+    load("domain.pddl", "stuck.pddl");
+    QTest::mouseClick(find<QLabel>("Panel16"), Qt::LeftButton);
+    QCOMPARE(label("Label36"), QStringLiteral("Not determined"));
+    QVERIFY(ports->messages.asked.empty());
+  }
+
+  void badRepetitionAbandonsTheRun_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty Edit1")
+        << "Edit1"
+        << ""
+        << "\"\" is not a valid number for \"Times to repeat\": the run is abandoned";
+    QTest::newRow("letters in Edit1")
+        << "Edit1"
+        << "x1"
+        << "\"x1\" is not a valid number for \"Times to repeat\": the run is abandoned";
+    QTest::newRow("empty Edit22") << "Edit22"
+                                  << ""
+                                  << "\"\" is not a valid number for \"Max Profund\": the run is abandoned";
+  }
+  void badRepetitionAbandonsTheRun() {
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    load("domain.pddl", "blocks-04.pddl");
+    click("CheckBox21");
+    // setText as a paste that skipped the digit rule would.
+    this->edit(edit.toLatin1().constData())->setText(text);
+    QSignalSpy finished(exec, &PlanningExecutionPanel::runFinished);
+    QTest::mouseClick(find<QPushButton>("Button31"), Qt::LeftButton);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(QString::fromStdString(ports->messages.shown.back()), message);
+    QVERIFY(ports->messages.asked.empty());
+  }
+};
+
+QTEST_MAIN(PlanningPanelsTest)
+#include "planning_panels_test.moc"

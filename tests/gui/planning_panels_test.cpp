@@ -316,6 +316,25 @@ class PlanningPanelsTest : public QObject {
     QVERIFY(ports->messages.asked.empty());
   }
 
+  void runAfterAnotherDomainWasLoaded() {
+    // The problem row goes back to "No Problem loaded" while the tables of the old
+    // problem stay: the run plans an empty problem under the name "Test problem".
+    load("domain.pddl", "blocks-04.pddl");
+    ports->messages.answers = {Answer::No};
+    QTest::mouseClick(find<QPushButton>("Button31"), Qt::LeftButton);
+    folder.write("DOMAINS/typed.pddl", quorvel::testing::kTypedDomain);
+    const StagedDomain d = chooseDomainFile(*ws, folder.path() / "DOMAINS" / "typed.pddl");
+    QVERIFY(d.loadEnabled);
+    commitDomain(*ws, d, d.nameEdit, d.constantLines);
+    ports->messages.answers = {Answer::No};
+    QTest::mouseClick(find<QPushButton>("Button31"), Qt::LeftButton);
+    QCOMPARE(ws->ProbName.caption, std::string("Test problem"));
+    QVERIFY(ws->D0.empty());
+    QVERIFY(!ports->messages.shown.empty());
+    const std::string& report = ports->messages.shown.back();
+    QVERIFY2(report.rfind("PROBLEM: Test problem\r", 0) == 0, report.c_str());
+  }
+
   void badRepetitionAbandonsTheRun_data() {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");

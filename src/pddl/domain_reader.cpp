@@ -175,6 +175,15 @@ class DomainParser {
     };
     auto overCapacity = [&] { return types.size() + pending.size() > static_cast<std::size_t>(cap::kTypes); };
 
+    // Checked after every name, so that a huge section stops early.
+    auto addAllPending = [&](const std::vector<std::string>& names) {
+      for (const auto& n : names) {
+        addPending(n);
+        if (overCapacity()) return false;
+      }
+      return true;
+    };
+
     std::vector<std::string> group;
     for (std::size_t i = 0; i < words.size(); ++i) {
       if (words[i] != "-") {
@@ -183,14 +192,17 @@ class DomainParser {
       }
       std::string super = i + 1 < words.size() ? words[i + 1] : std::string();
       ++i;
-      for (const auto& s : group) addPending(s);
-      types.push_back(Tipo{super, subtypeText(group), {}});
+      if (!addAllPending(group)) return refuse(capacityText("types", cap::kTypes), false);
+      // A name repeated in one group counts once (it is no loop).
+      std::vector<std::string> subtypes;
+      for (const auto& g : group)
+        if (!contains(subtypes, g)) subtypes.push_back(g);
+      types.push_back(Tipo{super, subtypeText(subtypes), {}});
       pending.erase(std::remove(pending.begin(), pending.end(), super), pending.end());
       group.clear();
       if (overCapacity()) return refuse(capacityText("types", cap::kTypes), false);
     }
-    for (const auto& s : group) addPending(s);
-    if (overCapacity()) return refuse(capacityText("types", cap::kTypes), false);
+    if (!addAllPending(group)) return refuse(capacityText("types", cap::kTypes), false);
 
     expandHierarchy(pending);
     for (const auto& leaf : pending) types.push_back(Tipo{leaf, "", {}});

@@ -199,6 +199,8 @@ TEST(DomainReader, TypeHierarchyIsExpandedToLeafTypes) {
       {"rover waypoint store", {"ROVER --> ", "WAYPOINT --> ", "STORE --> "}},
       // A leaf reached along two ways is listed once.
       {"a - b a - c b c - d", {"B --> ;A;", "C --> ;A;", "D --> ;A;", "A --> "}},
+      // A name repeated in one group counts once and is no loop.
+      {"a - b b b - c", {"B --> ;A;", "C --> ;A;", "A --> "}},
   };
   for (const auto& c : cases) {
     RecordingMessages m;

@@ -63,22 +63,26 @@ class Desk final : public QWidget {
     g.setColorAt(1, QColor(36, 70, 112));
     p.fillRect(rect(), g);
     // A faint search graph in the background: states and the moves between them.
-    p.setPen(QPen(QColor(255, 255, 255, 22), 1.2));
-    const int cols = 9, rows = 6;
+    p.setPen(QPen(QColor(255, 255, 255, 16), 1.0));
+    const int cols = 8, rows = 6;
+    // Fixed offsets, so that the picture is the same at every start.
     auto node = [&](int c, int r) {
-      const qreal x = width() * (c + 0.5 + ((r * 7 + c * 3) % 5 - 2) * 0.08) / cols;
-      const qreal y = height() * (r + 0.5 + ((c * 5 + r) % 5 - 2) * 0.08) / rows;
+      const int k = (c * 37 + r * 91) % 17;
+      const qreal x = width() * (c + 0.5 + (k % 7 - 3) * 0.07) / cols;
+      const qreal y = height() * (r + 0.5 + (k % 5 - 2) * 0.09) / rows;
       return QPointF(x, y);
     };
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c) {
-        if (c + 1 < cols && (r + c) % 3 != 0) p.drawLine(node(c, r), node(c + 1, r));
-        if (r + 1 < rows && (r * c) % 4 != 1) p.drawLine(node(c, r), node(c, r + 1));
+        const int k = (c * 13 + r * 29) % 11;
+        if (c + 1 < cols && k % 3 != 0) p.drawLine(node(c, r), node(c + 1, r));
+        if (r + 1 < rows && k % 4 == 1) p.drawLine(node(c, r), node(c, r + 1));
+        if (c + 1 < cols && r + 1 < rows && k % 5 == 2) p.drawLine(node(c, r), node(c + 1, r + 1));
       }
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 30));
+    p.setBrush(QColor(255, 255, 255, 26));
     for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c) p.drawEllipse(node(c, r), 4, 4);
+      for (int c = 0; c < cols; ++c) p.drawEllipse(node(c, r), 3.5, 3.5);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     if (onBackgroundHover) onBackgroundHover();
@@ -231,7 +235,7 @@ QWidget* TMainForm::buildDesk(QWidget* root) {
   setTextColour(sub, QColor(150, 175, 215));
   sub->setAlignment(Qt::AlignHCenter);
   l->addWidget(sub);
-  l->addStretch(2);
+  l->addStretch(3);
 
   auto* pictures = new QHBoxLayout;
   pictures->setSpacing(56);
@@ -275,7 +279,7 @@ QWidget* TMainForm::buildDesk(QWidget* root) {
                  QStringLiteral("Batch Test"), QStringLiteral("Run batch tests"));
   pictures->addStretch(1);
   l->addLayout(pictures);
-  l->addStretch(1);
+  l->addStretch(4);
 
   desk->onBackgroundHover = [this] {
     label100_->hide();
@@ -318,7 +322,7 @@ void TMainForm::buildStatusPanel(QWidget* root) {
     bl->setSpacing(3);
     for (QPushButton* b : buttons) {
       b->setParent(status_->body());
-      b->setMinimumWidth(b->text().size() > 3 ? 0 : 34);
+      if (b->text().size() <= 4) b->setFixedWidth(b->text().size() > 1 ? 58 : 30);
       bl->addWidget(b);
     }
     grid->addLayout(bl, row, 2, Qt::AlignRight);

@@ -39,6 +39,9 @@ PanelFrame::PanelFrame(const QString& objectName, const QString& title, QWidget*
 }
 
 QPushButton* PanelFrame::addCloseButton(const QString& name, const QString& caption) {
+  // Asking twice for the same button gives the one already there.
+  if (auto* existing = title_->parentWidget()->findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly))
+    return existing;
   auto* b = new QPushButton(caption, title_->parentWidget());
   b->setObjectName(name);
   b->setFixedSize(26, 22);
@@ -49,6 +52,8 @@ QPushButton* PanelFrame::addCloseButton(const QString& name, const QString& capt
 }
 
 ClickLabel* PanelFrame::addHelpLabel(const QString& name, const QString& caption) {
+  if (auto* existing = title_->parentWidget()->findChild<ClickLabel*>(name, Qt::FindDirectChildrenOnly))
+    return existing;
   auto* l = new ClickLabel(caption, title_->parentWidget());
   l->setObjectName(name);
   l->setToolTip(tr("Help"));

@@ -30,7 +30,8 @@ class PanelFrame final : public QFrame {
   PanelFrame(const QString& objectName, const QString& title, QWidget* parent);
   QWidget* body() const { return body_; }
   QLabel* titleLabel() const { return title_; }
-  // A close button named `name` with `caption` that hides the panel.
+  // A close button named `name` with `caption` that hides the panel. Asking again
+  // for a name already on the bar returns that control (so does addHelpLabel).
   QPushButton* addCloseButton(const QString& name, const QString& caption);
   // A "?" label named `name` in the title bar.
   ClickLabel* addHelpLabel(const QString& name, const QString& caption);

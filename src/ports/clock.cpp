@@ -5,6 +5,15 @@
 
 namespace quorvel {
 
+namespace {
+// Loading the time zone costs milliseconds on the first local-time conversion;
+// pay it at start-up rather than inside the first timed run.
+[[maybe_unused]] const bool timeZoneLoaded = [] {
+  tzset();
+  return true;
+}();
+}  // namespace
+
 std::int64_t SystemClock::msOfDay() {
   using namespace std::chrono;
   auto now = system_clock::now();

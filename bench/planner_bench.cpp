@@ -23,7 +23,7 @@ namespace quorvel {
 namespace {
 
 class SilentMessages final : public Messages {
-public:
+ public:
   void show(const std::string&) override {}
   Answer ask(const std::string&, Question) override { return Answer::Yes; }
   void beep(int) override {}
@@ -52,7 +52,8 @@ std::filesystem::path problemFile(const char* domain, const char* problem, const
 std::unique_ptr<Problem> load(const char* domain, const char* problem, const char* exampleFolder,
                               const char* exampleProblem) {
   auto p = std::make_unique<Problem>();
-  const auto problemPath = problemFile(domain, problem, (std::string(exampleFolder) + "/" + exampleProblem).c_str());
+  const auto problemPath =
+      problemFile(domain, problem, (std::string(exampleFolder) + "/" + exampleProblem).c_str());
   const auto domainPath = problemPath.parent_path() / "domain.pddl";
   StagedDomain d = chooseDomainFile(p->ws, domainPath);
   if (!d.loadEnabled) return p;
@@ -86,7 +87,8 @@ void graphBuildExtract(benchmark::State& st, Problem& p) {
   if (!p.ok) return st.SkipWithError("problem not loaded");
   for (auto _ : st) benchmark::DoNotOptimize(p.planner->heuristic(p.start, p.goal));
   st.counters["layers"] = p.planner->lastLayer();
-  st.counters["evals/s"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+  st.counters["evals/s"] =
+      benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
 
 // One breadth-first level from the start: every applicable action applied and the
@@ -104,8 +106,8 @@ void oneLevel(benchmark::State& st, Problem& p) {
     }
   }
   st.counters["successors"] = static_cast<double>(actions.size());
-  st.counters["evals/s"] = benchmark::Counter(static_cast<double>(st.iterations() * actions.size()),
-                                              benchmark::Counter::kIsRate);
+  st.counters["evals/s"] =
+      benchmark::Counter(static_cast<double>(st.iterations() * actions.size()), benchmark::Counter::kIsRate);
 }
 
 void wholeSearch(benchmark::State& st, Problem& p, bool agenda) {
@@ -113,11 +115,13 @@ void wholeSearch(benchmark::State& st, Problem& p, bool agenda) {
   int steps = 0;
   p.planner->stats = RunStats{};
   for (auto _ : st) {
-    const TPlanList plan = agenda ? p.planner->planWithAgenda(p.start, p.goal) : p.planner->search(p.start, p.goal, p.goal);
+    const TPlanList plan =
+        agenda ? p.planner->planWithAgenda(p.start, p.goal) : p.planner->search(p.start, p.goal, p.goal);
     steps = plan.count();
   }
   st.counters["steps"] = steps;
-  st.counters["nodes/s"] = benchmark::Counter(static_cast<double>(p.planner->stats.numStates), benchmark::Counter::kIsRate);
+  st.counters["nodes/s"] =
+      benchmark::Counter(static_cast<double>(p.planner->stats.numStates), benchmark::Counter::kIsRate);
   st.counters["evals/s"] =
       benchmark::Counter(static_cast<double>(p.planner->stats.graphsBuilt), benchmark::Counter::kIsRate);
 }

@@ -38,8 +38,8 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
   std::vector<BitSet> ownMasks(static_cast<std::size_t>(n));
   auto usableOf = [&](int pos) -> const BitSet& {
     const int f = goal.codes[static_cast<std::size_t>(pos)];
-    if (static_cast<int>(ground_.usableMask.size()) > f && ground_.usableMask[static_cast<std::size_t>(f)].size() ==
-                                                              ground_.actionCount())
+    if (static_cast<int>(ground_.usableMask.size()) > f &&
+        ground_.usableMask[static_cast<std::size_t>(f)].size() == ground_.actionCount())
       return ground_.usableMask[static_cast<std::size_t>(f)];
     BitSet& own = ownMasks[static_cast<std::size_t>(pos)];
     if (own.size() != ground_.actionCount()) own = groundingUsableMask(ground_, f);
@@ -97,8 +97,8 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
   std::vector<int> rank(static_cast<std::size_t>(n));
   int lo = 0, hi = 0;
   for (int i = 0; i < n; ++i) {
-    rank[static_cast<std::size_t>(i)] =
-        predecessors[static_cast<std::size_t>(i)] - static_cast<int>(successors[static_cast<std::size_t>(i)].size());
+    rank[static_cast<std::size_t>(i)] = predecessors[static_cast<std::size_t>(i)] -
+                                        static_cast<int>(successors[static_cast<std::size_t>(i)].size());
     if (i == 0 || rank[static_cast<std::size_t>(i)] < lo) lo = rank[static_cast<std::size_t>(i)];
     if (i == 0 || rank[static_cast<std::size_t>(i)] > hi) hi = rank[static_cast<std::size_t>(i)];
   }

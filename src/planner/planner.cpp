@@ -70,7 +70,8 @@ int Planner::heuristicForFinal(const State& s, const Goal& full, const Goal& cur
   return extract(current, true, false);
 }
 
-int Planner::extractWithPreset(const Goal& goal, const std::vector<int>& cleared, const std::vector<int>& achieved) {
+int Planner::extractWithPreset(const Goal& goal, const std::vector<int>& cleared,
+                               const std::vector<int>& achieved) {
   const int h = impl_->graph.extractWithPreset(goal.codes.data(), goal.count(), cleared, achieved);
   impl_->reportGraphOverflow();
   return h;

@@ -35,20 +35,20 @@
 namespace quorvel {
 
 struct PlannerFlags {
-  bool goalOrdering = true;    // "Goal ordering"
-  bool heuristicFinal = false; // "Heuristic for the final"
-  bool minhBfs = false;        // "MinH in BFS"
-  bool tryAllGroups = false;   // "Try all groups"
-  bool cutPlan = true;         // "Cut the plan"
-  bool wiAsGoal = false;       // "ADG Final Value Type" = "Wi as goal"
+  bool goalOrdering = true;     // "Goal ordering"
+  bool heuristicFinal = false;  // "Heuristic for the final"
+  bool minhBfs = false;         // "MinH in BFS"
+  bool tryAllGroups = false;    // "Try all groups"
+  bool cutPlan = true;          // "Cut the plan"
+  bool wiAsGoal = false;        // "ADG Final Value Type" = "Wi as goal"
   int hashKey = 101;
   MonitorLevel monitor = MonitorLevel::None;
 };
 
 struct RunStats {
-  int maxProfund = 0;   // deepest breadth-first level, from 0
-  int maxLayers = 0;    // largest last layer of a relaxed graph
-  int numStates = 0;    // nodes expanded
+  int maxProfund = 0;  // deepest breadth-first level, from 0
+  int maxLayers = 0;   // largest last layer of a relaxed graph
+  int numStates = 0;   // nodes expanded
   int graphsBuilt = 0;
   int extractions = 0;
 };
@@ -81,7 +81,7 @@ struct CaseSearchResult {
 };
 
 class Planner {
-public:
+ public:
   Planner(const DomainModel& domain, const GroundModel& ground, Ports ports);
   ~Planner();
   Planner(const Planner&) = delete;
@@ -113,7 +113,8 @@ public:
 
   // Search: hill-climbing with breadth-first improvement steps. The state is not changed.
   TPlanList search(const State& s, const Goal& full, const Goal& current);
-  TPlanList planFromTexts(const std::vector<std::string>& stateTexts, const std::vector<std::string>& goalTexts);
+  TPlanList planFromTexts(const std::vector<std::string>& stateTexts,
+                          const std::vector<std::string>& goalTexts);
 
   // Goal agenda. orderGoal fails (with a message) when the goal exceeds the ordering tables.
   bool orderGoal(const Goal& goal, GoalGroup& out);
@@ -123,7 +124,8 @@ public:
   // The two-part search through a case: from s to the case's initial state wi, the
   // case's plan, then on to the goal. The caller reads the Planning Setup into flags
   // first. Either part failing (or a joined plan above 500 actions) gives count -1.
-  CaseSearchResult planThroughCase(const State& s, const Goal& goal, const Goal& wi, const TPlanList& casePlan);
+  CaseSearchResult planThroughCase(const State& s, const Goal& goal, const Goal& wi,
+                                   const TPlanList& casePlan);
   CaseSearchResult planThroughCaseFromTexts(const std::vector<std::string>& stateTexts,
                                             const std::vector<std::string>& goalTexts, const Goal& wi,
                                             const TPlanList& casePlan);
@@ -138,7 +140,7 @@ public:
 
   struct Impl;
 
-private:
+ private:
   const DomainModel& domain_;
   const GroundModel& ground_;
   Ports ports_;

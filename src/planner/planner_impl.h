@@ -22,10 +22,12 @@ inline constexpr int kMaxSuccessors = 300;
 inline constexpr int kMaxBucketGoals = 300;
 
 inline constexpr const char* kPlanCapacity = "SYSTEM ERROR ! A plan cannot hold more than 500 actions";
-inline constexpr const char* kGoalPositionsCapacity = "SYSTEM ERROR ! A goal of more than 850 facts cannot be ordered";
+inline constexpr const char* kGoalPositionsCapacity =
+    "SYSTEM ERROR ! A goal of more than 850 facts cannot be ordered";
 inline constexpr const char* kSuccessorsCapacity =
     "SYSTEM ERROR ! A goal fact with more than 300 successors cannot be ordered";
-inline constexpr const char* kBucketCapacity = "SYSTEM ERROR ! More than 300 goal facts of one rank cannot be ordered";
+inline constexpr const char* kBucketCapacity =
+    "SYSTEM ERROR ! More than 300 goal facts of one rank cannot be ordered";
 
 // The node the search climbs with.
 struct ClimbNode {

@@ -8,10 +8,14 @@ namespace quorvel {
 
 const char* overflowText(GraphOverflow o) {
   switch (o) {
-    case GraphOverflow::Subgoals: return kSubgoalCapacity;
-    case GraphOverflow::Applicable: return kApplicableCapacity;
-    case GraphOverflow::Helpful: return kHelpfulCapacity;
-    default: return "";
+    case GraphOverflow::Subgoals:
+      return kSubgoalCapacity;
+    case GraphOverflow::Applicable:
+      return kApplicableCapacity;
+    case GraphOverflow::Helpful:
+      return kHelpfulCapacity;
+    default:
+      return "";
   }
 }
 
@@ -270,7 +274,8 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
           noteOverflow(GraphOverflow::Subgoals);
           return kUnreachable;
         }
-        goalLists_[static_cast<std::size_t>(lp) * kMaxSubgoalsPerLevel + static_cast<std::size_t>(count++)] = p;
+        goalLists_[static_cast<std::size_t>(lp) * kMaxSubgoalsPerLevel + static_cast<std::size_t>(count++)] =
+            p;
       }
       for (int f : g_.ins[a]) {
         setMark(s, f);

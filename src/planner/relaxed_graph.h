@@ -45,8 +45,10 @@ inline constexpr int kMaxListedActions = 2000;
 inline constexpr const char* kLastAboveStcod = "SYSTEM ERROR ! Last > stcod";
 inline constexpr const char* kNanOverflow = "SYSTEM ERROR: nan >100";
 inline constexpr const char* kLayersRanOut = "ERROR ! The number of Fact Layers ran out !";
-inline constexpr const char* kSubgoalCapacity = "SYSTEM ERROR ! More than 300 subgoals in one level of the relaxed plan";
-inline constexpr const char* kApplicableCapacity = "SYSTEM ERROR ! More than 2000 applicable actions in one state";
+inline constexpr const char* kSubgoalCapacity =
+    "SYSTEM ERROR ! More than 300 subgoals in one level of the relaxed plan";
+inline constexpr const char* kApplicableCapacity =
+    "SYSTEM ERROR ! More than 2000 applicable actions in one state";
 inline constexpr const char* kHelpfulCapacity = "SYSTEM ERROR ! More than 2000 helpful actions in one state";
 
 // A working list that a value computation could not hold.
@@ -54,7 +56,7 @@ enum class GraphOverflow { None, Subgoals, Applicable, Helpful };
 const char* overflowText(GraphOverflow o);
 
 class RelaxedGraph {
-public:
+ public:
   RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlags& flags, RunStats& stats);
 
   // Grows the graph from s until every fact of goal (count n) is in a layer, or to
@@ -63,7 +65,8 @@ public:
   // The relaxed plan length for goal (count n), 0 when every goal fact is in layer 0,
   // 99999 when some goal fact is in no layer.
   int extract(const int* goal, int n, bool resetMarks, bool recordDeletes);
-  int extractWithPreset(const int* goal, int n, const std::vector<int>& cleared, const std::vector<int>& achieved);
+  int extractWithPreset(const int* goal, int n, const std::vector<int>& cleared,
+                        const std::vector<int>& achieved);
 
   const std::vector<int>& applicable() const { return applicable_; }
   const std::vector<int>& helpful() const { return helpful_; }
@@ -79,7 +82,7 @@ public:
     return o;
   }
 
-private:
+ private:
   struct ActionCell {
     std::uint32_t build;  // the build that wrote the cell
     std::int16_t nan;     // preconditions counted
@@ -101,13 +104,15 @@ private:
   }
   void newBuild();
   bool mark(int layer, int f) const {
-    return marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] >> (f & 63) & 1ULL;
+    return marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] >> (f & 63) &
+           1ULL;
   }
   void setMark(int layer, int f) {
     marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] |= 1ULL << (f & 63);
   }
   void clearMark(int layer, int f) {
-    marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] &= ~(1ULL << (f & 63));
+    marks_[static_cast<std::size_t>(layer) * words_ + static_cast<std::size_t>(f >> 6)] &=
+        ~(1ULL << (f & 63));
   }
   void ensureLayers(int layers);
   void noteOverflow(GraphOverflow what) {
@@ -136,9 +141,9 @@ private:
   int last_ = 0;
   BitSet goalPending_;
 
-  int layerCapacity_ = 0;           // layers 0..layerCapacity_-1 have marks and goal lists
+  int layerCapacity_ = 0;  // layers 0..layerCapacity_-1 have marks and goal lists
   std::vector<std::uint64_t> marks_;
-  std::vector<int> goalLists_;      // kMaxSubgoalsPerLevel slots per level
+  std::vector<int> goalLists_;  // kMaxSubgoalsPerLevel slots per level
   std::vector<int> goalCount_;
 
   std::vector<int> applicable_, helpful_;

@@ -43,7 +43,8 @@ void Planner::Impl::loadState(int stateId, State& into) const {
 bool Planner::Impl::addedGoalFails(int action, const Goal& current) const {
   const BitSet& deleted = graph.deleted();
   for (int f : g.ins[action])
-    if (addedGoalCandidate[static_cast<std::size_t>(f)] && current.mask.test(f) && deleted.test(f)) return true;
+    if (addedGoalCandidate[static_cast<std::size_t>(f)] && current.mask.test(f) && deleted.test(f))
+      return true;
   return false;
 }
 
@@ -61,7 +62,8 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
 
   bool stopped = false;
   visited.clear(key);
-  if (visited.insertWords(n.state.stcod.words().data(), words, n.state.sumcod, n.state.Last, key, monitor, trace) < 0)
+  if (visited.insertWords(n.state.stcod.words().data(), words, n.state.sumcod, n.state.Last, key, monitor,
+                          trace) < 0)
     stopped = true;  // the step ends after its first candidate and adopts nothing
   const int excluded = depth.on ? depth.excludedFirstAction : 0;
   const int rememberedCounter = depth.counter;
@@ -128,7 +130,8 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
             currentValue = v;
             const int count = static_cast<int>(next.size()) + 1;
             if (all)
-              trace.hist("act: " + p.actionText(a) + "  h=" + std::to_string(v) + " for " + std::to_string(h0));
+              trace.hist("act: " + p.actionText(a) + "  h=" + std::to_string(v) + " for " +
+                         std::to_string(h0));
             if (count > kMaxGeneration) {
               if (all) trace.hist(kBfsTooLarge);
               stopped = true;
@@ -144,8 +147,12 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
               } else {
                 const auto& helpful = graph.helpful();
                 const auto& applicableList = graph.applicable();
-                GenEntry ne{id, static_cast<int>(nextPool.size()), static_cast<int>(helpful.size()),
-                            static_cast<int>(applicableList.size()), v, static_cast<int>(paths.size())};
+                GenEntry ne{id,
+                            static_cast<int>(nextPool.size()),
+                            static_cast<int>(helpful.size()),
+                            static_cast<int>(applicableList.size()),
+                            v,
+                            static_cast<int>(paths.size())};
                 nextPool.insert(nextPool.end(), helpful.begin(), helpful.end());
                 nextPool.insert(nextPool.end(), applicableList.begin(), applicableList.end());
                 paths.push_back({e.path, a});
@@ -190,9 +197,14 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
 TPlanList Planner::Impl::runSearch(const State& s, const Goal& full, const Goal& current) {
   refused = false;
   p.lastStepStopped = false;
-  node.state = s;
+  if (s.stcod.size() == g.factCount()) {
+    node.state = s;
+  } else {  // a state of another size: keep the facts this grounding has
+    node.state = emptyState(g);
+    s.stcod.forEach([&](int f) { setFact(node.state, f); });
+  }
   node.plan.clear();
-  node.h = value(s, full, current);
+  node.h = value(node.state, full, current);
   node.helpful = graph.helpful();
   node.applicable = graph.applicable();
   if (refused) {

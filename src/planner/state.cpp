@@ -119,8 +119,8 @@ bool apply(const GroundModel& g, int action, State& s, Messages& messages) {
   return true;
 }
 
-bool applyNotingGoal(const GroundModel& g, int action, State& s, const BitSet& goalMask, bool& insertsGoalFact,
-                     Messages& messages) {
+bool applyNotingGoal(const GroundModel& g, int action, State& s, const BitSet& goalMask,
+                     bool& insertsGoalFact, Messages& messages) {
   insertsGoalFact = false;
   if (!applicable(g, action, s.stcod)) return false;
   applyEffects(g, action, s, messages);

@@ -26,9 +26,9 @@ inline constexpr int kNoLevel = 999999;
 inline constexpr const char* kEfDeleteMessage = "SYSTEM ERROR: ef_delete";
 
 struct State {
-  int Last = 0;     // highest true fact code, 0 when none holds
-  BitSet stcod;     // true facts
-  int sumcod = 0;   // sum of the true fact codes
+  int Last = 0;    // highest true fact code, 0 when none holds
+  BitSet stcod;    // true facts
+  int sumcod = 0;  // sum of the true fact codes
   bool operator==(const State& o) const { return stcod == o.stcod; }
 };
 
@@ -75,8 +75,8 @@ bool applicable(const GroundModel& g, int action, const BitSet& stcod);
 // code is no action. Deleting a fact that does not hold shows "SYSTEM ERROR: ef_delete".
 bool apply(const GroundModel& g, int action, State& s, Messages& messages);
 // As apply; insertsGoalFact tells whether an inserted fact is set in goalMask.
-bool applyNotingGoal(const GroundModel& g, int action, State& s, const BitSet& goalMask, bool& insertsGoalFact,
-                     Messages& messages);
+bool applyNotingGoal(const GroundModel& g, int action, State& s, const BitSet& goalMask,
+                     bool& insertsGoalFact, Messages& messages);
 // Every code is in 1..length of stcod and true there; the empty goal always holds.
 bool goalHolds(const Goal& goal, const BitSet& stcod);
 // Applies the plan in order, passing over actions that are not applicable; the goal test of the end state.

@@ -28,7 +28,7 @@ inline constexpr const char* kHashIsGone = "hash is gone !";
 inline constexpr const char* kStateVisited = "state visited!";
 
 class VisitedTable {
-public:
+ public:
   static constexpr int kBuckets = 102;
   static constexpr int kBucketCapacity = 5000;
 
@@ -42,11 +42,13 @@ public:
 
   // The word-level forms the search uses. insertWords returns the new id, or -1 on
   // failure (with the reports above). The words are those of a BitSet over the facts.
-  int insertWords(const std::uint64_t* words, int wordCount, int sumcod, int Last, int hashKey, MonitorLevel level,
-                  Trace& trace);
+  int insertWords(const std::uint64_t* words, int wordCount, int sumcod, int Last, int hashKey,
+                  MonitorLevel level, Trace& trace);
   bool containsWords(const std::uint64_t* words, int wordCount, int sumcod, int hashKey) const;
   // The stored state with this id (ids 0..size()-1 since the last clear).
-  const std::uint64_t* wordsOf(int id) const { return store_.data() + static_cast<std::size_t>(id) * wordCount_; }
+  const std::uint64_t* wordsOf(int id) const {
+    return store_.data() + static_cast<std::size_t>(id) * wordCount_;
+  }
   int sumcodOf(int id) const { return sumcod_[static_cast<std::size_t>(id)]; }
   int lastOf(int id) const { return last_[static_cast<std::size_t>(id)]; }
   int size() const { return static_cast<int>(sumcod_.size()); }
@@ -54,7 +56,7 @@ public:
   // The bucket of a sum, -1 when the key gives none.
   static int bucketOf(int sumcod, int hashKey) { return hashKey <= 0 ? -1 : sumcod % hashKey; }
 
-private:
+ private:
   static std::uint64_t hashWords(const std::uint64_t* w, int n);
   int find(const std::uint64_t* words, std::uint64_t h) const;
   void grow();

@@ -1,11 +1,12 @@
 // Goal ordering, the goal agenda and the two-part search through a case. The
 // usable-actions masks are set by hand so that the ordering test's answers are known.
+#include "planner/goal_agenda.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "ground_builder.h"
-#include "planner/goal_agenda.h"
 #include "planner/planner.h"
 #include "support/test_ports.h"
 
@@ -62,13 +63,23 @@ TEST(GoalOrdering, Groups) {
   const std::vector<Case> cases = {
       {"one fact", {}, {"g2"}, {"g2"}, {1}},
       {"unrelated goals form one last group", {}, {"g3", "g1", "g2"}, {"g3", "g1", "g2"}, {3}},
-      {"one before another, the third unrelated", {{"g1", "g2"}}, {"g1", "g2", "g3"}, {"g1", "g2", "g3"}, {1, 2, 3}},
-      {"mutual requirement shares rank 0", {{"g1", "g2"}, {"g2", "g1"}}, {"g3", "g2", "g1"}, {"g2", "g1", "g3"},
+      {"one before another, the third unrelated",
+       {{"g1", "g2"}},
+       {"g1", "g2", "g3"},
+       {"g1", "g2", "g3"},
+       {1, 2, 3}},
+      {"mutual requirement shares rank 0",
+       {{"g1", "g2"}, {"g2", "g1"}},
+       {"g3", "g2", "g1"},
+       {"g2", "g1", "g3"},
        {2, 3}},
       // g1 < g2 < g3 and g4 < g3; the closure adds g1 < g3, so g1 (rank -2) comes
       // before g4 (rank -1).
-      {"transitive closure", {{"g1", "g2"}, {"g2", "g3"}, {"g4", "g3"}}, {"g1", "g2", "g3", "g4"},
-       {"g1", "g4", "g2", "g3"}, {1, 2, 3, 4}},
+      {"transitive closure",
+       {{"g1", "g2"}, {"g2", "g3"}, {"g4", "g3"}},
+       {"g1", "g2", "g3", "g4"},
+       {"g1", "g4", "g2", "g3"},
+       {1, 2, 3, 4}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +118,8 @@ TEST(GoalOrdering, GoalOfMoreThan850FactsIsRefused) {
   GoalGroup gg;
   EXPECT_FALSE(f.p->orderGoal(goalFromCodes(f.g, std::vector<int>(851, f.b.code("g1"))), gg));
   EXPECT_EQ(f.tp.messages.shown.size(), 1u);
-  EXPECT_EQ(f.p->planWithAgenda(f.b.state(f.g, {"s"}), goalFromCodes(f.g, std::vector<int>(851, 2))).count(), -1);
+  EXPECT_EQ(f.p->planWithAgenda(f.b.state(f.g, {"s"}), goalFromCodes(f.g, std::vector<int>(851, 2))).count(),
+            -1);
 }
 
 TEST(GoalAgenda, PlansGroupByGroup) {
@@ -117,7 +129,8 @@ TEST(GoalAgenda, PlansGroupByGroup) {
   f.p->flags.monitor = MonitorLevel::Minimal;
   const TPlanList plan = f.p->planWithAgenda(f.b.state(f.g, {"s"}), f.b.goal(f.g, {"g2", "g1"}));
   EXPECT_EQ(plan.actions, (std::vector<int>{f.act("A1"), f.act("A2")}));
-  EXPECT_EQ(f.tp.trace.minimalLines, (std::vector<std::string>{"1#g1", "OK ! plan:1", "2#g1#g2", "OK ! plan:1"}));
+  EXPECT_EQ(f.tp.trace.minimalLines,
+            (std::vector<std::string>{"1#g1", "OK ! plan:1", "2#g1#g2", "OK ! plan:1"}));
 
   Fixture h;
   h.make();
@@ -229,7 +242,8 @@ TEST(PlanThroughCase, FailuresAndDurations) {
   f.p->flags.goalOrdering = false;
   const State s = f.b.state(f.g, {"s"});
   // The case's initial state cannot be reached: the first part fails.
-  CaseSearchResult r = f.p->planThroughCase(s, f.b.goal(f.g, {"never"}), f.b.goal(f.g, {"never"}), TPlanList::empty());
+  CaseSearchResult r =
+      f.p->planThroughCase(s, f.b.goal(f.g, {"never"}), f.b.goal(f.g, {"never"}), TPlanList::empty());
   EXPECT_EQ(r.plan.count(), -1);
   EXPECT_EQ(r.assemblyMs, 0);
   EXPECT_EQ(r.secondMs, 0);

@@ -19,7 +19,7 @@ struct ActionSpec {
 };
 
 class GroundBuilder {
-public:
+ public:
   // Adds a fact and returns its code; a name added twice keeps its first code.
   int fact(const std::string& name) {
     auto it = codes_.find(name);
@@ -78,7 +78,7 @@ public:
     return goalFromCodes(g, c);
   }
 
-private:
+ private:
   static void fill(CodeLists& lists, const std::vector<std::vector<int>>& rows) {
     lists.clear();
     for (const auto& row : rows) {

@@ -41,7 +41,8 @@ bool reachesGoal(const GroundModel& g, const State& start, const TPlanList& plan
 
 TEST(PlannerEndToEnd, BlocksThreeIsPlannedAsWorkedOut) {
   Loaded l;
-  ASSERT_TRUE(l.load(kExamples / "blocksworld" / "domain.pddl", kExamples / "blocksworld" / "blocks-03.pddl"));
+  ASSERT_TRUE(
+      l.load(kExamples / "blocksworld" / "domain.pddl", kExamples / "blocksworld" / "blocks-03.pddl"));
   Planner p(l.ws.domain, l.ws.ground, l.ws.ports);
   // h = 3 at the start (stack(b,c), unstack(a,c), unstack(b,a)); the first
   // improvement needs four actions, then pick-up(b) and stack(b,c) follow.
@@ -60,8 +61,8 @@ TEST(PlannerEndToEnd, ExampleProblemsAreSolvedAndPlansCheck) {
   };
   const std::vector<Family> families = {
       {"blocksworld",
-       {"blocks-03", "blocks-04", "blocks-05", "blocks-06", "blocks-07", "blocks-08", "blocks-09", "blocks-10",
-        "blocks-11", "blocks-12"}},
+       {"blocks-03", "blocks-04", "blocks-05", "blocks-06", "blocks-07", "blocks-08", "blocks-09",
+        "blocks-10", "blocks-11", "blocks-12"}},
       {"logistics", {"logistics-01", "logistics-02", "logistics-03", "logistics-04"}},
   };
   for (const auto& family : families) {

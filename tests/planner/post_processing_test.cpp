@@ -1,9 +1,10 @@
 // The loop cut, elimina_samestates and the plan check.
+#include "planner/post_processing.h"
+
 #include <gtest/gtest.h>
 
 #include "ground_builder.h"
 #include "planner/planner.h"
-#include "planner/post_processing.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -27,7 +28,8 @@ struct Blocks {
     return out;
   }
   State allOnTable() const {
-    return b.state(g, {"ontable(a)", "ontable(b)", "ontable(c)", "clear(a)", "clear(b)", "clear(c)", "handempty"});
+    return b.state(
+        g, {"ontable(a)", "ontable(b)", "ontable(c)", "clear(a)", "clear(b)", "clear(c)", "handempty"});
   }
   State aOnB() const {
     return b.state(g, {"on(a,b)", "ontable(b)", "ontable(c)", "clear(a)", "clear(c)", "handempty"});
@@ -42,12 +44,14 @@ TEST(LoopCut, DetoursAreRemoved) {
     std::vector<std::string> cut;
   };
   const std::vector<Case> cases = {
-      {"a block moved away and back", true,
+      {"a block moved away and back",
+       true,
        {"unstack(a,b)", "put-down(a)", "pick-up(a)", "stack(a,b)", "pick-up(c)", "stack(c,a)"},
        {"pick-up(c)", "stack(c,a)"}},
       {"back to the start", false, {"pick-up(a)", "stack(a,b)", "unstack(a,b)", "put-down(a)"}, {}},
       // The inner detour (stack and unstack c) goes first; then a comes back.
-      {"nested detours", false,
+      {"nested detours",
+       false,
        {"pick-up(b)", "stack(b,c)", "pick-up(a)", "stack(a,b)", "unstack(a,b)", "put-down(a)", "unstack(b,c)",
         "stack(b,a)"},
        {"pick-up(b)", "stack(b,a)"}},
@@ -81,8 +85,8 @@ TEST(LoopCut, ActionThatChangesNothingIsDropped) {
 
 TEST(EliminaSamestates, KeepsTheShortPlanWhenItReachesTheGoal) {
   Blocks w;
-  TPlanList plan =
-      TPlanList::of(w.acts({"unstack(a,b)", "put-down(a)", "pick-up(a)", "stack(a,b)", "pick-up(c)", "stack(c,a)"}));
+  TPlanList plan = TPlanList::of(
+      w.acts({"unstack(a,b)", "put-down(a)", "pick-up(a)", "stack(a,b)", "pick-up(c)", "stack(c,a)"}));
   w.p.eliminaSamestates(w.aOnB(), plan, w.b.goal(w.g, {"on(c,a)"}));
   EXPECT_EQ(plan.actions, w.acts({"pick-up(c)", "stack(c,a)"}));
   EXPECT_TRUE(w.tp.messages.shown.empty());

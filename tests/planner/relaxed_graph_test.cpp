@@ -1,10 +1,11 @@
 // The relaxed planning graph: values, achiever choice, by-products and traces, on
 // small hand-made groundings whose relaxed plans are worked out by hand.
+#include "planner/relaxed_graph.h"
+
 #include <gtest/gtest.h>
 
 #include "ground_builder.h"
 #include "planner/planner.h"
-#include "planner/relaxed_graph.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -110,7 +111,9 @@ TEST(RelaxedGraph, AchieverTiesGoToFewerPreconditionsThenLayerOrder) {
       // mkq comes first in layer 0, so q arrives before p and y (higher code) comes
       // first in layer 1.
       {"layer order, not code order",
-       {{"mkq", {"s0"}, {}, {"q"}}, {"mkp", {"s0"}, {}, {"p"}}, {"x", {"p"}, {"dx"}, {"g"}},
+       {{"mkq", {"s0"}, {}, {"q"}},
+        {"mkp", {"s0"}, {}, {"p"}},
+        {"x", {"p"}, {"dx"}, {"g"}},
         {"y", {"q"}, {"dy"}, {"g"}}},
        "dy",
        "dx"},

@@ -62,6 +62,17 @@ TEST(Search, GoalHoldingAtTheStartGivesTheEmptyPlanWithoutAStep) {
   EXPECT_EQ(f.p->stats.graphsBuilt, 1);
 }
 
+TEST(Search, StateOfAnotherSizeIsTakenFactByFact) {
+  Fixture f;
+  f.b.action({"a", {"s"}, {"s"}, {"m"}});
+  f.b.action({"b", {"m"}, {"m"}, {"g"}});
+  f.make();
+  State small;  // one fact only: s
+  small.stcod.resize(1);
+  setFact(small, 1);
+  EXPECT_EQ(f.p->search(small, f.gl({"g"}), f.gl({"g"})).actions, f.acts({"a", "b"}));
+}
+
 TEST(Search, HelpfulStepFailsThenTheFullStepSucceeds) {
   // P and Q are the helpful actions of {s} (h = 3: G, P, Q) but each leads to a dead
   // end; R is applicable, not helpful, and gives h = 1.
@@ -85,7 +96,8 @@ TEST(Search, HelpfulStepFailsThenTheFullStepSucceeds) {
       "act: P  h=99999 for 3", "Verifying action : Q", "act: Q  h=99999 for 3", "Verifying action : R",
       "act: R  h=1 for 3",
       // pass 2
-      "--> STATE 1 of Level -1", "actions that can be applied\r\rG\r", "Verifying action : G", "act: G  h=0 for 1"};
+      "--> STATE 1 of Level -1", "actions that can be applied\r\rG\r", "Verifying action : G",
+      "act: G  h=0 for 1"};
   EXPECT_EQ(f.tp.trace.histLines, expected);
   EXPECT_EQ(f.p->stats.numStates, 5);
   EXPECT_EQ(f.p->stats.maxProfund, 1);
@@ -203,7 +215,9 @@ TEST(Search, DepthLimitedModeBoundsTheLevels) {
     SCOPED_TRACE(c.limit);
     Fixture f;
     for (int i = 0; i < 3; ++i)
-      f.b.action({"step" + std::to_string(i), {"s" + std::to_string(i)}, {"s" + std::to_string(i)},
+      f.b.action({"step" + std::to_string(i),
+                  {"s" + std::to_string(i)},
+                  {"s" + std::to_string(i)},
                   {"s" + std::to_string(i + 1)}});
     f.make();
     f.p->depth.on = true;
@@ -259,7 +273,9 @@ TEST(Search, PlanOfMoreThan500ActionsIsRefused) {
     SCOPED_TRACE(length);
     Fixture f;
     for (int i = 0; i < length; ++i)
-      f.b.action({"step" + std::to_string(i), {"s" + std::to_string(i)}, {"s" + std::to_string(i)},
+      f.b.action({"step" + std::to_string(i),
+                  {"s" + std::to_string(i)},
+                  {"s" + std::to_string(i)},
                   {"s" + std::to_string(i + 1)}});
     f.make();
     const TPlanList plan = f.search({"s0"}, {"s" + std::to_string(length)});
@@ -269,7 +285,8 @@ TEST(Search, PlanOfMoreThan500ActionsIsRefused) {
     } else {
       EXPECT_EQ(plan.count(), -1);
       EXPECT_TRUE(f.p->lastStepStopped);
-      EXPECT_EQ(f.tp.messages.shown, std::vector<std::string>{"SYSTEM ERROR ! A plan cannot hold more than 500 actions"});
+      EXPECT_EQ(f.tp.messages.shown,
+                std::vector<std::string>{"SYSTEM ERROR ! A plan cannot hold more than 500 actions"});
     }
   }
 }

@@ -1,8 +1,9 @@
 // States, goals and the elementary operations on them.
+#include "planner/state.h"
+
 #include <gtest/gtest.h>
 
 #include "ground_builder.h"
-#include "planner/state.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -19,11 +20,11 @@ struct World {
     b.fact("f2");
     b.fact("f3");
     b.fact("f4");
-    b.action({"swap", {"f1"}, {"f1"}, {"f1"}});             // 1: deletes and inserts f1
-    b.action({"again", {"f1"}, {}, {"f2"}});                // 2: inserts f2
-    b.action({"drop4", {"f4"}, {"f4"}, {}});                // 3: deletes the Last fact
-    b.action({"ghost", {"f1"}, {"f3"}, {"f2"}});            // 4: deletes f3 without needing it
-    b.action({"dropall", {"f2"}, {"f2", "f1"}, {}});        // 5
+    b.action({"swap", {"f1"}, {"f1"}, {"f1"}});       // 1: deletes and inserts f1
+    b.action({"again", {"f1"}, {}, {"f2"}});          // 2: inserts f2
+    b.action({"drop4", {"f4"}, {"f4"}, {}});          // 3: deletes the Last fact
+    b.action({"ghost", {"f1"}, {"f3"}, {"f2"}});      // 4: deletes f3 without needing it
+    b.action({"dropall", {"f2"}, {"f2", "f1"}, {}});  // 5
     g = b.build();
   }
   State st(std::vector<std::string> f) { return b.state(g, f); }

@@ -1,7 +1,8 @@
 // The visited-state table: bucket rule, limits and reports.
+#include "planner/visited_table.h"
+
 #include <gtest/gtest.h>
 
-#include "planner/visited_table.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -46,14 +47,16 @@ TEST(VisitedTable, The5001stStateOfABucketIsRefused) {
   testing::RecordingTrace trace;
   VisitedTable t;
   t.clear(1);  // key 1: every state falls into bucket 0
-  for (unsigned i = 0; i < 5000; ++i) ASSERT_TRUE(t.insert(fromBits(16, i), 1, MonitorLevel::AllProcesses, trace));
+  for (unsigned i = 0; i < 5000; ++i)
+    ASSERT_TRUE(t.insert(fromBits(16, i), 1, MonitorLevel::AllProcesses, trace));
   EXPECT_EQ(t.bucketCount(0), 5000);
   EXPECT_FALSE(t.insert(fromBits(16, 5000), 1, MonitorLevel::AllProcesses, trace));
   EXPECT_FALSE(t.insert(fromBits(16, 5001), 1, MonitorLevel::Minimal, trace));
   EXPECT_FALSE(t.insert(fromBits(16, 5002), 1, MonitorLevel::None, trace));
   EXPECT_EQ(trace.histLines, std::vector<std::string>{"hash is gone !"});
   EXPECT_EQ(trace.minimalLines, std::vector<std::string>{"hash is gone !"});
-  for (unsigned i = 0; i < 5000; i += 499) EXPECT_TRUE(t.visited(fromBits(16, i), 1, MonitorLevel::None, trace));
+  for (unsigned i = 0; i < 5000; i += 499)
+    EXPECT_TRUE(t.visited(fromBits(16, i), 1, MonitorLevel::None, trace));
   EXPECT_FALSE(t.visited(fromBits(16, 5000), 1, MonitorLevel::None, trace));
 }
 

@@ -107,7 +107,7 @@ PlanningExecutionPanel::PlanningExecutionPanel(Workspace& ws, PanelFrame* frame)
   monitor_ = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Monitor Setup"),
                             {QStringLiteral("All Processes"), QStringLiteral("Minimal "),
                              QStringLiteral("Only Heuristic"), QStringLiteral("None")},
-                            this, 2);
+                            this);
   grid->addWidget(type_, 0, 0);
   grid->addWidget(monitor_, 0, 1);
 
@@ -177,6 +177,8 @@ PlanningExecutionPanel::PlanningExecutionPanel(Workspace& ws, PanelFrame* frame)
     auto* consider = new QLabel(QStringLiteral("Cases to consider in Searching"), cbpDetails_);
     casesToConsider_ = numericEdit(QStringLiteral("Edit24"), cbpDetails_);
     consider->setBuddy(casesToConsider_);
+    retrieved->setWordWrap(true);
+    consider->setWordWrap(true);
     useFootprint_ = checkBox(QStringLiteral("CheckBox8"), QStringLiteral("Use Footprint"), cbpDetails_);
     useRelatedSet_ = checkBox(QStringLiteral("CheckBox14"), QStringLiteral("Use Related Set"), cbpDetails_);
     l->addWidget(retrieved, 0, 0);

@@ -14,8 +14,9 @@
 // message through Messages, with the error signal):
 //  - a plan holds at most 500 actions. The search does not expand a breadth-first
 //    level whose successors would carry more than 500 actions; the improvement step
-//    ends as stopped and the search fails. The goal agenda and the two-part search
-//    fail when the joined plan would pass 500 actions.
+//    ends as stopped and the search fails. The goal agenda fails when its joined
+//    plan would pass 500 actions. The two-part search fails the case instead, with a
+//    monitor line and no message, so that case adaptation goes on to the next case.
 //  - a state has at most 2000 applicable and 2000 helpful actions, a level of the
 //    relaxed plan at most 300 subgoals: the search fails (stopped) when a value
 //    computation overflows one of them; an extraction with too many subgoals gives

@@ -291,6 +291,21 @@ TEST(Search, PlanOfMoreThan500ActionsIsRefused) {
   }
 }
 
+TEST(Search, MoreThan2000ApplicableActionsAreRefused) {
+  Fixture f;
+  for (int i = 0; i < 2001; ++i) f.b.action({"a" + std::to_string(i), {"s"}, {}, {"t" + std::to_string(i)}});
+  f.b.action({"goal", {"t0", "t1"}, {}, {"g"}});
+  f.make();
+  EXPECT_EQ(f.search({"s"}, {"g"}).count(), -1);
+  EXPECT_TRUE(f.p->lastStepStopped);
+  EXPECT_EQ(f.tp.messages.shown,
+            std::vector<std::string>{"SYSTEM ERROR ! More than 2000 applicable actions in one state"});
+  // The value itself is not affected, and outside a search nothing is said.
+  f.tp.messages.shown.clear();
+  EXPECT_EQ(f.p->heuristic(f.st({"s"}), f.gl({"g"})), 3);
+  EXPECT_TRUE(f.tp.messages.shown.empty());
+}
+
 TEST(Search, HeuristicForTheFinalGuidesByTheFullGoal) {
   // The current goal g1 is reached by either A or B; with the full goal in view the
   // value still counts the current goal only, so the plan is the same.

@@ -39,6 +39,55 @@ RelaxedGraph::RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlag
   goalPending_.resize(facts_);
   deleted_.resize(facts_);
   ensureLayers(64);
+
+  staticFacts_.resize(facts_);
+  for (int f = 1; f <= facts_; ++f)
+    if (f >= g.insOf.listCount() || g.insOf.size(f) == 0) {
+      staticFacts_.set(f);
+      anyStatic_ = true;
+    }
+  liveSignature_.assign(words_, 0ULL);
+  live_.assign(static_cast<std::size_t>(actions_) + 1, 1);
+}
+
+void RelaxedGraph::refreshLiveLists(const BitSet& stcod) {
+  const auto& st = staticFacts_.words();
+  const auto& sw = stcod.words();
+  const std::size_t n = std::min(sw.size(), words_);
+  if (liveValid_) {
+    bool covered = true;
+    for (std::size_t i = 0; i < n && covered; ++i)
+      if (sw[i] & st[i] & ~liveSignature_[i]) covered = false;
+    if (covered) return;
+  }
+  std::fill(liveSignature_.begin(), liveSignature_.end(), 0ULL);
+  for (std::size_t i = 0; i < n; ++i) liveSignature_[i] = sw[i] & st[i];
+  auto holds = [&](int f) { return liveSignature_[static_cast<std::size_t>(f >> 6)] >> (f & 63) & 1ULL; };
+  for (int b = 1; b <= actions_ && b < g_.precond.listCount(); ++b) {
+    bool live = true;
+    if (cells_[static_cast<std::size_t>(b)].pc < 52)
+      for (int p : g_.precond[b])
+        if (staticFacts_.test(p) && !holds(p)) {
+          live = false;
+          break;
+        }
+    live_[static_cast<std::size_t>(b)] = live ? 1 : 0;
+  }
+  auto filter = [&](const CodeLists& all, CodeLists& kept) {
+    kept.offsets.assign(1, 0);
+    kept.items.clear();
+    kept.items.reserve(all.items.size());
+    kept.offsets.reserve(static_cast<std::size_t>(facts_) + 2);
+    for (int f = 0; f <= facts_; ++f) {
+      if (f < all.listCount())
+        for (int b : all[f])
+          if (live_[static_cast<std::size_t>(b)]) kept.items.push_back(b);
+      kept.offsets.push_back(static_cast<int>(kept.items.size()));
+    }
+  };
+  filter(g_.precondOf, livePrecondOf_);
+  filter(g_.insOf, liveInsOf_);
+  liveValid_ = true;
 }
 
 bool RelaxedGraph::traceOn() const { return flags_.monitor == MonitorLevel::OnlyHeuristic; }
@@ -84,6 +133,8 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
     last = s.stcod.size();
   }
 
+  if (anyStatic_) refreshLiveLists(s.stcod);
+  const CodeLists& precondOf = anyStatic_ ? livePrecondOf_ : g_.precondOf;
   const std::uint32_t build = build_;
   ActionCell* const cells = cells_.data();
   FactCell* const facts = factCells_.data();
@@ -95,7 +146,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
     if (f > facts_) return;
     facts[f] = FactCell{build, 0};
     if (f > last) return;
-    for (int b : g_.precondOf[f]) {
+    for (int b : precondOf[f]) {
       ActionCell& c = cells[b];
       if (c.build != build) c = ActionCell{build, 0, c.pc, 0, -1};
       if (c.nan <= c.pc) ++c.nan;
@@ -155,7 +206,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
           goalPending_.reset(a);
           --pending;
         }
-        for (int b2 : g_.precondOf[a]) {
+        for (int b2 : precondOf[a]) {
           ActionCell& c = cells[b2];
           if (c.build != build) c = ActionCell{build, 0, c.pc, 0, -1};
           // The counter stops one above the precondition count.
@@ -197,7 +248,8 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
 int RelaxedGraph::achiever(int f, int s) const {
   int best = -1;
   const ActionCell* bestCell = nullptr;
-  for (int b : g_.insOf[f]) {
+  const CodeLists& insOf = anyStatic_ ? liveInsOf_ : g_.insOf;
+  for (int b : insOf[f]) {
     if (!inLayer(b, s - 1)) continue;
     const ActionCell& c = cells_[static_cast<std::size_t>(b)];
     if (!bestCell) {

@@ -19,6 +19,16 @@
 // reset only for the layers in use. Nothing is allocated while a graph is built or
 // a plan extracted once the tables have reached the size of the problem.
 //
+// Facts that no action inserts (static facts) cannot enter a graph unless the state
+// holds them, so an action that needs a static fact the state lacks never completes
+// its counter: its counter and difficulty are never seen (it enters no layer, is
+// no achiever and is never listed). The build therefore walks precondition lists
+// from which such actions are left out. The filtered lists are made for one set of
+// true static facts and serve every state whose true static facts are among them,
+// which holds for every state of one search (static facts can be deleted, never
+// inserted); another state makes them again. Actions with 52 or more preconditions
+// are always kept, for the "nan >100" report.
+//
 // Texts for the "Only Heuristic" monitor are made only at that level.
 //
 // Capacities of the working lists: 300 subgoals in the goal list of one level, 2000
@@ -135,6 +145,16 @@ class RelaxedGraph {
   std::vector<FactCell> factCells_;
   std::uint32_t build_ = 0;
   bool nanCheck_ = false;  // some action has 52 or more preconditions
+
+  // Precondition lists without the actions that need an absent static fact.
+  void refreshLiveLists(const BitSet& stcod);
+  BitSet staticFacts_;
+  bool anyStatic_ = false;
+  bool liveValid_ = false;
+  std::vector<std::uint64_t> liveSignature_;  // the true static facts the lists were made for
+  std::vector<char> live_;
+  CodeLists livePrecondOf_;
+  CodeLists liveInsOf_;  // achievers, likewise (a left-out action is in no layer)
 
   std::vector<int> layerActions_;  // all action layers, one after the other
   std::vector<int> layerStart_;    // layer i is [layerStart_[i], layerStart_[i+1])

@@ -69,6 +69,25 @@ TEST(RelaxedGraph, ActionWithoutPreconditionsNeverEntersALayer) {
   EXPECT_TRUE(f.p->applicableActions().empty());
 }
 
+TEST(RelaxedGraph, StaticPreconditionsFollowTheState) {
+  // st and st2 are static (no action inserts them); a needs st, b needs st2.
+  Fixture f;
+  f.b.action({"a", {"s", "st"}, {}, {"g"}});
+  f.b.action({"b", {"s", "st2"}, {}, {"g"}});
+  f.make();
+  EXPECT_EQ(f.p->heuristic(f.st({"s"}), f.gl({"g"})), kUnreachable);
+  EXPECT_EQ(f.p->heuristic(f.st({"s", "st"}), f.gl({"g"})), 1);
+  EXPECT_EQ(f.p->applicableActions(), f.acts({"a"}));
+  EXPECT_EQ(f.p->heuristic(f.st({"s", "st2"}), f.gl({"g"})), 1);
+  EXPECT_EQ(f.p->applicableActions(), f.acts({"b"}));
+  EXPECT_EQ(f.p->heuristic(f.st({"s", "st", "st2"}), f.gl({"g"})), 1);
+  EXPECT_EQ(f.p->applicableActions(), f.acts({"a", "b"}));
+  EXPECT_EQ(f.p->heuristic(f.st({"s", "st2"}), f.gl({"g"})), 1);
+  EXPECT_EQ(f.p->applicableActions(), f.acts({"b"}));
+  EXPECT_EQ(f.p->heuristic(f.st({"s"}), f.gl({"g"})), kUnreachable);
+  EXPECT_TRUE(f.p->applicableActions().empty());
+}
+
 TEST(RelaxedGraph, RepeatedPreconditionIsCountedOncePerListing) {
   // Grounding keeps repeated literals and lists the action twice in precondOf.
   Fixture f;

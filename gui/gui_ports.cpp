@@ -5,8 +5,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -20,11 +22,29 @@ QString messageText(const std::string& s) {
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return t;
 }
+
+// A message box breaks lines wider than about 500 pixels at blanks and hyphens,
+// which tears plans apart in the middle of an action; reports bring their own
+// line breaks, so the box is made wide enough for its longest line (within the screen).
+void fitLongestLine(QMessageBox& box) {
+  const QStringList lines = box.text().split(QLatin1Char('\n'));
+  const QFontMetrics metrics(box.font());
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  int limit = 1000;
+  if (const QScreen* screen = box.screen()) limit = std::max(400, screen->availableGeometry().width() - 160);
+  widest = std::min(widest + 8, limit);
+  if (widest > 480)
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(widest));
+}
 }  // namespace
 
 void QtMessages::show(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), messageText(text), QMessageBox::Ok,
                   QApplication::activeWindow());
+  // Texts from files (names, PDDL) are shown as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
+  fitLongestLine(box);
   box.exec();
 }
 
@@ -33,6 +53,8 @@ Answer QtMessages::ask(const std::string& text, Question kind) {
   if (kind == Question::YesNoCancel) buttons |= QMessageBox::Cancel;
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(), messageText(text), buttons,
                   QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  fitLongestLine(box);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return Answer::Yes;

@@ -5,8 +5,13 @@
 //   --screenshot FILE      after start-up, save a picture of the main window and quit
 //   --open PANEL           show the panel of that name before the picture is taken
 //   --show-help FILE       open a help file; the picture is then of the help window
+//   --run                  open the planning panel and run the loaded problem; with
+//                          --screenshot the picture is taken while the result is shown,
+//                          and every message box is closed by the program (No to questions)
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 #include <cstdio>
 
@@ -35,6 +40,9 @@ int main(int argc, char* argv[]) {
   parser.addOption(load);
   parser.addOption(screenshot);
   parser.addOption(open);
+  QCommandLineOption run(QStringLiteral("run"));
+  run.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(run);
   parser.process(app);
 
   quorvel::QtMessages messages;
@@ -53,7 +61,37 @@ int main(int argc, char* argv[]) {
   form.show();
   form.activateWindow();
 
-  if (parser.isSet(screenshot)) {
+  if (parser.isSet(run)) {
+    const QString file = parser.value(screenshot);
+    QTimer::singleShot(300, &form, [&form, file] {
+      form.refreshOnActivation();
+      form.openPlanningPanel();
+      bool saved = false;
+      // Message boxes are answered from here: the result is pictured with the
+      // window behind it, questions are answered No, the rest is closed.
+      QTimer answer;
+      answer.setInterval(100);
+      QObject::connect(&answer, &QTimer::timeout, &form, [&form, &saved, file] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (!file.isEmpty() && !saved && box->text().contains(QStringLiteral("SOLUTION:"))) {
+          QPixmap picture = form.grab();
+          QPainter painter(&picture);
+          painter.drawPixmap(box->frameGeometry().topLeft() - form.geometry().topLeft(), box->grab());
+          painter.end();
+          saved = picture.save(file);
+          if (!saved) std::fprintf(stderr, "could not save %s\n", qPrintable(file));
+        }
+        if (file.isEmpty()) return;  // without a picture to take, the user answers
+        box->done(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+      });
+      answer.start();
+      form.planningPanel()->run();
+      answer.stop();
+      if (file.isEmpty()) return;
+      QApplication::exit(saved ? 0 : 1);
+    });
+  } else if (parser.isSet(screenshot)) {
     const QString file = parser.value(screenshot);
     const QString panel = parser.value(open);
     const QString helpFile = parser.value(showHelp);

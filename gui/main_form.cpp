@@ -26,6 +26,8 @@
 #include "load_domain.h"
 #include "load_prob.h"
 #include "panel_frame.h"
+#include "planning_execution_panel.h"
+#include "planning_setup_panel.h"
 #include "shell/load_commands.h"
 #include "shell/solution_save.h"
 #include "shell/workspace.h"
@@ -133,13 +135,21 @@ QFrame#SIGN { background: #fff8d8; border: 3px solid #d00000; }
 TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* parent)
     : QMainWindow(parent),
       messages_(messages),
-      ws_(std::make_unique<Workspace>(Ports{messages_, trace_, progress_, clock_, random_})),
+      catchUp_(messages),
+      ws_(std::make_unique<Workspace>(
+          Ports{catchUp_, trace_, progress_, options.clock ? *options.clock : clock_, random_})),
       programFolder_(options.programFolder),
       memory_(options.memory ? std::move(options.memory) : std::function<MemoryStatus()>(queryMemoryStatus)) {
   if (programFolder_.empty()) programFolder_ = fs::path(QCoreApplication::applicationDirPath().toStdString());
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QStringLiteral("Case-Based Planning "));
   ws_->preprocessingSign = [this](bool on) { showPreprocessingSign(on); };
+  catchUp_.beforeMessage = [this] {
+    if (exec_ && exec_->busy()) {
+      exec_->showResults();
+      refreshStatusPanel();
+    }
+  };
 
   auto* root = new QWidget(this);
   root->setStyleSheet(QString::fromLatin1(kStyle));
@@ -197,7 +207,7 @@ void TMainForm::buildMenu(QWidget* root) {
   root->layout()->addWidget(strip);
   connect(about, &ClickLabel::clicked, this, [this] { panel2_->showInFront(); });
   connect(help, &ClickLabel::clicked, this, [this] { showHelp(QStringLiteral("General.rtf")); });
-  connect(setup, &ClickLabel::clicked, this, [this] { panel17_->showInFront(); });
+  connect(setup, &ClickLabel::clicked, this, &TMainForm::openPlanningSetup);
   connect(status, &ClickLabel::clicked, this, [this] { status_->show(); });
 }
 
@@ -418,11 +428,14 @@ void TMainForm::buildStatusPanel(QWidget* root) {
 void TMainForm::buildPanels() {
   QWidget* desk = desk_;
 
-  // Planning execution: its controls belong to the planning run.
+  // Planning execution: "Run", "Estimate" and their settings. Its " ? " and "X"
+  // are Label62 and Button30; "X" takes the problem panels with it.
   panel15_ = new PanelFrame(QStringLiteral("Panel15"), QStringLiteral("Planning Execution"), desk);
-  ClickLabel* label62 = panel15_->addHelpLabel(QStringLiteral("Label62"), QStringLiteral(" ? "));
-  QPushButton* button30 = panel15_->addCloseButton(QStringLiteral("Button30"), QStringLiteral("X"));
-  connect(label62, &ClickLabel::clicked, this, [this] { showHelp(QStringLiteral("Planning.rtf")); });
+  exec_ = new PlanningExecutionPanel(*ws_, panel15_);
+  connect(exec_, &PlanningExecutionPanel::helpRequested, this, &TMainForm::showHelp);
+  connect(exec_, &PlanningExecutionPanel::runFinished, this,
+          [this](bool, bool saveWanted) { onPlanningFinished(saveWanted); });
+  connect(exec_, &PlanningExecutionPanel::estimateFinished, this, [this] { onPlanningFinished(false); });
 
   // The problem panel and its shadow.
   pStateS_ = new QFrame(desk);
@@ -447,7 +460,7 @@ void TMainForm::buildPanels() {
     l->addWidget(mf_, 2);
   }
   connect(button28, &QPushButton::clicked, pStateS_, &QWidget::hide);
-  connect(button30, &QPushButton::clicked, this, [this] {
+  connect(exec_, &PlanningExecutionPanel::closed, this, [this] {
     pState_->hide();
     pStateS_->hide();
   });
@@ -477,11 +490,11 @@ void TMainForm::buildPanels() {
     connect(clear, &QPushButton::clicked, hist_, &QTextEdit::clear);
   }
 
-  // Planning setup: its settings belong to the planning run.
+  // Planning setup: the planner's options, read by every run. Its " ? " and "X"
+  // are Label61 and Button25.
   panel17_ = new PanelFrame(QStringLiteral("Panel17"), QStringLiteral("Planning Setup"), desk);
-  ClickLabel* label61 = panel17_->addHelpLabel(QStringLiteral("Label61"), QStringLiteral(" ? "));
-  panel17_->addCloseButton(QStringLiteral("Button25"), QStringLiteral("X"));
-  connect(label61, &ClickLabel::clicked, this, [this] { showHelp(QStringLiteral("Plansetup.rtf")); });
+  setup_ = new PlanningSetupPanel(*ws_, panel17_);
+  connect(setup_, &PlanningSetupPanel::helpRequested, this, &TMainForm::showHelp);
 
   // Seeding setup: its settings belong to seeding.
   panel20_ = new PanelFrame(QStringLiteral("Panel20"), QStringLiteral("Seeding Setup"), desk);
@@ -724,12 +737,27 @@ void TMainForm::printHist(QPrinter& printer) {
 
 void TMainForm::openPlanningPanel() {
   openPlanningExecution(*ws_);
+  exec_->showSettings();
   refreshStatusPanel();
   pStateS_->show();
   pStateS_->raise();
   pState_->show();
   pState_->raise();
   panel15_->showInFront();
+}
+
+void TMainForm::openPlanningSetup() {
+  setup_->showSettings();
+  panel17_->showInFront();
+}
+
+// After "Run" or "Estimate": the problem panel, the history report when the monitor
+// wrote to it, and the save panel when the solution is to be saved. The save panel
+// comes last so that the history report does not cover it.
+void TMainForm::onPlanningFinished(bool saveWanted) {
+  refreshStatusPanel();
+  if (ws_->planningResults.histShown) pHist_->showInFront();
+  if (saveWanted && ws_->savePanel.visible) showSavePanel();
 }
 
 void TMainForm::onActionClicked(int row) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "gui_ports.h"
+#include "planning_execution_panel.h"
 #include "ports/clock.h"
 #include "ports/random.h"
 #include "shell/activation.h"
@@ -31,6 +32,7 @@ class ClickLabel;
 class CommandPictureWidget;
 class FileBrowser;
 class PanelFrame;
+class PlanningSetupPanel;
 class StatusLight;
 class THW;
 class TLoadDomain;
@@ -43,6 +45,9 @@ struct MainFormOptions {
   std::filesystem::path programFolder;
   // Answers the memory status query; empty means the operating system.
   std::function<MemoryStatus()> memory;
+  // The clock of the planning runs; empty means the system clock. The tests pass a
+  // fake one, so that a planning "takes" a known time.
+  Clock* clock = nullptr;
 };
 
 class TMainForm final : public QMainWindow {
@@ -71,6 +76,12 @@ class TMainForm final : public QMainWindow {
   bool loadFiles(const std::filesystem::path& domainFile, const std::filesystem::path& problemFile);
   // The save panel: shows what the workspace's save panel holds.
   void showSavePanel();
+  // A click on the available "Planning" picture (Image4).
+  void openPlanningPanel();
+  // "Planning Setup" in the menu bar (Label47).
+  void openPlanningSetup();
+  PlanningExecutionPanel* planningPanel() const { return exec_; }
+  PlanningSetupPanel* planningSetupPanel() const { return setup_; }
 
   // How often the preprocessing sign has been shown.
   int preprocessingSignShows() const { return signShows_; }
@@ -96,13 +107,16 @@ class TMainForm final : public QMainWindow {
   void setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state);
   void notAvailable(const QString& what);
   void showPreprocessingSign(bool on);
-  void openPlanningPanel();
+  void onPlanningFinished(bool saveWanted);
   void onActionClicked(int row);
   void onGroupChosen(int index);
   void openSaveMode(const std::string& title);
   void onSaveOk();
 
   Messages& messages_;
+  // The workspace's messages: before a box appears during a run, the planning
+  // panel shows what the run has done so far.
+  CatchUpMessages catchUp_;
   WidgetTrace trace_;
   WidgetProgress progress_;
   SystemClock clock_;
@@ -141,6 +155,7 @@ class TMainForm final : public QMainWindow {
   QLabel* label99_ = nullptr;
   // Panels over the desk.
   PanelFrame* panel15_ = nullptr;
+  PlanningExecutionPanel* exec_ = nullptr;
   PanelFrame* pState_ = nullptr;
   QFrame* pStateS_ = nullptr;
   QLabel* probName_ = nullptr;
@@ -149,6 +164,7 @@ class TMainForm final : public QMainWindow {
   PanelFrame* pHist_ = nullptr;
   QTextEdit* hist_ = nullptr;
   PanelFrame* panel17_ = nullptr;
+  PlanningSetupPanel* setup_ = nullptr;
   PanelFrame* panel20_ = nullptr;
   PanelFrame* panel2_ = nullptr;
   PanelFrame* panel1_ = nullptr;

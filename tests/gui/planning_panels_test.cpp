@@ -7,13 +7,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "file_browser.h"
 #include "gui_fixture.h"
+#include "help_window.h"
+#include "load_prob.h"
+#include "main_form.h"
 #include "panel_frame.h"
 #include "planning_execution_panel.h"
 #include "planning_setup_panel.h"
@@ -24,6 +30,7 @@
 
 using namespace quorvel;
 using quorvel::testing::ProgramFolder;
+using quorvel::testing::RecordingMessages;
 using quorvel::testing::TestPorts;
 
 namespace {
@@ -47,6 +54,33 @@ constexpr const char* kStuckProblem = R"((define (problem stuck)
   (:init (on a b) (ontable b) (clear a))
   (:goal (and (on b a))))
 )";
+
+std::vector<std::string> fileLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The plan of blocks-04 as the run reports it.
+const std::string kBlocks04PlanText =
+    ";unstack(b,a);stack(b,d);unstack(a,c);put-down(a);pick-up(c);stack(c,b);pick-up(a);stack(a,c);";
+
+// Messages that look at the window whenever a message box would appear.
+class WatchingMessages final : public Messages {
+ public:
+  std::vector<std::string> shown;
+  std::function<void(const std::string&)> onMessage;
+  void show(const std::string& text) override {
+    shown.push_back(text);
+    if (onMessage) onMessage(text);
+  }
+  Answer ask(const std::string& text, Question) override {
+    if (onMessage) onMessage(text);
+    return Answer::No;
+  }
+  void beep(int) override {}
+};
 
 }  // namespace
 
@@ -368,5 +402,368 @@ class PlanningPanelsTest : public QObject {
   }
 };
 
-QTEST_MAIN(PlanningPanelsTest)
+// The planning panels in the main window: the whole road from loading a problem to
+// the saved solution, on a fake clock.
+class PlanningWorkbenchTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ProgramFolder> folder;
+  std::unique_ptr<QTemporaryDir> saveDir;
+  RecordingMessages messages;
+  FakeClock clock;
+  std::unique_ptr<TMainForm> form;
+
+  template <class T>
+  T* find(const char* name, const char* within = nullptr) {
+    QObject* root = form.get();
+    if (within) root = form->findChild<QWidget*>(QString::fromLatin1(within));
+    T* w = root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    if (!w) qWarning("no control %s", name);
+    return w;
+  }
+  // Controls of the planning panels; the dialogs have controls of the same names.
+  QCheckBox* check(const char* name) { return find<QCheckBox>(name, "Panel15"); }
+  QLineEdit* edit(const char* name) { return find<QLineEdit>(name, "Panel15"); }
+  QString label(const char* name) { return find<QLabel>(name, "Panel15")->text(); }
+  bool visible(const char* name) { return find<QWidget>(name)->isVisible(); }
+  static void click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+  }
+  void clickItem(const char* group, int index) { click(find<RadioGroup>(group)->button(index)); }
+  void run() { QTest::mouseClick(find<QPushButton>("Button31", "Panel15"), Qt::LeftButton); }
+  std::vector<std::string> monitorLines() {
+    const QStringList lines = find<QPlainTextEdit>("visualmin")->toPlainText().split(QLatin1Char('\n'));
+    std::vector<std::string> out;
+    for (const QString& l : lines) out.push_back(l.toStdString());
+    return out;
+  }
+
+  // Loads the files as the start option --load does, then lets the window
+  // preprocess as on its next activation, and opens the planning panel.
+  void openProblem(const char* problem) {
+    QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "domain.pddl",
+                            folder->path() / "PROBLEMS" / "BLOCKS" / problem));
+    form->refreshOnActivation();
+    auto* image4 = find<QWidget>("Image4");
+    QTest::mouseClick(image4, Qt::LeftButton, {}, image4->rect().center());
+    QVERIFY(visible("Panel15"));
+    messages.shown.clear();
+  }
+
+  // Every planning of a run takes 150 ms on the fake clock: a run is 10 plannings.
+  void plan150ms() {
+    form->planningPanel()->setRunHooks(RunHooks{[this] { clock.advance(150); }});
+  }
+
+ private slots:
+  void init() {
+    messages = RecordingMessages{};
+    clock.now = 8 * 3600000;
+    folder = std::make_unique<ProgramFolder>();
+    folder->copyHelp();
+    folder->write("DOMAINS/domain.pddl", exampleText("blocksworld/domain.pddl"));
+    folder->write("PROBLEMS/BLOCKS/blocks-04.pddl", exampleText("blocksworld/blocks-04.pddl"));
+    folder->write("PROBLEMS/BLOCKS/stuck.pddl", kStuckProblem);
+    saveDir = std::make_unique<QTemporaryDir>();
+    MainFormOptions options;
+    options.programFolder = folder->path();
+    options.clock = &clock;
+    form = std::make_unique<TMainForm>(messages, options);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  }
+  void cleanup() {
+    form.reset();
+    saveDir.reset();
+    folder.reset();
+  }
+
+  void runSaveAndRefine() {
+    QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "domain.pddl",
+                            folder->path() / "PROBLEMS" / "BLOCKS" / "blocks-04.pddl"));
+    form->refreshOnActivation();
+
+    // Planning Setup: a hash key of 7 and "Try all groups"; neither changes the plan.
+    QTest::mouseClick(find<QLabel>("Label47"), Qt::LeftButton);
+    QVERIFY(visible("Panel17"));
+    auto* key = find<QLineEdit>("Edit21");
+    key->clear();
+    QTest::keyClicks(key, QStringLiteral("7"));
+    click(find<QCheckBox>("CheckBox5"));
+    QTest::mouseClick(find<QPushButton>("Button25"), Qt::LeftButton);
+    QVERIFY(!visible("Panel17"));
+
+    // "Planning": the panel and the problem; without cases only "Generative".
+    auto* image4 = find<QWidget>("Image4");
+    QTest::mouseClick(image4, Qt::LeftButton, {}, image4->rect().center());
+    for (const char* panel : {"Panel15", "PState", "PStateS"}) QVERIFY2(visible(panel), panel);
+    QVERIFY(!find<QWidget>("RadioGroup3")->isEnabled());
+    QVERIFY(!check("CheckBox13")->isEnabled());
+    QCOMPARE(find<QLabel>("ProbName")->text(), QStringLiteral("blocks-04.pddl"));
+    QVERIFY(find<QPlainTextEdit>("D0")->toPlainText().contains(QStringLiteral("on(b,a)")));
+
+    // Minimal monitor, statistics, SQUIRE with its monitoring.
+    clickItem("RadioGroup1", 1);
+    click(check("CheckBox15"));
+    click(check("CheckBox21"));
+    click(check("CheckBox20"));
+    plan150ms();
+    messages.shown.clear();
+    messages.answers = {Answer::Yes};
+    run();
+
+    QCOMPARE(form->workspace().HashKey, 7);
+    QCOMPARE(label("Label36"), QStringLiteral("5"));
+    QCOMPARE(label("Label40"), QStringLiteral("150"));
+    QCOMPARE(label("Label7"), QStringLiteral(" Test perfomed 10 times(1500 msecs)"));
+    QCOMPARE(messages.shown.size(), std::size_t{3});
+    QCOMPARE(messages.shown[0],
+             "PROBLEM: blocks-04.pddl\rTIME: 0.15  --> Test perfomed 10 times (1500 msecs)\r"
+             "#STEPS :8\r\rSOLUTION:\r" +
+                 kBlocks04PlanText + "\r\r OK ! \r\r\rGenerative planning");
+
+    // The statistics table: no case-based counters, the generative figures counted.
+    const QStringList table = QString::fromStdString(messages.shown[1]).split(QLatin1Char('\r'));
+    QCOMPARE(table.size(), 9);
+    QCOMPARE(table[0], QStringLiteral("STATISTICS"));
+    QCOMPARE(table[2], QStringLiteral("                   Find CASES     Completing    Generative"));
+    const QStringList rows = {"Max profund >        ", "Max layers   >         ", "Num States   >       ",
+                              "Relax Graph >        ", "Relax Solut >          "};
+    for (int i = 0; i < rows.size(); ++i) {
+      const QString zeros = rows[i] + QStringLiteral("0") + QString(17, QLatin1Char(' ')) +
+                            QStringLiteral("0") + QString(19, QLatin1Char(' '));
+      QVERIFY2(table[3 + i].startsWith(zeros), qPrintable(table[3 + i]));
+      bool number = false;
+      const int value = table[3 + i].mid(zeros.size()).toInt(&number);
+      QVERIFY2(number, qPrintable(table[3 + i]));
+      // Planning builds and reads back relaxed graphs and expands states.
+      if (i >= 2) QVERIFY2(value > 0, qPrintable(table[3 + i]));
+    }
+    QCOMPARE(table[8], QString());
+
+    // SQUIRE leaves the only 8-action plan as it is; it took no time on the fake clock.
+    QCOMPARE(messages.shown[2],
+             "APPLYING THE SQUIRE METHOD....\r\rPROBLEM: blocks-04.pddl\rTIME: SQUIRE method: 0\r"
+             "           Total: 0.15\r#STEPS :8\r\rSOLUTION:\r" +
+                 kBlocks04PlanText + "\r\r OK ! \r");
+    const std::vector<std::string> monitor = monitorLines();
+    QVERIFY(find<QWidget>("visualmin")->isVisible());
+    const std::string planLine = "8 - " + kBlocks04PlanText.substr(1);
+    QCOMPARE(std::count(monitor.begin(), monitor.end(), planLine), 2);
+    QVERIFY(monitor.size() >= 2);
+    QCOMPARE(monitor[monitor.size() - 2], std::string("------------------------------------"));
+    QCOMPARE(monitor.back(), std::string("Time: 1500"));
+
+    // Yes to the question: the save panel in solution mode.
+    QCOMPARE(messages.asked, std::vector<std::string>{"Would you like to save this solution ?"});
+    QVERIFY(visible("Panel18"));
+    QCOMPARE(find<QLabel>("Label58")->text(), QStringLiteral("Save Solution as"));
+    QCOMPARE(find<QLineEdit>("Edit20")->text(), QStringLiteral("blocks-04.sol"));
+    QVERIFY(!visible("CheckBox12"));
+    auto* browser = find<QWidget>("Panel18")->findChild<FileBrowser*>();
+    QVERIFY(browser);
+    browser->setFolder(saveDir->path().toStdString());
+    QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QCOMPARE(messages.shown.back(), std::string("The solution was saved"));
+    QVERIFY(!visible("Panel18"));
+    const auto file = std::filesystem::path(saveDir->path().toStdString()) / "blocks-04.sol";
+    std::vector<std::string> expected = {";; Planning Type: Generative - Apply SQUIRE", ";; blocks-04.pddl",
+                                         ";; TOTAL TIME (msec): 150", ";; STEPS: 8"};
+    expected.insert(expected.end(), kBlocks04Plan.begin(), kBlocks04Plan.end());
+    QCOMPARE(fileLines(file), expected);
+
+    // Again: the file exists; No to the overwrite question keeps it and the panel.
+    messages.answers = {Answer::Yes, Answer::No};
+    run();
+    QVERIFY(visible("Panel18"));
+    QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QCOMPARE(messages.asked.back(), "The file " + file.string() + " already exists. Overwrite it ?");
+    QVERIFY(visible("Panel18"));
+    QCOMPARE(fileLines(file), expected);
+    find<QLineEdit>("Edit20")->clear();
+    QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QCOMPARE(messages.shown.back(), std::string("There is no file name"));
+    QVERIFY(visible("Panel18"));
+    QTest::mouseClick(find<QPushButton>("Button36"), Qt::LeftButton);
+    QVERIFY(!visible("Panel18"));
+  }
+
+  void unreachableGoal() {
+    openProblem("stuck.pddl");
+    QTest::mouseClick(find<QLabel>("Panel16"), Qt::LeftButton);
+    QCOMPARE(label("Label36"), QStringLiteral("Not determined"));
+    QVERIFY(messages.shown.empty());
+
+    // The run still measures, reports and offers to save the failure.
+    plan150ms();
+    messages.answers = {Answer::Yes};
+    run();
+    QCOMPARE(
+        messages.shown.front(),
+        std::string("PROBLEM: stuck.pddl\rTIME: 0.15  --> Test perfomed 10 times (1500 msecs)\r#STEPS :-1\r\r"
+                    "SOLUTION:\r|failed\r\rsolution is false !\r\r\rGenerative planning"));
+    QCOMPARE(find<QLineEdit>("Edit20")->text(), QStringLiteral("stuck.sol"));
+    find<QWidget>("Panel18")->findChild<FileBrowser*>()->setFolder(saveDir->path().toStdString());
+    QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QCOMPARE(fileLines(std::filesystem::path(saveDir->path().toStdString()) / "stuck.sol"),
+             (std::vector<std::string>{";; Planning Type: Generative", ";; stuck.pddl",
+                                       ";; TOTAL TIME (msec): 150", ";; STEPS: -1", ";; No Solution"}));
+  }
+
+  void runWithoutAProblem() {
+    openProblem("blocks-04.pddl");
+    // "None" in the problem dialog; the planning panel stays open.
+    form->loadProbDialog()->none();
+    form->refreshOnActivation();
+    QVERIFY(visible("Panel15"));
+    plan150ms();
+    messages.answers = {Answer::No};
+    run();
+    QCOMPARE(find<QLabel>("ProbName")->text(), QStringLiteral("Test problem"));
+    QVERIFY(find<QPlainTextEdit>("D0")->toPlainText().isEmpty());
+    // Nothing to reach: the empty plan, and it is a solution.
+    QCOMPARE(messages.shown.back(),
+             std::string(
+                 "PROBLEM: Test problem\rTIME: 0.15  --> Test perfomed 10 times (1500 msecs)\r#STEPS :0\r\r"
+                 "SOLUTION:\r;\r\r OK ! \r\r\rGenerative planning"));
+    QVERIFY(!visible("Panel18"));
+  }
+
+  void badNumbersAbandonTheRun_data() {
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Edit1 empty")
+        << "Panel15"
+        << "Edit1"
+        << ""
+        << "\"\" is not a valid number for \"Times to repeat\": the run is abandoned";
+    QTest::newRow("Edit1 letters")
+        << "Panel15"
+        << "Edit1"
+        << "ten"
+        << "\"ten\" is not a valid number for \"Times to repeat\": the run is abandoned";
+    QTest::newRow("Edit22 empty") << "Panel15"
+                                  << "Edit22"
+                                  << ""
+                                  << "\"\" is not a valid number for \"Max Profund\": the run is abandoned";
+    QTest::newRow("hash key 0")
+        << "Panel17"
+        << "Edit21"
+        << "0"
+        << "The Hash Key \"0\" is not accepted: it must be a whole number from 1 to 102";
+    QTest::newRow("hash key 103")
+        << "Panel17"
+        << "Edit21"
+        << "103"
+        << "The Hash Key \"103\" is not accepted: it must be a whole number from 1 to 102";
+  }
+  void badNumbersAbandonTheRun() {
+    QFETCH(QString, panel);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    openProblem("blocks-04.pddl");
+    click(check("CheckBox21"));
+    auto* e = find<QLineEdit>(edit.toLatin1().constData(), panel.toLatin1().constData());
+    e->clear();
+    // Typed text keeps to the digits; a text set otherwise is still refused by the run.
+    QTest::keyClicks(e, text);
+    if (e->text() != text) e->setText(text);
+    plan150ms();
+    run();
+    QCOMPARE(messages.shown, std::vector<std::string>{message.toStdString()});
+    QVERIFY(messages.asked.empty());
+    QCOMPARE(label("Label40"), QStringLiteral("0"));
+    QVERIFY(!visible("Panel18"));
+  }
+
+  void historyReportAndSavePanel() {
+    openProblem("blocks-04.pddl");
+    clickItem("RadioGroup1", 0);
+    messages.answers = {Answer::Yes};
+    run();
+    // The trace went to Hist; the save panel is not hidden behind the report.
+    QVERIFY(visible("PHist"));
+    QVERIFY(!find<QTextEdit>("Hist")->toPlainText().isEmpty());
+    QVERIFY(visible("Panel18"));
+    const QObjectList& order = find<QWidget>("PHist")->parentWidget()->children();
+    QVERIFY(order.indexOf(find<QWidget>("Panel18")) > order.indexOf(find<QWidget>("PHist")));
+
+    // "Only Heuristic": Estimate writes the relaxed graph to Hist and shows it.
+    find<QTextEdit>("Hist")->clear();
+    find<QWidget>("PHist")->hide();
+    clickItem("RadioGroup1", 2);
+    QTest::mouseClick(find<QLabel>("Panel16"), Qt::LeftButton);
+    QVERIFY(visible("PHist"));
+    QVERIFY(!find<QTextEdit>("Hist")->toPlainText().isEmpty());
+    QCOMPARE(label("Label36"), QStringLiteral("5"));
+  }
+
+  void helpAndClose() {
+    openProblem("blocks-04.pddl");
+    QTest::mouseClick(find<QLabel>("Label62"), Qt::LeftButton);
+    QVERIFY(form->helpWindow()->isVisible());
+    QVERIFY(form->helpWindow()->view()->toPlainText().contains(QStringLiteral("Planning Execution")));
+    form->helpWindow()->hide();
+    QTest::mouseClick(find<QLabel>("Label47"), Qt::LeftButton);
+    QTest::mouseClick(find<QLabel>("Label61"), Qt::LeftButton);
+    QVERIFY(form->helpWindow()->isVisible());
+    QVERIFY(form->helpWindow()->view()->toPlainText().contains(QStringLiteral("Planning Setup")));
+    QTest::mouseClick(find<QPushButton>("Button30"), Qt::LeftButton);
+    for (const char* panel : {"Panel15", "PState", "PStateS"}) QVERIFY2(!visible(panel), panel);
+    QVERIFY(visible("Panel17"));
+  }
+};
+
+// The labels are up to date when the result message appears.
+class PlanningCatchUpTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void labelsBeforeTheResultMessage() {
+    ProgramFolder folder;
+    folder.write("DOMAINS/domain.pddl", exampleText("blocksworld/domain.pddl"));
+    folder.write("PROBLEMS/BLOCKS/blocks-04.pddl", exampleText("blocksworld/blocks-04.pddl"));
+    WatchingMessages messages;
+    FakeClock clock;
+    MainFormOptions options;
+    options.programFolder = folder.path();
+    options.clock = &clock;
+    TMainForm form(messages, options);
+    QVERIFY(form.loadFiles(folder.path() / "DOMAINS" / "domain.pddl",
+                           folder.path() / "PROBLEMS" / "BLOCKS" / "blocks-04.pddl"));
+    form.refreshOnActivation();
+    form.openPlanningPanel();
+    form.planningPanel()->setRunHooks(RunHooks{[&clock] { clock.advance(150); }});
+    QStringList seen;
+    messages.onMessage = [&](const std::string&) {
+      auto* panel = form.findChild<QWidget*>(QStringLiteral("Panel15"));
+      seen << panel->findChild<QLabel*>(QStringLiteral("Label36"))->text()
+           << panel->findChild<QLabel*>(QStringLiteral("Label40"))->text();
+    };
+    form.planningPanel()->run();
+    // The result message, then the question.
+    QCOMPARE(seen, (QStringList{"5", "150", "5", "150"}));
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int failed = 0;
+  {
+    PlanningPanelsTest panels;
+    failed += QTest::qExec(&panels, argc, argv);
+  }
+  {
+    PlanningWorkbenchTest workbench;
+    failed += QTest::qExec(&workbench, argc, argv);
+  }
+  {
+    PlanningCatchUpTest catchUp;
+    failed += QTest::qExec(&catchUp, argc, argv);
+  }
+  return failed == 0 ? 0 : 1;
+}
 #include "planning_panels_test.moc"

@@ -77,7 +77,12 @@ int main(int argc, char* argv[]) {
         if (!file.isEmpty() && !saved && box->text().contains(QStringLiteral("SOLUTION:"))) {
           QPixmap picture = form.grab();
           QPainter painter(&picture);
-          painter.drawPixmap(box->frameGeometry().topLeft() - form.geometry().topLeft(), box->grab());
+          // Without a window manager the box has no frame of its own: draw one.
+          const QRect where(box->frameGeometry().topLeft() - form.geometry().topLeft(), box->size());
+          painter.fillRect(where.translated(5, 5), QColor(0, 0, 0, 70));
+          painter.drawPixmap(where.topLeft(), box->grab());
+          painter.setPen(QColor(44, 74, 120));
+          painter.drawRect(where.adjusted(0, 0, -1, -1));
           painter.end();
           saved = picture.save(file);
           if (!saved) std::fprintf(stderr, "could not save %s\n", qPrintable(file));

@@ -632,12 +632,15 @@ void TMainForm::placePanels() {
     ph = std::min(ph, h - 24);
     panel->setGeometry((w - pw) / 2, (h - ph) / 2, pw, ph);
   };
-  const int left = static_cast<int>(w * 0.6);
-  panel15_->setGeometry(12, 12, left - 18, h - 24);
-  pState_->setGeometry(left + 6, 12, w - left - 18, static_cast<int>(h * 0.78));
+  // The planning panel keeps the width its two columns need; the problem panel
+  // takes the rest of the row, or lies over the panel's edge on a narrow desk.
+  const int planningWidth = std::min(std::max(static_cast<int>(w * 0.6) - 18, 500), w - 24);
+  const int stateLeft = std::min(12 + planningWidth + 12, std::max(12, w - 252));
+  panel15_->setGeometry(12, 12, planningWidth, h - 24);
+  pState_->setGeometry(stateLeft, 12, w - stateLeft - 18, static_cast<int>(h * 0.78));
   pStateS_->setGeometry(pState_->geometry().translated(6, 6));
   pHist_->setGeometry(12, static_cast<int>(h * 0.4), w - 24, h - static_cast<int>(h * 0.4) - 12);
-  centred(panel17_, 480, 440);
+  centred(panel17_, 460, 300);
   centred(panel20_, 560, 500);
   centred(panel2_, 460, 380);
   const int features = static_cast<int>(w * 0.68);

@@ -216,11 +216,14 @@ PlanningExecutionPanel::PlanningExecutionPanel(Workspace& ws, PanelFrame* frame)
   grid->addWidget(results, 3, 0, 1, 2);
 
   // The minimal monitor.
-  auto* monitorCaption = new QLabel(QStringLiteral("Monitor"), this);
-  QFont bold = monitorCaption->font();
+  monitorCaption_ = new QLabel(QStringLiteral("Monitor"), this);
+  QFont bold = monitorCaption_->font();
   bold.setBold(true);
-  monitorCaption->setFont(bold);
-  grid->addWidget(monitorCaption, 4, 0, 1, 2);
+  monitorCaption_->setFont(bold);
+  QSizePolicy keepCaption = monitorCaption_->sizePolicy();
+  keepCaption.setRetainSizeWhenHidden(true);
+  monitorCaption_->setSizePolicy(keepCaption);
+  grid->addWidget(monitorCaption_, 4, 0, 1, 2);
   visualmin_ = new QPlainTextEdit(this);
   visualmin_->setObjectName(QStringLiteral("visualmin"));
   visualmin_->setReadOnly(true);
@@ -328,6 +331,7 @@ void PlanningExecutionPanel::showResults() {
   time_->setText(qs(r.label40));
   note_->setText(qs(r.label7));
   visualmin_->setVisible(r.visualminVisible);
+  monitorCaption_->setVisible(r.visualminVisible);
 }
 
 void PlanningExecutionPanel::typeClicked(int index) {

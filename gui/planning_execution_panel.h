@@ -76,6 +76,7 @@ class PlanningExecutionPanel final : public QWidget {
   QLineEdit* retrievalTimes_;
   QCheckBox* showStatistic_;
   RadioGroup* monitor_;
+  QLabel* monitorCaption_;
   QPlainTextEdit* visualmin_;
   QLabel* estimate_;
   QLabel* time_;

@@ -27,10 +27,10 @@ class GroundBuilder {
     facts_.push_back(name);
     return codes_[name] = static_cast<int>(facts_.size());
   }
-  int action(const ActionSpec& spec) {
-    for (const auto* list : {&spec.pre, &spec.del, &spec.ins})
+  int action(const ActionSpec& def) {
+    for (const auto* list : {&def.pre, &def.del, &def.ins})
       for (const auto& f : *list) fact(f);
-    actions_.push_back(spec);
+    actions_.push_back(def);
     return static_cast<int>(actions_.size());
   }
   int code(const std::string& name) const {
@@ -48,10 +48,10 @@ class GroundBuilder {
     std::vector<std::vector<int>> pre(m + 1), del(m + 1), ins(m + 1);
     std::vector<std::vector<int>> preOf(n + 1), delOf(n + 1), insOf(n + 1);
     for (int a = 1; a <= m; ++a) {
-      const auto& spec = actions_[static_cast<std::size_t>(a - 1)];
-      for (const auto& f : spec.pre) pre[a].push_back(code(f)), preOf[code(f)].push_back(a);
-      for (const auto& f : spec.del) del[a].push_back(code(f)), delOf[code(f)].push_back(a);
-      for (const auto& f : spec.ins) ins[a].push_back(code(f)), insOf[code(f)].push_back(a);
+      const auto& def = actions_[static_cast<std::size_t>(a - 1)];
+      for (const auto& f : def.pre) pre[a].push_back(code(f)), preOf[code(f)].push_back(a);
+      for (const auto& f : def.del) del[a].push_back(code(f)), delOf[code(f)].push_back(a);
+      for (const auto& f : def.ins) ins[a].push_back(code(f)), insOf[code(f)].push_back(a);
     }
     fill(g.precond, pre);
     fill(g.del, del);

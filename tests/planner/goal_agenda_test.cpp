@@ -17,24 +17,10 @@ using testing::GroundBuilder;
 
 // Goals g1..g4, each with its own achiever Ai from s. "keep" gives s an achiever, so
 // that s does not count as a static precondition in the ordering test.
-struct Fixture {
-  GroundBuilder b;
-  GroundModel g;
-  DomainModel d;
-  testing::TestPorts tp;
-  std::unique_ptr<Planner> p;
+struct Fixture : testing::PlannerFixture {
   Fixture() {
     for (int i = 1; i <= 4; ++i) b.action({"A" + std::to_string(i), {"s"}, {}, {"g" + std::to_string(i)}});
     b.action({"keep", {"s"}, {}, {"s"}});
-  }
-  void make() {
-    g = b.build();
-    p = std::make_unique<Planner>(d, g, tp.ports());
-  }
-  int act(const std::string& name) const {
-    for (int a = 1; a <= g.actionCount(); ++a)
-      if (g.actionText[static_cast<std::size_t>(a)] == name) return a;
-    return 0;
   }
   // After `later` holds, `earlier` cannot be achieved any more: earlier comes first.
   void mustPrecede(const std::string& earlier, const std::string& later) {

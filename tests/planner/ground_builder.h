@@ -4,12 +4,15 @@
 // are mirror images, in ascending action code, as grounding makes them, and every
 // fact gets the usable-actions mask grounding creates (all actions but its deleters).
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "pddl/model.h"
+#include "planner/planner.h"
 #include "planner/state.h"
+#include "support/test_ports.h"
 
 namespace quorvel::testing {
 
@@ -127,5 +130,30 @@ inline GroundBuilder blocksWorld(const std::vector<std::string>& blocks) {
                   {"holding(" + x + ")", "clear(" + y + ")"}});
   return b;
 }
+
+// A hand-made grounding with a planner over it: add facts and actions to b, then make().
+struct PlannerFixture {
+  GroundBuilder b;
+  GroundModel g;
+  DomainModel d;
+  TestPorts tp;
+  std::unique_ptr<Planner> p;
+  void make() {
+    g = b.build();
+    p = std::make_unique<Planner>(d, g, tp.ports());
+  }
+  State st(std::vector<std::string> f) { return b.state(g, f); }
+  Goal gl(std::vector<std::string> f) { return b.goal(g, f); }
+  int act(const std::string& name) const {
+    for (int a = 1; a <= g.actionCount(); ++a)
+      if (g.actionText[static_cast<std::size_t>(a)] == name) return a;
+    return 0;
+  }
+  std::vector<int> acts(std::vector<std::string> names) const {
+    std::vector<int> out;
+    for (const auto& n : names) out.push_back(act(n));
+    return out;
+  }
+};
 
 }  // namespace quorvel::testing

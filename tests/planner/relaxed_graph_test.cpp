@@ -13,26 +13,7 @@ namespace {
 
 using testing::GroundBuilder;
 
-struct Fixture {
-  GroundBuilder b;
-  GroundModel g;
-  DomainModel d;
-  testing::TestPorts tp;
-  std::unique_ptr<Planner> p;
-  void make() {
-    g = b.build();
-    p = std::make_unique<Planner>(d, g, tp.ports());
-  }
-  State st(std::vector<std::string> f) { return b.state(g, f); }
-  Goal gl(std::vector<std::string> f) { return b.goal(g, f); }
-  std::vector<int> acts(std::vector<std::string> names) {
-    std::vector<int> out;
-    for (const auto& n : names)
-      for (int a = 1; a <= g.actionCount(); ++a)
-        if (g.actionText[static_cast<std::size_t>(a)] == n) out.push_back(a);
-    return out;
-  }
-};
+using Fixture = testing::PlannerFixture;
 
 TEST(RelaxedGraph, TwoGoalFactsOfOneActionCostOne) {
   Fixture f;

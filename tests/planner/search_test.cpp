@@ -13,28 +13,7 @@ namespace {
 
 using testing::GroundBuilder;
 
-struct Fixture {
-  GroundBuilder b;
-  GroundModel g;
-  DomainModel d;
-  testing::TestPorts tp;
-  std::unique_ptr<Planner> p;
-  void make() {
-    g = b.build();
-    p = std::make_unique<Planner>(d, g, tp.ports());
-  }
-  State st(std::vector<std::string> f) { return b.state(g, f); }
-  Goal gl(std::vector<std::string> f) { return b.goal(g, f); }
-  int act(const std::string& name) const {
-    for (int a = 1; a <= g.actionCount(); ++a)
-      if (g.actionText[static_cast<std::size_t>(a)] == name) return a;
-    return 0;
-  }
-  std::vector<int> acts(std::vector<std::string> names) const {
-    std::vector<int> out;
-    for (const auto& n : names) out.push_back(act(n));
-    return out;
-  }
+struct Fixture : testing::PlannerFixture {
   TPlanList search(std::vector<std::string> start, std::vector<std::string> goal) {
     const Goal gg = gl(goal);
     return p->search(st(start), gg, gg);

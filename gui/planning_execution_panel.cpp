@@ -1,10 +1,3 @@
-// GCC 12 reports a false -Wrestrict for the short string assignments of the
-// settings' inline interaction rules once they are inlined here (a known fault of
-// its range analysis at -O2); the pragma must come before the headers.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-
 #include "planning_execution_panel.h"
 
 #include <QCheckBox>

@@ -114,41 +114,13 @@ struct PlanningExecution {
 
   // "Show Retrieval Time" clicked: ticking it unticks "Repeat automatically" and
   // fixes the repetition at one planning.
-  void setShowRetrievalTime(bool on) {
-    showRetrievalTime = on;
-    if (on) {
-      repeatAutomatically = false;
-      repeatTimes = "1";
-      repeatTimesEnabled = false;
-    } else {
-      repeatTimesEnabled = true;
-    }
-  }
+  void setShowRetrievalTime(bool on);
   // "Repeat automatically" clicked.
-  void setRepeatAutomatically(bool on) {
-    repeatAutomatically = on;
-    if (on) showRetrievalTime = false;
-  }
+  void setRepeatAutomatically(bool on);
   // A click on the type; hasFootprintCases tells whether the loaded case base has any.
-  void selectType(PlanningType t, bool hasFootprintCases) {
-    type = t;
-    cbpGroupsVisible = t != PlanningType::Generative;
-    if (!cbpGroupsVisible) return;
-    footprintChecksVisible = hasFootprintCases;
-    casesToConsiderEnabled = !hasFootprintCases;
-  }
+  void selectType(PlanningType t, bool hasFootprintCases);
   // Opening the panel: without cases only "Generative" is offered.
-  void offerTypes(int caseCount) {
-    if (caseCount == 0) {
-      type = PlanningType::Generative;
-      typeEnabled = false;
-      showRetrievalTime = false;
-      showRetrievalTimeEnabled = false;
-    } else {
-      typeEnabled = true;
-      showRetrievalTimeEnabled = true;
-    }
-  }
+  void offerTypes(int caseCount);
 };
 
 // BatchResult: ten short texts of at most 40 characters, filled for the current batch

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <string>
 
+#include "ports/clock.h"
 #include "ports/ports.h"
+#include "ports/random.h"
 
 namespace quorvel::cli {
 
@@ -17,7 +19,7 @@ inline std::string terminalText(std::string text) {
 }
 
 class StderrMessages final : public Messages {
-public:
+ public:
   // A "Do you want to continue ?" question is answered Yes unless strict.
   bool strict = false;
   int shownCount = 0;
@@ -34,16 +36,9 @@ public:
 };
 
 class StderrTrace final : public Trace {
-public:
+ public:
   void hist(const std::string& line) override { std::cerr << terminalText(line) << '\n'; }
   void minimal(const std::string& line) override { std::cerr << terminalText(line) << '\n'; }
 };
-
-// Exit codes of the command line.
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitNoPlan = 12;
-inline constexpr int kExitRefused = 31;
-inline constexpr int kExitInternal = 32;
-inline constexpr int kExitUsage = 2;
 
 }  // namespace quorvel::cli

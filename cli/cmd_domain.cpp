@@ -5,6 +5,7 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/session.h"
 #include "shell/load_commands.h"
 
 namespace quorvel::cli {
@@ -18,15 +19,9 @@ void printSection(const char* title, const std::vector<std::string>& lines) {
   for (const auto& l : lines) std::cout << "  " << l << '\n';
 }
 
-int runDomain(const std::string& file) {
-  StderrMessages messages;
-  StderrTrace trace;
-  NullProgress progress;
-  SystemClock clock;
-  MersenneRandom random;
-  Workspace ws(Ports{messages, trace, progress, clock, random});
-
-  StagedDomain d = chooseDomainFile(ws, file);
+ExitCode runDomain(const std::string& file) {
+  auto session = makeSession();
+  StagedDomain d = chooseDomainFile(session->ws, file);
   std::cout << "Domain Name: " << d.nameEdit << '\n';
   std::cout << "Strips Actions: " << yesNo(d.strips) << '\n';
   std::cout << "ADL Actions: " << yesNo(d.adl) << '\n';
@@ -39,12 +34,12 @@ int runDomain(const std::string& file) {
     std::cout << terminalText(stagedActionText(d, a)) << "\n\n";
   if (d.loadEnabled) {
     std::cout << "Load: enabled\n";
-    return kExitDone;
+    return ExitCode::Done;
   }
   std::cout << "Load: disabled";
   if (!d.refusal.empty()) std::cout << " (" << d.refusal << ')';
   std::cout << '\n';
-  return kExitRefused;
+  return ExitCode::Refused;
 }
 
 }  // namespace
@@ -54,7 +49,7 @@ void addDomainCommand(CLI::App& app) {
       app.add_subcommand("domain", "Read a PDDL domain file and show what the domain dialog would show");
   auto file = std::make_shared<std::string>();
   cmd->add_option("FILE", *file, "PDDL domain file")->required();
-  cmd->callback([file] { exitCode = runDomain(*file); });
+  cmd->callback([file] { runGuarded([&] { return runDomain(*file); }); });
 }
 
 }  // namespace quorvel::cli

@@ -16,7 +16,7 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
-#include "shell/load_commands.h"
+#include "cli/session.h"
 #include "shell/preprocess.h"
 #include "shell/workspace.h"
 
@@ -29,15 +29,6 @@ struct GroundOptions {
   bool list = false;
   bool timings = false;
   bool strict = false;
-};
-
-struct Session {
-  StderrMessages messages;
-  StderrTrace trace;
-  NullProgress progress;
-  SystemClock clock;
-  MersenneRandom random;
-  Workspace ws{Ports{messages, trace, progress, clock, random}};
 };
 
 std::string milliseconds(std::int64_t us) {
@@ -72,55 +63,25 @@ void printTables(const GroundModel& g) {
   std::cout << out;
 }
 
-int runGround(const GroundOptions& o) {
-  auto session = std::make_unique<Session>();
+ExitCode runGround(const GroundOptions& o) {
+  auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
-  s.messages.strict = o.strict;
-  Workspace& ws = s.ws;
-
-  StagedDomain domain = chooseDomainFile(ws, o.domain);
-  if (!domain.loadEnabled) {
-    std::cerr << "The domain file was not accepted: " << o.domain << '\n';
-    return kExitRefused;
-  }
-  commitDomain(ws, domain, domain.nameEdit, domain.constantLines);
-  if (!ws.domainLoaded()) {
-    std::cerr << "The domain was not loaded: " << o.domain << '\n';
-    return kExitRefused;
-  }
-  StagedProblem problem = chooseProblemFile(ws, o.problem);
-  if (!problem.accepted) {
-    std::cerr << "The problem file was not accepted: " << o.problem << '\n';
-    return kExitRefused;
-  }
-  commitProblem(ws, problem, problem.initLines, problem.goalLines);
-  if (!ws.problemLoaded()) {
-    std::cerr << "The problem was not loaded: " << o.problem << '\n';
-    return kExitRefused;
-  }
-
-  runObjectPropagation(ws);
-  // The first reading of the day's clock loads the time zone; take it here so that
-  // the reported time covers the grounding only.
-  (void)ws.ports.clock.msOfDay();
-  PreprocessTimings timings;
-  if (!runPreprocessing(ws, &timings)) {
-    std::cerr << "The problem could not be preprocessed: " << o.problem << '\n';
+  LoadFigures figures;
+  if (!s.loadAndPreprocess(o.domain, o.problem, &figures)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
-    return kExitRefused;
+    return ExitCode::Refused;
   }
-
-  for (const auto& line : ws.memo12) std::cout << line << '\n';
-  if (o.list) printTables(ws.ground);
+  const GroundModel& g = s.ws.grounding.ground;
+  for (const auto& line : s.ws.grounding.report) std::cout << line << '\n';
+  if (o.list) printTables(g);
   std::cout.flush();
   if (o.timings) {
-    const GroundModel& g = ws.ground;
     std::cerr << "timings: facts=" << g.factCount() << " actions=" << g.actionCount()
               << " candidate_facts=" << g.candidateFacts << " candidate_actions=" << g.candidateActions
-              << " grounding_ms=" << milliseconds(timings.groundingUs)
-              << " refine_ms=" << milliseconds(timings.maskRefinementUs) << '\n';
+              << " grounding_ms=" << milliseconds(figures.timings.groundingUs)
+              << " refine_ms=" << milliseconds(figures.timings.maskRefinementUs) << '\n';
   }
-  return kExitDone;
+  return ExitCode::Done;
 }
 
 }  // namespace
@@ -134,14 +95,7 @@ void addGroundCommand(CLI::App& app) {
   cmd->add_flag("--list", o->list, "Also print the facts, the ground actions and their fact lists");
   cmd->add_flag("--timings", o->timings, "Write the grounding and mask refinement times to stderr");
   cmd->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
-  cmd->callback([o] {
-    try {
-      exitCode = runGround(*o);
-    } catch (const std::exception& e) {
-      std::cerr << "internal error: " << e.what() << '\n';
-      exitCode = kExitInternal;
-    }
-  });
+  cmd->callback([o] { runGuarded([&] { return runGround(*o); }); });
 }
 
 }  // namespace quorvel::cli

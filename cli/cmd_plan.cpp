@@ -7,12 +7,14 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/session.h"
 #include "planner/solution_text.h"
 #include "ports/text.h"
 #include "shell/load_commands.h"
 #include "shell/planning_run.h"
 #include "shell/preprocess.h"
 #include "shell/solution_save.h"
+#include "shell/status_panel.h"
 #include "shell/workspace.h"
 
 namespace quorvel::cli {
@@ -38,16 +40,6 @@ struct PlanOptions {
   bool timings = false;
 };
 
-// The ports of one command-line run, owned together with the workspace they serve.
-struct Session {
-  StderrMessages messages;
-  StderrTrace trace;
-  NullProgress progress;
-  SystemClock clock;
-  MersenneRandom random{static_cast<std::uint64_t>(SystemClock().msOfDay())};
-  Workspace ws{Ports{messages, trace, progress, clock, random}};
-};
-
 MonitorLevel monitorLevel(const std::string& word) {
   if (word == "minimal") return MonitorLevel::Minimal;
   if (word == "all") return MonitorLevel::AllProcesses;
@@ -55,66 +47,30 @@ MonitorLevel monitorLevel(const std::string& word) {
   return MonitorLevel::None;
 }
 
-// Loads the domain and the problem and preprocesses them, as the dialogs and the
-// activation refresh of the main window do. False when an input was refused.
-bool loadAndPreprocess(Session& s, const std::string& domainFile, const std::string& problemFile,
-                       std::int64_t& preprocessMs) {
-  Workspace& ws = s.ws;
-  StagedDomain domain = chooseDomainFile(ws, domainFile);
-  if (!domain.loadEnabled) {
-    if (!domain.refusal.empty() && s.messages.shownCount == 0) s.messages.show(domain.refusal);
-    std::cerr << "The domain file was not accepted: " << domainFile << '\n';
-    return false;
-  }
-  commitDomain(ws, domain, domain.nameEdit, domain.constantLines);
-  if (!ws.domainLoaded()) {
-    std::cerr << "The domain was not loaded: " << domainFile << '\n';
-    return false;
-  }
-  StagedProblem problem = chooseProblemFile(ws, problemFile);
-  if (!problem.accepted) {
-    std::cerr << "The problem file was not accepted: " << problemFile << '\n';
-    return false;
-  }
-  commitProblem(ws, problem, problem.initLines, problem.goalLines);
-  if (!ws.problemLoaded()) {
-    std::cerr << "The problem was not loaded: " << problemFile << '\n';
-    return false;
-  }
-  runObjectPropagation(ws);
-  std::int64_t t0 = ws.ports.clock.msOfDay();
-  bool ok = runPreprocessing(ws);
-  preprocessMs = elapsedMs(t0, ws.ports.clock.msOfDay());
-  if (!ok || !ws.problemLoaded()) {
-    std::cerr << "The problem could not be preprocessed: " << problemFile << '\n';
-    return false;
-  }
-  return true;
-}
-
 void printTimings(const Session& s, const PlanOptions& o, std::int64_t preprocessMs, const char* result) {
   const Workspace& ws = s.ws;
-  const PlanningResults& r = ws.planningResults;
-  std::cerr << "timings: facts=" << ws.ground.factCount() << " actions=" << ws.ground.actionCount()
-            << " preprocess_ms=" << preprocessMs << " plan_ms=" << r.averageTime << " steps=" << r.steps
-            << " nodes=" << r.stats.numStates << " graphs=" << r.stats.graphsBuilt
-            << " extractions=" << r.stats.extractions << " result=" << result;
+  const PlanningResults& r = ws.results.planning;
+  std::cerr << "timings: facts=" << ws.grounding.ground.factCount()
+            << " actions=" << ws.grounding.ground.actionCount() << " preprocess_ms=" << preprocessMs
+            << " plan_ms=" << r.averageTime << " steps=" << r.steps << " nodes=" << r.stats.numStates
+            << " graphs=" << r.stats.graphsBuilt << " extractions=" << r.stats.extractions
+            << " result=" << result;
   if (o.squire) std::cerr << " squire_ms=" << r.squireTime;
   std::cerr << '\n';
 }
 
-int runPlan(const PlanOptions& o) {
-  auto session = std::make_unique<Session>();
+ExitCode runPlan(const PlanOptions& o) {
+  auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
-  s.messages.strict = o.strict;
   Workspace& ws = s.ws;
-  std::int64_t preprocessMs = 0;
-  if (!loadAndPreprocess(s, o.domain, o.problem, preprocessMs)) {
+  LoadFigures figures;
+  if (!s.loadAndPreprocess(o.domain, o.problem, &figures)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
-    return kExitRefused;
+    return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused;
   }
+  const std::int64_t preprocessMs = figures.preprocessMs;
 
-  PlanningSetup& setup = ws.planningSetup;
+  PlanningSetup& setup = ws.settings.setup;
   setup.goalOrdering = o.goalOrdering;
   setup.heuristicFinal = o.heuristicFinal;
   setup.minhBfs = o.minhBfs;
@@ -122,7 +78,7 @@ int runPlan(const PlanOptions& o) {
   setup.cutPlan = o.cutPlan;
   setup.hashKey = o.hashKey;
 
-  PlanningExecution& ex = ws.planningExecution;
+  PlanningExecution& ex = ws.settings.execution;
   ex.type = PlanningType::Generative;
   ex.monitor = monitorLevel(o.monitor);
   ex.showExecutionStatistic = o.stats;
@@ -137,21 +93,27 @@ int runPlan(const PlanOptions& o) {
   ex.squireMonitoring = o.squireMonitor;
 
   // The result goes to the workspace, not to message boxes; nothing is asked.
-  ws.batchMode = true;
+  ws.results.batchMode = true;
   RunOutcome outcome = runPlanning(ws);
-  const PlanningResults& r = ws.planningResults;
+  const PlanningResults& r = ws.results.planning;
+  if (outcome.cancelled) {
+    std::cerr << "Cancelled: nothing was written\n";
+    return ExitCode::Cancelled;
+  }
   if (!outcome.completed) {
     if (o.timings) printTimings(s, o, preprocessMs, "refused");
-    return kExitRefused;
+    return ExitCode::Refused;
   }
+  // In batch mode the run presents only its statistics; nothing is asked.
+  for (const auto& box : outcome.boxes) s.messages.show(box);
   if (o.report) {
     std::cerr << terminalText(r.message) << '\n';
     if (r.squireApplied) std::cerr << terminalText(r.squireMessage) << '\n';
   }
 
   if (o.output.empty()) {
-    for (const auto& line :
-         solutionFileLines(r.runHeader, ws.ProbName.caption, r.lastTime, r.lastPlan.count(), r.lastPlanTexts))
+    for (const auto& line : solutionFileLines(r.runHeader, statusPanel(ws).ProbName.caption, r.lastTime,
+                                              r.lastPlan.count(), r.lastPlanTexts))
       std::cout << line << '\n';
     std::cout.flush();
   } else {
@@ -159,29 +121,27 @@ int runPlan(const PlanOptions& o) {
     if (!writeSolution(ws, o.output, error)) {
       s.messages.show("The solution could not be saved in " + o.output + ": " + error);
       if (o.timings) printTimings(s, o, preprocessMs, "refused");
-      return kExitRefused;
+      return ExitCode::Refused;
     }
   }
 
   const bool found = r.lastPlan.count() >= 0;
   const char* result = !found ? "no-plan" : r.planOk ? "solved" : "check-failed";
   if (o.timings) printTimings(s, o, preprocessMs, result);
-  if (!found) return kExitNoPlan;
+  if (!found) return ExitCode::NoPlan;
   if (!r.planOk) {
     std::cerr << "The plan found does not reach the goal: solution is false !\n";
-    return kExitInternal;
+    return ExitCode::Internal;
   }
-  return kExitDone;
+  return ExitCode::Done;
 }
 
-int runEstimate(const std::string& domainFile, const std::string& problemFile, bool strict) {
-  auto session = std::make_unique<Session>();
-  session->messages.strict = strict;
-  std::int64_t preprocessMs = 0;
-  if (!loadAndPreprocess(*session, domainFile, problemFile, preprocessMs)) return kExitRefused;
-  estimatePlanning(session->ws);
-  std::cout << session->ws.planningResults.label36 << '\n';
-  return kExitDone;
+ExitCode runEstimate(const std::string& domainFile, const std::string& problemFile, bool strict) {
+  auto session = makeSession(QuestionPolicy{strict});
+  if (!session->loadAndPreprocess(domainFile, problemFile)) return ExitCode::Refused;
+  if (!estimatePlanning(session->ws)) return ExitCode::Refused;
+  std::cout << session->ws.results.planning.estimatedActions << '\n';
+  return ExitCode::Done;
 }
 
 }  // namespace
@@ -215,14 +175,14 @@ void addPlanCommands(CLI::App& app) {
   plan->add_flag("--squire-monitor", o->squireMonitor, "Monitor the SQUIRE method on stderr");
   plan->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
   plan->add_flag("--timings", o->timings, "Print one line of figures to stderr (for benchmarks)");
-  plan->callback([o] { exitCode = runPlan(*o); });
+  plan->callback([o] { runGuarded([&] { return runPlan(*o); }); });
 
   auto e = std::make_shared<PlanOptions>();
   CLI::App* estimate = app.add_subcommand("estimate", "Print the estimated number of actions of a problem");
   estimate->add_option("DOMAIN", e->domain, "PDDL domain file")->required();
   estimate->add_option("PROBLEM", e->problem, "PDDL problem file")->required();
   estimate->add_flag("--strict", e->strict, "Answer No to \"Do you want to continue ?\" questions");
-  estimate->callback([e] { exitCode = runEstimate(e->domain, e->problem, e->strict); });
+  estimate->callback([e] { runGuarded([&] { return runEstimate(e->domain, e->problem, e->strict); }); });
 }
 
 }  // namespace quorvel::cli

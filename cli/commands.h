@@ -4,9 +4,6 @@
 
 namespace quorvel::cli {
 
-// Subcommands set this to the exit code they end with.
-extern int exitCode;
-
 void addDomainCommand(CLI::App& app);
 void addGroundCommand(CLI::App& app);
 void addPlanCommands(CLI::App& app);  // plan, estimate

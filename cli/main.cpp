@@ -1,15 +1,13 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/session.h"
 #include "ports/text.h"
-
-namespace quorvel::cli {
-int exitCode = 0;
-}
 
 int main(int argc, char** argv) {
   CLI::App app{"Quorvel: case-based planning over PDDL", "quorvel"};
-  app.set_version_flag("--version", std::string("quorvel ") + QUORVEL_VERSION + " (" + QUORVEL_GIT_REVISION + ")");
+  app.set_version_flag("--version",
+                       std::string("quorvel ") + QUORVEL_VERSION + " (" + QUORVEL_GIT_REVISION + ")");
   app.require_subcommand(1);
   quorvel::cli::addDomainCommand(app);
   quorvel::cli::addGroundCommand(app);
@@ -18,10 +16,10 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int rc = app.exit(e);
-    return rc == 0 ? 0 : 2;
+    return rc == 0 ? 0 : static_cast<int>(quorvel::cli::ExitCode::Usage);
   } catch (const std::exception& e) {
     std::cerr << "internal error: " << e.what() << '\n';
-    return 32;
+    return static_cast<int>(quorvel::cli::ExitCode::Internal);
   }
-  return quorvel::cli::exitCode;
+  return static_cast<int>(quorvel::cli::exitCode);
 }

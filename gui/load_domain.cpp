@@ -13,6 +13,7 @@
 
 #include "file_browser.h"
 #include "shell/load_commands.h"
+#include "shell/status_panel.h"
 #include "shell/working_dirs.h"
 #include "shell/workspace.h"
 
@@ -154,7 +155,8 @@ TLoadDomain::TLoadDomain(Workspace& ws, const std::filesystem::path& programFold
   browser_->setMask(mask_->text());
   // The dialog opens in the domains folder.
   browser_->setFolder(
-      resolveWorkingDir(programFolder, "domains", ws_.domainRow.caption, browser_->folder()).folder);
+      resolveWorkingDir(programFolder, "domains", statusPanel(ws_).domainRow.caption, browser_->folder())
+          .folder);
   resize(980, 600);
 }
 

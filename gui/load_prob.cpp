@@ -12,6 +12,7 @@
 #include "file_browser.h"
 #include "load_domain.h"
 #include "shell/load_commands.h"
+#include "shell/status_panel.h"
 #include "shell/working_dirs.h"
 #include "shell/workspace.h"
 
@@ -118,7 +119,8 @@ TLoadProb::TLoadProb(Workspace& ws, const std::filesystem::path& programFolder, 
 
 void TLoadProb::pointAtProblems() {
   browser_->setFolder(
-      resolveWorkingDir(programFolder_, "problems", ws_.domainRow.caption, browser_->folder()).folder);
+      resolveWorkingDir(programFolder_, "problems", statusPanel(ws_).domainRow.caption, browser_->folder())
+          .folder);
 }
 
 void TLoadProb::chooseFile(const std::filesystem::path& file) {

@@ -30,6 +30,7 @@
 #include "planning_setup_panel.h"
 #include "shell/load_commands.h"
 #include "shell/solution_save.h"
+#include "shell/status_panel.h"
 #include "shell/workspace.h"
 #include "status_light.h"
 
@@ -421,8 +422,8 @@ void TMainForm::buildStatusPanel(QWidget* root) {
     else
       notAvailable(QStringLiteral("The competence panel"));
   });
-  connect(button41_, &QPushButton::clicked, this, [this] { openSaveMode(kSaveRelationTitle); });
-  connect(button48_, &QPushButton::clicked, this, [this] { openSaveMode(kSaveCaseBaseTitle); });
+  connect(button41_, &QPushButton::clicked, this, [this] { openSaveMode(SaveMode::Relation); });
+  connect(button48_, &QPushButton::clicked, this, [this] { openSaveMode(SaveMode::CaseBase); });
 }
 
 void TMainForm::buildPanels() {
@@ -676,7 +677,7 @@ void TMainForm::applyView(const ActivationView& v) {
     predList_->clear();
     for (const auto& p : v.predList) predList_->addItem(qs(p));
   }
-  setMemoLines(memo12_, ws_->memo12);
+  setMemoLines(memo12_, ws_->grounding.report);
   alpred_->clear();
   for (const auto& line : v.memoryReport) alpred_->addItem(qs(line));
   button26_->setEnabled(v.problemLoad);
@@ -698,19 +699,20 @@ void TMainForm::setPicture(CommandPictureWidget* picture, QLabel* label, const C
 
 void TMainForm::refreshStatusPanel() {
   const Workspace& ws = *ws_;
+  const StatusPanelView view = statusPanel(ws);
   auto row = [](StatusLight* light, QLabel* caption, const StatusRow& r) {
     light->setBrushColour(colourOf(r.lightColour));
     caption->setText(qs(r.caption));
     setTextColour(caption, colourOf(r.captionColour));
   };
-  row(luzDomain_, statDo_, ws.domainRow);
-  row(luzRelat_, statRelat_, ws.relationRow);
-  row(luzProblem_, statProblem_, ws.problemRow);
-  row(luzCB_, statCB_, ws.caseBaseRow);
-  probName_->setText(qs(ws.ProbName.caption));
-  setTextColour(probName_, colourOf(ws.ProbName.colour));
-  setMemoLines(d0_, ws.D0);
-  setMemoLines(mf_, ws.MF);
+  row(luzDomain_, statDo_, view.domainRow);
+  row(luzRelat_, statRelat_, view.relationRow);
+  row(luzProblem_, statProblem_, view.problemRow);
+  row(luzCB_, statCB_, view.caseBaseRow);
+  probName_->setText(qs(view.ProbName.caption));
+  setTextColour(probName_, colourOf(view.ProbName.colour));
+  setMemoLines(d0_, ws.problem.initialMemo);
+  setMemoLines(mf_, ws.problem.goalMemo);
 }
 
 void TMainForm::showPreprocessingSign(bool on) {
@@ -759,7 +761,7 @@ void TMainForm::openPlanningSetup() {
 // comes last so that the history report does not cover it.
 void TMainForm::onPlanningFinished(bool saveWanted) {
   refreshStatusPanel();
-  if (ws_->planningResults.histShown) pHist_->showInFront();
+  if (ws_->results.planning.histShown) pHist_->showInFront();
   if (saveWanted && ws_->savePanel.visible) showSavePanel();
 }
 
@@ -770,7 +772,7 @@ void TMainForm::onActionClicked(int row) {
     if (groupList_->count() > 0) groupList_->setCurrentIndex(0);
   }
   predList_->clearSelection();
-  const std::string text = loadedActionText(ws_->domain, row + 1);
+  const std::string text = loadedActionText(ws_->domain.model, row + 1);
   if (!text.empty()) messages_.show(text);
 }
 
@@ -784,7 +786,7 @@ void TMainForm::onGroupChosen(int index) {
     pStateS_->hide();
     return;
   }
-  const ObjectGroupView group = objectGroup(ws_->domain, index);
+  const ObjectGroupView group = objectGroup(ws_->grounding.tables, index);
   panel19_->titleLabel()->setText(group.title.empty() ? groupList_->itemText(index) : qs(group.title));
   setMemoLines(memo5_, group.lines);
   setTextColour(memo5_, colourOf(group.colour));
@@ -808,18 +810,19 @@ bool TMainForm::loadFiles(const fs::path& domainFile, const fs::path& problemFil
   return true;
 }
 
-void TMainForm::openSaveMode(const std::string& title) {
+void TMainForm::openSaveMode(SaveMode mode) {
   SavePanel& panel = ws_->savePanel;
   panel = SavePanel{};
   panel.visible = true;
-  panel.title = title;
+  panel.mode = mode;
   panel.folder = saveFolder_->folder().string();
-  if (title == kSaveRelationTitle) {
-    const std::string& caption = ws_->relationRow.caption;
-    panel.fileName = caption == kNoRelationLoaded ? ws_->DomainName : caption;
+  const StatusPanelView view = statusPanel(*ws_);
+  if (mode == SaveMode::Relation) {
+    const std::string& caption = view.relationRow.caption;
+    panel.fileName = caption == kNoRelationLoaded ? ws_->domain.name : caption;
   } else {
-    const std::string& caption = ws_->caseBaseRow.caption;
-    panel.fileName = caption.find("Seeded (No Name)") != std::string::npos ? ws_->DomainName : caption;
+    const std::string& caption = view.caseBaseRow.caption;
+    panel.fileName = caption.find("Seeded (No Name)") != std::string::npos ? ws_->domain.name : caption;
     // Extensible data (competence and footprint) comes with the case-base model.
     panel.extensibleVisible = true;
     panel.extensibleEnabled = false;
@@ -830,7 +833,7 @@ void TMainForm::openSaveMode(const std::string& title) {
 
 void TMainForm::showSavePanel() {
   const SavePanel& panel = ws_->savePanel;
-  panel18_->titleLabel()->setText(qs(panel.title));
+  panel18_->titleLabel()->setText(qs(panel.title()));
   edit20_->setText(qs(panel.fileName));
   if (!panel.folder.empty()) saveFolder_->setFolder(panel.folder);
   checkBox12_->setVisible(panel.extensibleVisible);
@@ -846,14 +849,14 @@ void TMainForm::onSaveOk() {
   panel.folder = saveFolder_->folder().string();
   panel.extensibleChecked = checkBox12_->isChecked();
   ws_->CurrentFilePath = panel.fileName;
-  if (panel.title == kSaveSolutionTitle) {
+  if (panel.mode == SaveMode::Solution) {
     saveSolution(*ws_);
   } else if (panel.fileName.empty()) {
     messages_.show("There is no file name");
   } else {
     // Relation and case-base files are written by their own models.
-    notAvailable(panel.title == kSaveRelationTitle ? QStringLiteral("Saving a predicate relation")
-                                                   : QStringLiteral("Saving a case base"));
+    notAvailable(panel.mode == SaveMode::Relation ? QStringLiteral("Saving a predicate relation")
+                                                  : QStringLiteral("Saving a case base"));
   }
   if (!panel.visible) panel18_->hide();
   refreshStatusPanel();

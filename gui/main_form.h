@@ -14,6 +14,7 @@
 #include "ports/clock.h"
 #include "ports/random.h"
 #include "shell/activation.h"
+#include "shell/save_panel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -110,7 +111,7 @@ class TMainForm final : public QMainWindow {
   void onPlanningFinished(bool saveWanted);
   void onActionClicked(int row);
   void onGroupChosen(int index);
-  void openSaveMode(const std::string& title);
+  void openSaveMode(SaveMode mode);
   void onSaveOk();
 
   Messages& messages_;

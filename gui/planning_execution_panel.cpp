@@ -251,13 +251,13 @@ PlanningExecutionPanel::PlanningExecutionPanel(Workspace& ws, PanelFrame* frame)
   grid->addLayout(commands, 6, 0, 1, 2);
 
   // Every change into the workspace, then the workspace back into the controls.
-  PlanningExecution& ex = ws_.planningExecution;
+  PlanningExecution& ex = ws_.settings.execution;
   auto edit = [this](QLineEdit* e, std::string PlanningExecution::*field) {
     connect(e, &QLineEdit::textChanged, this,
-            [this, field](const QString& text) { ws_.planningExecution.*field = text.toStdString(); });
+            [this, field](const QString& text) { ws_.settings.execution.*field = text.toStdString(); });
   };
   auto tick = [this](QCheckBox* c, bool PlanningExecution::*field) {
-    connect(c, &QCheckBox::toggled, this, [this, field](bool on) { ws_.planningExecution.*field = on; });
+    connect(c, &QCheckBox::toggled, this, [this, field](bool on) { ws_.settings.execution.*field = on; });
   };
   connect(type_, &RadioGroup::clicked, this, &PlanningExecutionPanel::typeClicked);
   edit(repeatTimes_, &PlanningExecution::repeatTimes);
@@ -284,7 +284,7 @@ PlanningExecutionPanel::PlanningExecutionPanel(Workspace& ws, PanelFrame* frame)
 }
 
 void PlanningExecutionPanel::showSettings() {
-  const PlanningExecution& ex = ws_.planningExecution;
+  const PlanningExecution& ex = ws_.settings.execution;
   const QSignalBlocker b1(repeatTimes_), b2(retrievedCases_), b3(casesToConsider_), b4(maxProfund_);
   const QSignalBlocker b5(showStatistic_), b6(useFootprint_), b7(useRelatedSet_), b8(squireApply_),
       b9(squireMonitoring_);
@@ -319,27 +319,27 @@ void PlanningExecutionPanel::showSettings() {
 }
 
 void PlanningExecutionPanel::showResults() {
-  const PlanningResults& r = ws_.planningResults;
-  estimate_->setText(qs(r.label36));
-  time_->setText(qs(r.label40));
-  note_->setText(qs(r.label7));
+  const PlanningResults& r = ws_.results.planning;
+  estimate_->setText(qs(r.estimatedActions));
+  time_->setText(qs(r.planningTime));
+  note_->setText(qs(r.repetitionNote));
   visualmin_->setVisible(r.visualminVisible);
   monitorCaption_->setVisible(r.visualminVisible);
 }
 
 void PlanningExecutionPanel::typeClicked(int index) {
-  ws_.planningExecution.selectType(static_cast<PlanningType>(std::clamp(index, 0, 2)),
-                                   hasFootprintCases(ws_));
+  ws_.settings.execution.selectType(static_cast<PlanningType>(std::clamp(index, 0, 2)),
+                                    hasFootprintCases(ws_));
   showSettings();
 }
 
 void PlanningExecutionPanel::showRetrievalTimeClicked(bool on) {
-  ws_.planningExecution.setShowRetrievalTime(on);
+  ws_.settings.execution.setShowRetrievalTime(on);
   showSettings();
 }
 
 void PlanningExecutionPanel::repeatAutomaticallyClicked(bool on) {
-  ws_.planningExecution.setRepeatAutomatically(on);
+  ws_.settings.execution.setRepeatAutomatically(on);
   showSettings();
 }
 
@@ -351,7 +351,8 @@ void PlanningExecutionPanel::run() {
   const auto done = qScopeGuard([this] { busy_ = false; });
   const RunOutcome outcome = runPlanning(ws_, hooks_);
   showResults();
-  emit runFinished(outcome.completed, outcome.saveWanted);
+  const bool saveWanted = presentRun(ws_, outcome);
+  emit runFinished(outcome.completed, saveWanted);
 }
 
 void PlanningExecutionPanel::estimate() {

@@ -101,7 +101,7 @@ PlanningSetupPanel::PlanningSetupPanel(Workspace& ws, PanelFrame* frame)
   buttons->addWidget(defaults);
   l->addLayout(buttons);
 
-  PlanningSetup& s = ws_.planningSetup;
+  PlanningSetup& s = ws_.settings.setup;
   connect(goalOrdering_, &QCheckBox::toggled, this, [&s](bool on) { s.goalOrdering = on; });
   connect(heuristicFinal_, &QCheckBox::toggled, this, [&s](bool on) { s.heuristicFinal = on; });
   connect(minhBfs_, &QCheckBox::toggled, this, [&s](bool on) { s.minhBfs = on; });
@@ -112,14 +112,14 @@ PlanningSetupPanel::PlanningSetupPanel(Workspace& ws, PanelFrame* frame)
     s.adgFinalValueType = i == 0 ? AdgFinalValueType::WiAsGoal : AdgFinalValueType::NotWiAsGoal;
   });
   connect(defaults, &QPushButton::clicked, this, [this] {
-    ws_.planningSetup.setDefaults();
+    ws_.settings.setup.setDefaults();
     showSettings();
   });
   showSettings();
 }
 
 void PlanningSetupPanel::showSettings() {
-  const PlanningSetup& s = ws_.planningSetup;
+  const PlanningSetup& s = ws_.settings.setup;
   for (QCheckBox* c : {goalOrdering_, heuristicFinal_, minhBfs_, tryAllGroups_, cutPlan_})
     c->blockSignals(true);
   goalOrdering_->setChecked(s.goalOrdering);
@@ -136,8 +136,8 @@ void PlanningSetupPanel::showSettings() {
 
 // The key is kept as typed; a key the run would refuse is marked here already.
 void PlanningSetupPanel::readHashKeyEdit() {
-  ws_.planningSetup.hashKey = hashKey_->text().toStdString();
-  const bool accepted = readHashKey(ws_.planningSetup.hashKey).has_value();
+  ws_.settings.setup.hashKey = hashKey_->text().toStdString();
+  const bool accepted = readHashKey(ws_.settings.setup.hashKey).has_value();
   hashKeyNote_->setText(accepted ? QString() : QStringLiteral("from 1 to 102"));
   hashKey_->setStyleSheet(accepted ? QString() : QStringLiteral("QLineEdit { background: #ffe0e0; }"));
 }

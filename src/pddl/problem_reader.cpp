@@ -28,7 +28,8 @@ class ProblemParser {
  public:
   ProblemParser(Messages& messages, StagedProblem& p) : messages_(messages), p_(p) {}
 
-  void run(const std::string& fileText, const std::string& loadedDomainCaption) {
+  void run(const std::string& fileText, const std::string& loadedDomainCaption,
+           std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending) {
     const std::string text = pddl_text::normaliseProblemText(fileText);
     p_.groups.assign(1, ObjGroup{"OBJECTS", {}});
 
@@ -43,10 +44,15 @@ class ProblemParser {
     p_.problemName = trim(spanText(text, at.after));
     auto domain = keywordSpan(text, ":DOMAIN ");
     p_.domainName = domain ? trim(*domain) : "NO DOMAIN";
-    if (p_.domainName != loadedDomainCaption &&
-        messages_.ask(kOtherDomainQuestion, Question::YesNo) != Answer::Yes) {
-      p_.refusal = kOtherDomainQuestion;
-      return;
+    if (p_.domainName != loadedDomainCaption) {
+      if (!otherDomain) {
+        pending = PendingQuestion{kOtherDomainQuestion, Question::YesNo};
+        return;
+      }
+      if (*otherDomain != Answer::Yes) {
+        p_.refusal = kOtherDomainQuestion;
+        return;
+      }
     }
     p_.accepted = true;
     auto req = keywordSpan(text, ":REQUIREMENTS ");
@@ -171,11 +177,19 @@ std::string atomText(const std::string& atom) {
 }
 
 StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
-                               const std::string& loadedDomainCaption, Messages& messages) {
+                               const std::string& loadedDomainCaption, Messages& messages,
+                               std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending) {
   StagedProblem p;
   p.fileName = fileName;
-  ProblemParser(messages, p).run(fileText, loadedDomainCaption);
+  ProblemParser(messages, p).run(fileText, loadedDomainCaption, otherDomain, pending);
   return p;
+}
+
+StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
+                               const std::string& loadedDomainCaption, Messages& messages) {
+  return askPending(messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
+    return parseProblemText(fileText, fileName, loadedDomainCaption, messages, a, q);
+  });
 }
 
 }  // namespace quorvel

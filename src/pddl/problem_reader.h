@@ -6,6 +6,7 @@
 // lists of atoms (the goal optionally inside one "and"). Missing sections read as
 // empty; ";" comments are removed. Nested constructs (not, or, =, forall, ...) and
 // counts beyond the capacities refuse the file with a message.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,14 @@ inline constexpr const char* kNotAProblemFile = "It is not a valid problem in .p
 inline constexpr const char* kOtherDomainQuestion =
     "The problem domain has a different specification of the loaded domain. Do you want to continue ?";
 
-// loadedDomainCaption: the caption of the main window's domain label; the domain
-// question goes through messages.ask.
+// loadedDomainCaption: the caption of the main window's domain label. When the
+// problem names another domain and `otherDomain` holds no answer, reading stops
+// there with the question in `pending` (and nothing accepted); with the answer No
+// the file is refused.
+StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
+                               const std::string& loadedDomainCaption, Messages& messages,
+                               std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending);
+// The same, asking the domain question through messages.
 StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
                                const std::string& loadedDomainCaption, Messages& messages);
 

@@ -80,6 +80,12 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
   const int planLength = static_cast<int>(n.plan.size());
 
   for (;;) {
+    // A cancelled command stops the search here, as a failed search.
+    if (p.ports_.progress.cancelled()) {
+      stopped = true;
+      refused = true;
+      break;
+    }
     if (nonImproving > levelBound || currentValue < h0) break;
     if (depth.on && depth.counter >= depth.limit - 1) break;
     if (planLength + level + 2 > kMaxPlanLength) {  // successors would carry more than 500 actions

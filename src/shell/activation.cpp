@@ -51,43 +51,57 @@ ObjectGroupView objectGroup(const DomainModel& domain, int typeNumber) {
 }
 
 void openPlanningExecution(Workspace& ws) {
-  ws.batchMode = false;
-  ws.planningExecution.offerTypes(ws.CaseCount);
+  ws.results.batchMode = false;
+  ws.settings.execution.offerTypes(ws.caseBase.CaseCount);
 }
 
 void decideAvailability(const Workspace& ws, ActivationView& view) {
   view.problemLoad = view.caseBaseLoad = view.caseBaseSave = view.relationSave = false;
   view.planning = view.seeding = view.batchTest = CommandPicture{};
   const CommandPicture available{true, kAvailableColour};
-  if (ws.domainLoaded()) {
+  if (ws.domain.loaded()) {
     view.problemLoad = true;
     view.batchTest = available;
   }
-  if (ws.problemLoaded()) view.caseBaseLoad = true;
-  if (ws.caseBaseLoaded()) view.caseBaseSave = true;
-  if (ws.relationLoaded()) view.relationSave = true;
-  if (ws.domainLoaded() && ws.problemLoaded()) {
+  if (ws.problem.loaded()) view.caseBaseLoad = true;
+  if (ws.caseBase.loaded()) view.caseBaseSave = true;
+  if (ws.relation.loaded()) view.relationSave = true;
+  if (ws.domain.loaded() && ws.problem.loaded()) {
     view.planning = available;
-    if (ws.relationLoaded()) view.seeding = available;
+    if (ws.relation.loaded()) view.seeding = available;
   }
-  view.caseBaseView = ws.CaseCount > 0;
+  view.caseBaseView = ws.caseBase.CaseCount > 0;
 }
 
-ActivationView activationRefresh(Workspace& ws, const std::function<MemoryStatus()>& memory) {
+void finishActivation(Workspace& ws, ActivationView& view, bool abandoned,
+                      const std::function<MemoryStatus()>& memory) {
+  view.preprocessingPending = false;
+  view.preprocessed = true;
+  view.abandoned = abandoned;
+  view.memoryReport = memoryReportLines(memory ? memory() : MemoryStatus{});
+  decideAvailability(ws, view);
+}
+
+ActivationView activationRefresh(Workspace& ws, const std::function<MemoryStatus()>& memory,
+                                 bool deferPreprocessing) {
   ActivationView view;
-  if (!ws.DomainName.empty()) {
+  if (!ws.domain.name.empty()) {
     view.domainListsRefreshed = true;
     view.caption = "Seeding Program : " + ws.CurrentFilePath;
-    view.actList = actionListItems(ws.domain);
-    view.groupList = groupListItems(ws.domain);
-    view.predList = predicateListItems(ws.domain);
+    view.actList = actionListItems(ws.domain.model);
+    view.groupList = groupListItems(ws.domain.model);
+    view.predList = predicateListItems(ws.domain.model);
   }
-  if (ws.PropagationPending) {
+  if (ws.grounding.propagationPending) {
     runObjectPropagation(ws);
     view.propagated = true;
   }
   ws.ports.random.reseed(static_cast<std::uint64_t>(ws.ports.clock.msOfDay()));
-  if (!ws.PreprocessDone) {
+  if (!ws.grounding.preprocessDone && deferPreprocessing) {
+    view.preprocessingPending = true;
+    return view;
+  }
+  if (!ws.grounding.preprocessDone) {
     view.preprocessed = true;
     // A capacity error abandons the preprocessing run. The rest of the refresh still
     // runs, so that the window shows the problem row's reset at once and "Planning"

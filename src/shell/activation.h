@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/memory_report.h"
+#include "shell/status_panel.h"
 #include "shell/workspace.h"
 
 namespace quorvel {
@@ -35,6 +36,8 @@ struct ActivationView {
   bool propagated = false;    // object propagation ran in this refresh
   bool preprocessed = false;  // the preprocessing driver ran in this refresh
   bool abandoned = false;     // ... and was abandoned by a capacity error
+  // Preprocessing is pending and was left to the caller (ActivationOptions).
+  bool preprocessingPending = false;
 
   std::vector<std::string> memoryReport;  // the nine lines of Alpred
 
@@ -49,9 +52,18 @@ struct ActivationView {
 };
 
 // Runs the refresh on the workspace. `memory` answers the memory status query
-// (the operating system's by default; tests pass a fixed one).
+// (the operating system's by default; tests pass a fixed one). With
+// `deferPreprocessing`, pending preprocessing is not run but reported in
+// view.preprocessingPending: the window runs it on its command runner and then
+// calls finishActivation.
 ActivationView activationRefresh(Workspace& ws,
-                                 const std::function<MemoryStatus()>& memory = queryMemoryStatus);
+                                 const std::function<MemoryStatus()>& memory = queryMemoryStatus,
+                                 bool deferPreprocessing = false);
+
+// The steps after preprocessing (memory report, availability), for a refresh whose
+// preprocessing ran apart; `abandoned` tells whether it was abandoned.
+void finishActivation(Workspace& ws, ActivationView& view, bool abandoned,
+                      const std::function<MemoryStatus()>& memory = queryMemoryStatus);
 
 // The command availability of step 7 and 8 alone, from the status lights and
 // CaseCount. activationRefresh uses it; so can any window that changes a light.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ports/text.h"
+#include "shell/status_panel.h"
 
 namespace quorvel {
 
@@ -16,17 +17,18 @@ std::string cannotReadText(const std::filesystem::path& file) {
 
 // The groups a commit stores: typed groups always, group 0 only in an untyped
 // domain (in a typed domain objects without a type belong to no type).
-std::size_t firstStoredGroup(const Workspace& ws) { return ws.domain.typed ? 1 : 0; }
+std::size_t firstStoredGroup(const Workspace& ws) { return ws.domain.model.typed ? 1 : 0; }
 
 // The first type whose objects would pass the capacity, or an empty text.
 std::string overfullType(const Workspace& ws, const StagedProblem& p) {
-  std::vector<std::size_t> counts(ws.domain.types.size(), 0);
+  const DomainModel& domain = ws.domain.model;
+  std::vector<std::size_t> counts(domain.types.size(), 0);
   for (std::size_t g = firstStoredGroup(ws); g < p.groups.size(); ++g) {
-    int t = ws.domain.typeNumberExact(p.groups[g].typeName);
+    int t = domain.typeNumberExact(p.groups[g].typeName);
     if (t == 0) continue;
     counts[static_cast<std::size_t>(t) - 1] += p.groups[g].objects.size();
     if (counts[static_cast<std::size_t>(t) - 1] > static_cast<std::size_t>(cap::kObjectsPerType))
-      return ws.domain.types[static_cast<std::size_t>(t) - 1].name;
+      return domain.types[static_cast<std::size_t>(t) - 1].name;
   }
   return {};
 }
@@ -74,21 +76,31 @@ void commitDomain(Workspace& ws, const StagedDomain& staged, const std::string& 
     ws.ports.messages.show("The constants capacity ran out with " + std::to_string(cap::kConstants));
     return;
   }
-  ws.DomainName = nameEdit;
-  ws.domainRow = StatusRow{nameEdit, colour::kBlue, colour::kLime};
-  ws.relationRow = StatusRow{kNoRelationLoaded, colour::kGrey, colour::kGreen};
-  ws.problemRow = StatusRow{kNoProblemLoadedLower, colour::kGrey, colour::kGreen};
-  ws.ProbName = Label{kNoProblemLoaded, colour::kRed};
-  ws.caseBaseRow = StatusRow{kNoCaseBase, colour::kGrey, colour::kGreen};
-  ws.CaseCount = 0;
+  DomainModel model = staged.model;
+  model.name = nameEdit;
+  model.constants.clear();
+  for (const auto& c : constantLines) model.constants.push_back(cutTo(c, cap::kConstantWidth));
+  for (auto& t : model.types) t.objects.clear();
 
-  ws.domain = staged.model;
+  ws.domain.state = DomainState::Loaded;
   ws.domain.name = nameEdit;
-  ws.domain.constants.clear();
-  for (const auto& c : constantLines) ws.domain.constants.push_back(cutTo(c, cap::kConstantWidth));
+  ws.domain.model = std::move(model);
+  ws.relation = RelationSlot{};
+  // The problem stays as it was (memos, tables), only its row says none is loaded.
+  ws.problem.state = ProblemState::AwaitingAfterDomain;
+  ws.problem.testProblem = false;
+  ws.caseBase = CaseBaseSlot{};
+  ws.grounding.tables = ws.domain.model;
 }
 
 StagedProblem chooseProblemFile(Workspace& ws, const std::filesystem::path& file) {
+  return askPending(ws.ports.messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
+    return chooseProblemFile(ws, file, a, q);
+  });
+}
+
+StagedProblem chooseProblemFile(Workspace& ws, const std::filesystem::path& file,
+                                std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending) {
   auto text = readTextFile(file);
   if (!text) {
     StagedProblem p;
@@ -99,8 +111,8 @@ StagedProblem chooseProblemFile(Workspace& ws, const std::filesystem::path& file
     ws.ports.messages.show(p.refusal);
     return p;
   }
-  StagedProblem p =
-      parseProblemText(*text, file.filename().string(), ws.domainRow.caption, ws.ports.messages);
+  StagedProblem p = parseProblemText(*text, file.filename().string(), statusPanel(ws).domainRow.caption,
+                                     ws.ports.messages, otherDomain, pending);
   if (p.accepted) {
     std::string full = overfullType(ws, p);
     if (!full.empty()) {
@@ -129,39 +141,43 @@ void commitProblem(Workspace& ws, const StagedProblem& staged, const std::vector
     return;
   }
 
-  ws.PreprocessDone = false;
-  ws.ProbName = Label{staged.fileName, colour::kGreen};
-  ws.problemRow = StatusRow{staged.fileName, colour::kBlue, colour::kLime};
-  ws.caseBaseRow = StatusRow{kNoCaseBase, colour::kGrey, colour::kGreen};
-  ws.CaseCount = 0;
-
-  ws.D0 = initLines;
-  ws.MF = goalLines;
-  ws.problem.fileName = staged.fileName;
-  ws.problem.initLines = initLines;
-  ws.problem.goalLines = goalLines;
-
-  for (auto& t : ws.domain.types) t.objects.clear();
+  const DomainModel& domain = ws.domain.model;
+  ProblemSlot problem;
+  problem.state = ProblemState::Loaded;
+  problem.data.fileName = staged.fileName;
+  problem.data.initLines = initLines;
+  problem.data.goalLines = goalLines;
+  problem.initialMemo = initLines;
+  problem.goalMemo = goalLines;
+  problem.objectsByType.resize(domain.types.size());
   for (std::size_t g = firstStoredGroup(ws); g < staged.groups.size(); ++g) {
     const ObjGroup& group = staged.groups[g];
-    int t = ws.domain.typeNumberExact(group.typeName);
+    int t = domain.typeNumberExact(group.typeName);
     if (t == 0) {
       ws.ports.messages.show(std::string(kNoTypePrefix) + group.typeName);
       continue;
     }
-    auto& objects = ws.domain.types[static_cast<std::size_t>(t) - 1].objects;
+    auto& objects = problem.objectsByType[static_cast<std::size_t>(t) - 1];
     objects.insert(objects.end(), group.objects.begin(), group.objects.end());
   }
-  ws.PropagationPending = true;
+
+  // The tables the grounding reads: the domain's types with this problem's objects.
+  DomainModel tables = domain;
+  for (std::size_t t = 0; t < tables.types.size(); ++t) tables.types[t].objects = problem.objectsByType[t];
+
+  ws.problem = std::move(problem);
+  ws.caseBase = CaseBaseSlot{};
+  ws.grounding.tables = std::move(tables);
+  ws.grounding.preprocessDone = false;
+  ws.grounding.propagationPending = true;
 }
 
 void clearProblem(Workspace& ws) {
-  ws.D0.clear();
-  ws.MF.clear();
-  ws.problemRow = StatusRow{kNoProblemLoaded, colour::kDimGrey, colour::kGreen};
-  ws.ProbName = Label{kNoProblemLoaded, colour::kRed};
-  ws.caseBaseRow = StatusRow{kNoCaseBase, colour::kGrey, colour::kGreen};
-  ws.CaseCount = 0;
+  ws.problem.initialMemo.clear();
+  ws.problem.goalMemo.clear();
+  ws.problem.state = ProblemState::Cleared;
+  ws.problem.testProblem = false;
+  ws.caseBase = CaseBaseSlot{};
 }
 
 }  // namespace quorvel

@@ -24,7 +24,12 @@ void commitDomain(Workspace& ws, const StagedDomain& staged, const std::string& 
                   const std::vector<std::string>& constantLines);
 
 // Reads and parses a problem file against the loaded domain; also refuses a
-// problem whose objects would overfill one of the domain's types.
+// problem whose objects would overfill one of the domain's types. A problem of
+// another domain stops with the question "... Do you want to continue ?" pending
+// until it is called again with the answer.
+StagedProblem chooseProblemFile(Workspace& ws, const std::filesystem::path& file,
+                                std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending);
+// The same, asking the question through the workspace's Messages port.
 StagedProblem chooseProblemFile(Workspace& ws, const std::filesystem::path& file);
 
 // "Load" of the problem dialog with the init and goal memos as they stand.

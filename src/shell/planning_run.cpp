@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "pddl/grounding.h"
 #include "planner/solution_text.h"
 #include "planner/squire.h"
 #include "ports/text.h"
 #include "shell/preprocess.h"
 #include "shell/solution_save.h"
+#include "shell/status_panel.h"
 
 namespace quorvel {
 
@@ -20,53 +22,75 @@ constexpr std::size_t kDisplayLineWidth = 120;
 std::string seconds(std::int64_t ms) { return formatDecimal(static_cast<double>(ms) / 1000.0); }
 
 // Both captions the problem row shows when no problem is loaded name "no problem".
-bool problemShown(const Workspace& ws) { return !equalsIgnoreCase(ws.problemRow.caption, kNoProblemLoaded); }
-
-// Refills D0 and MF from the problem as loaded, or names the problem "Test problem".
-void refillProblemMemos(Workspace& ws) {
-  ws.D0.clear();
-  ws.MF.clear();
-  if (problemShown(ws)) {
-    ws.D0 = ws.problem.initLines;
-    ws.MF = ws.problem.goalLines;
-  } else {
-    ws.ProbName.caption = "Test problem";
-  }
+bool problemShown(const Workspace& ws) {
+  return !equalsIgnoreCase(statusPanel(ws).problemRow.caption, kNoProblemLoaded);
 }
 
-void prepareMonitors(Workspace& ws, MonitorLevel level) {
-  PlanningResults& r = ws.planningResults;
+void prepareMonitors(Trace& trace, PlanningResults& r, MonitorLevel level) {
   if (level == MonitorLevel::Minimal) {
-    ws.ports.trace.clearMinimal();
+    trace.clearMinimal();
   } else {
     r.visualminVisible = false;
   }
-  if (level == MonitorLevel::AllProcesses || level == MonitorLevel::OnlyHeuristic) ws.ports.trace.clearHist();
+  if (level == MonitorLevel::AllProcesses || level == MonitorLevel::OnlyHeuristic) trace.clearHist();
 }
 
 // Build graph and extract with reset only; the value and its label.
-void showEstimate(Workspace& ws, Planner& planner, const State& s, const Goal& goal, MonitorLevel level) {
-  PlanningResults& r = ws.planningResults;
+void showEstimate(PlanningResults& r, Planner& planner, const State& s, const Goal& goal,
+                  MonitorLevel level) {
   planner.buildGraph(s, goal);
   r.estimate = planner.extractResetOnly(goal);
-  r.label36 = estimateText(r.estimate);
+  r.estimatedActions = estimateText(r.estimate);
   if (level == MonitorLevel::AllProcesses || level == MonitorLevel::OnlyHeuristic) r.histShown = true;
 }
 
-// Preprocesses when it is pending (object propagation first, when that is pending too).
-// False when preprocessing abandoned the operation. The duration goes to *durationMs.
-bool preprocessIfPending(Workspace& ws, std::int64_t* durationMs) {
-  if (ws.PreprocessDone) return true;
-  if (ws.PropagationPending) runObjectPropagation(ws);
+// Preprocessing that a run or an estimate found pending, computed apart from the
+// workspace (object propagation first, on a copy of the tables, when that is
+// pending too), so that a cancelled command changes nothing.
+struct PendingPreprocessing {
+  bool ran = false;
+  bool propagated = false;
+  DomainModel tables;
+  PreprocessResult result;
+  std::int64_t durationMs = 0;
+};
+
+PendingPreprocessing preprocessPending(Workspace& ws) {
+  PendingPreprocessing p;
+  if (ws.grounding.preprocessDone) return p;
+  p.ran = true;
+  if (ws.preprocessingSign) ws.preprocessingSign(true);
   std::int64_t t0 = ws.ports.clock.msOfDay();
-  bool ok = runPreprocessing(ws);
-  if (durationMs) *durationMs = elapsedMs(t0, ws.ports.clock.msOfDay());
-  return ok;
+  if (ws.grounding.propagationPending) {
+    p.propagated = true;
+    p.tables = ws.grounding.tables;
+    propagateObjects(p.tables, ws.ports.messages);
+    // The tables are swapped in for the grounding and back, so that it reads them.
+    std::swap(p.tables, ws.grounding.tables);
+    p.result = computePreprocessing(ws);
+    std::swap(p.tables, ws.grounding.tables);
+  } else {
+    p.result = computePreprocessing(ws);
+  }
+  p.durationMs = elapsedMs(t0, ws.ports.clock.msOfDay());
+  if (p.result.status != PreprocessStatus::CapacityExceeded && ws.preprocessingSign)
+    ws.preprocessingSign(false);
+  return p;
 }
 
-void reportBadNumber(Workspace& ws, const std::string& text, const char* field) {
-  ws.ports.messages.show("\"" + text + "\" is not a valid number for \"" + field +
-                         "\": the run is abandoned");
+// Puts pending preprocessing in place; false when it was abandoned.
+bool applyPending(Workspace& ws, PendingPreprocessing& p) {
+  if (!p.ran) return true;
+  if (p.propagated) {
+    ws.grounding.tables = std::move(p.tables);
+    ws.grounding.propagationPending = false;
+  }
+  p.ran = false;
+  return applyPreprocessing(ws, std::move(p.result));
+}
+
+void reportBadNumber(Messages& messages, const std::string& text, const char* field) {
+  messages.show("\"" + text + "\" is not a valid number for \"" + field + "\": the run is abandoned");
 }
 
 // Plan text, verdict, display text and steps of a plan.
@@ -211,85 +235,126 @@ std::string estimateText(int value) {
 RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   RunOutcome outcome;
   Messages& messages = ws.ports.messages;
-  PlanningResults& r = ws.planningResults;
-  const PlanningExecution& ex = ws.planningExecution;
+  const PlanningExecution& ex = ws.settings.execution;
   const MonitorLevel level = ex.monitor;
 
-  // The monitor level; the problem memos from the problem as loaded.
-  refillProblemMemos(ws);
+  // Everything the run changes is staged here and put into the workspace by commit():
+  // at the end, or when a refused setting abandons the run after the estimate. A
+  // cancelled run returns before any commit.
+  PlanningResults r;
+  const bool shown = problemShown(ws);
+  std::vector<std::string> initial = shown ? ws.problem.data.initLines : std::vector<std::string>{};
+  std::vector<std::string> goalLines = shown ? ws.problem.data.goalLines : std::vector<std::string>{};
+  PendingPreprocessing pending;
+  int hashKey = ws.settings.HashKey;
+  bool planned = false;
+  auto commit = [&] {
+    ws.problem.initialMemo = initial;
+    ws.problem.goalMemo = goalLines;
+    if (!shown) ws.problem.testProblem = true;
+    ws.settings.HashKey = hashKey;
+    ws.currentInitial = initial;
+    ws.currentGoal = goalLines;
+    ws.results.planning = std::move(r);
+    if (planned && ws.results.batchMode) {
+      const PlanningResults& done = ws.results.planning;
+      ws.results.batch.generativeMs = done.averageTime;
+      ws.results.batch.generativeSteps = done.steps;
+    }
+  };
+  auto abandon = [&] {
+    // A refusal keeps what the run did up to there, as the panel already shows it.
+    if (!applyPending(ws, pending)) return outcome;
+    commit();
+    return outcome;
+  };
+  const std::string problemName = shown ? statusPanel(ws).ProbName.caption : std::string(kTestProblem);
 
   // The Planning Setup into flags.
-  std::optional<PlannerFlags> flags = readPlanningSetup(ws.planningSetup);
+  std::optional<PlannerFlags> flags = readPlanningSetup(ws.settings.setup);
   if (!flags) {
-    messages.show("The Hash Key \"" + ws.planningSetup.hashKey +
+    messages.show("The Hash Key \"" + ws.settings.setup.hashKey +
                   "\" is not accepted: it must be a whole number from 1 to 102");
+    if (!shown) ws.problem.testProblem = true;
+    ws.problem.initialMemo = initial;
+    ws.problem.goalMemo = goalLines;
     return outcome;
   }
   flags->monitor = level;
-  ws.HashKey = flags->hashKey;
+  hashKey = flags->hashKey;
 
   // Planning type: only generative planning is available without a case base.
   if (ex.type != PlanningType::Generative) {
-    if (ws.CaseCount <= 0)
+    if (ws.caseBase.CaseCount <= 0)
       messages.show("No case base is loaded: \"" + std::string(planningTypeText(ex.type)) +
                     "\" needs a case base. Choose \"Generative\" planning.");
     else
       messages.show("Case-based planning is not available: choose \"Generative\" planning.");
+    ws.problem.initialMemo = initial;
+    ws.problem.goalMemo = goalLines;
+    if (!shown) ws.problem.testProblem = true;
+    ws.settings.HashKey = hashKey;
     return outcome;
   }
   // Without footprint cases "Use Footprint" counts as off; there are none yet.
   const bool useFootprint = false;
   const bool showRetrievalTime = ex.showRetrievalTime;
 
-  // The problem into the fact text lists 6 and 16.
-  r = PlanningResults{};
-  ws.factLists[6] = ws.D0;
-  ws.factLists[16] = ws.MF;
-
   // Pending preprocessing.
-  if (!ws.PreprocessDone) {
-    std::int64_t d = 0;
-    if (!preprocessIfPending(ws, &d)) return outcome;
-    r.preprocessingTime = d;
-    messages.show("Time for preprocessing  = " + std::to_string(d));
+  pending = preprocessPending(ws);
+  if (pending.ran) {
+    if (pending.result.status == PreprocessStatus::Cancelled) {
+      outcome.cancelled = true;
+      return outcome;
+    }
+    if (pending.result.status == PreprocessStatus::CapacityExceeded) {
+      ws.problem.initialMemo = initial;
+      ws.problem.goalMemo = goalLines;
+      if (!shown) ws.problem.testProblem = true;
+      ws.settings.HashKey = hashKey;
+      applyPending(ws, pending);
+      return outcome;
+    }
+    r.preprocessingTime = pending.durationMs;
+    messages.show("Time for preprocessing  = " + std::to_string(pending.durationMs));
   }
+  const DomainModel& tables = pending.propagated ? pending.tables : ws.grounding.tables;
+  const GroundModel& ground = pending.ran ? pending.result.ground : ws.grounding.ground;
 
-  Planner planner(ws.domain, ws.ground, ws.ports);
+  Planner planner(tables, ground, ws.ports);
   planner.flags = *flags;
   planner.depth = DepthLimitedMode{};
   planner.stats = RunStats{};
   const GroundView view = planner.view();
 
   // The initial state for planning, for the plan check and for SQUIRE; the goal twice.
-  State planState = stateFromTexts(view, ws.D0, messages);
-  State checkState = stateFromTexts(view, ws.D0, messages);
-  State squireState = stateFromTexts(view, ws.D0, messages);
-  Goal goal = goalFromTexts(view, ws.MF, messages);
-  Goal checkGoal = goalFromTexts(view, ws.MF, messages);
+  State planState = stateFromTexts(view, initial, messages);
+  State checkState = stateFromTexts(view, initial, messages);
+  State squireState = stateFromTexts(view, initial, messages);
+  Goal goal = goalFromTexts(view, goalLines, messages);
+  Goal checkGoal = goalFromTexts(view, goalLines, messages);
 
   // Monitors and the estimate.
-  prepareMonitors(ws, level);
-  showEstimate(ws, planner, planState, goal, level);
-  ws.factLists[6] = ws.D0;
-  ws.factLists[16] = ws.MF;
+  prepareMonitors(ws.ports.trace, r, level);
+  showEstimate(r, planner, planState, goal, level);
 
   // Times to repeat (and the SQUIRE depth, read before the plannings so that a bad
   // number does not cost a planning).
   std::optional<int> times = parseInt(ex.repeatTimes);
   if (!times) {
-    reportBadNumber(ws, ex.repeatTimes, "Times to repeat");
-    return outcome;
+    reportBadNumber(messages, ex.repeatTimes, "Times to repeat");
+    return abandon();
   }
   if (*times < 1 && !ex.repeatAutomatically && !showRetrievalTime) {
     messages.show("The planning must be repeated at least once: \"" + ex.repeatTimes + "\" is not accepted");
-    return outcome;
+    return abandon();
   }
   std::optional<int> maxDepth;
   if (ex.squireApply) {
     maxDepth = parseInt(ex.maxProfund);
     if (!maxDepth) {
-      reportBadNumber(ws, ex.maxProfund, "Max Profund");
-      return outcome;
+      reportBadNumber(messages, ex.maxProfund, "Max Profund");
+      return abandon();
     }
   }
   r.reportTail = "Generative planning";
@@ -299,26 +364,29 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   r.runHeader = runHeaderText(ex);
 
   // Plan, repeating to measure the time. The retrieval time is measured on one
-  // planning.
+  // planning. A cancelled planning ends the repetition.
   TPlanList plan = TPlanList::none();
   auto planOnce = [&] {
-    plan = flags->goalOrdering ? planner.planWithAgendaFromTexts(ws.factLists[6], ws.factLists[16])
-                               : planner.planFromTexts(ws.factLists[6], ws.factLists[16]);
+    if (outcome.cancelled) return;
+    plan = flags->goalOrdering ? planner.planWithAgendaFromTexts(initial, goalLines)
+                               : planner.planFromTexts(initial, goalLines);
+    if (ws.ports.progress.cancelled()) outcome.cancelled = true;
     if (hooks.afterPlanning) hooks.afterPlanning();
   };
   const bool automatic = ex.repeatAutomatically && !showRetrievalTime;
   Repetition rep = repeatPlanning(ws.ports.clock, automatic, showRetrievalTime ? 1 : *times, planOnce,
                                   [&] { planner.flags.monitor = MonitorLevel::None; });
   planner.flags.monitor = level;
+  if (outcome.cancelled) return outcome;
 
   // Average time and the repetition note.
   r.repetitions = rep.runs;
   r.totalTime = rep.totalMs;
   r.averageTime = roundHalfEven(static_cast<double>(rep.totalMs) / rep.runs);
-  r.label40 = std::to_string(r.averageTime);
-  r.label7 = rep.runs < 2 ? std::string()
-                          : " Test perfomed " + std::to_string(rep.runs) + " times(" +
-                                std::to_string(rep.totalMs) + " msecs)";
+  r.planningTime = std::to_string(r.averageTime);
+  r.repetitionNote = rep.runs < 2 ? std::string()
+                                  : " Test perfomed " + std::to_string(rep.runs) + " times(" +
+                                        std::to_string(rep.totalMs) + " msecs)";
 
   // Plan text, verdict, display text, steps.
   describePlan(r, planner, plan, checkState, checkGoal);
@@ -326,7 +394,7 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   r.lastPlan = plan;
 
   // The report.
-  r.report = "PROBLEM: " + ws.ProbName.caption + "\r" + "TIME: " + seconds(r.averageTime);
+  r.report = "PROBLEM: " + problemName + "\r" + "TIME: " + seconds(r.averageTime);
   if (showRetrievalTime) r.report += " (including the retrieval repetition)";
   if (rep.runs > 1)
     r.report += "  --> Test perfomed " + std::to_string(rep.runs) + " times (" + std::to_string(rep.totalMs) +
@@ -336,19 +404,16 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   r.casesVisited = useFootprint ? 0 : parseInt(ex.casesToConsider).value_or(0);
   r.message = r.report + "\r\r" + r.verdict + "\r\r\r" + r.reportTail;
 
-  // The result: into BatchResult in batch mode, else one message.
-  if (ws.batchMode) {
+  // The result: into BatchResult in batch mode, else a message to present.
+  if (ws.results.batchMode)
     r.batchDisplayText = r.displayText;
-    ws.batchResult.set(1, seconds(r.averageTime));
-    ws.batchResult.set(2, std::to_string(r.steps));
-  } else {
-    messages.show(r.message);
-  }
+  else
+    outcome.boxes.push_back(r.message);
 
   // Statistics.
   r.stats = planner.stats;
   r.statisticsText = statisticsTable(RunStats{}, RunStats{}, r.stats);
-  if (ex.showExecutionStatistic) messages.show(r.statisticsText);
+  if (ex.showExecutionStatistic) outcome.boxes.push_back(r.statisticsText);
 
   // SQUIRE.
   if (ex.squireApply) {
@@ -366,12 +431,12 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
     r.lastPlan = refined;
     r.lastTime = r.averageTime + r.squireTime;
     describePlan(r, planner, refined, checkState, checkGoal);
-    r.squireMessage = "APPLYING THE SQUIRE METHOD....\r\rPROBLEM: " + ws.ProbName.caption + "\r" +
+    r.squireMessage = "APPLYING THE SQUIRE METHOD....\r\rPROBLEM: " + problemName + "\r" +
                       "TIME: SQUIRE method: " + seconds(r.squireTime) + "\r" +
                       "           Total: " + seconds(r.squireTime + r.averageTime) + "\r" +
                       "#STEPS :" + std::to_string(r.steps) + "\r\rSOLUTION:\r" + r.displayText + "\r\r" +
                       r.verdict + "\r";
-    if (!ws.batchMode) messages.show(r.squireMessage);
+    if (!ws.results.batchMode) outcome.boxes.push_back(r.squireMessage);
     if (ex.squireMonitoring) {
       trace.minimal(std::to_string(refined.count()) + " - " + squirePlanText(planner, refined));
       trace.minimal(hProfileText(planner, refined, squireState));
@@ -379,37 +444,65 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
       trace.minimal("Time: " + std::to_string(rep.totalMs));
     }
   }
-  r.lastPlanTexts = planActionTexts(ws.ground, r.lastPlan);
-  outcome.completed = true;
-
-  // Offer to save.
-  if (!ws.batchMode &&
-      messages.ask("Would you like to save this solution ?", Question::YesNo) == Answer::Yes) {
-    prepareSolutionSave(ws);
-    outcome.saveWanted = true;
+  if (ws.ports.progress.cancelled()) {
+    outcome.cancelled = true;
+    return outcome;
   }
+  r.lastPlanTexts = planActionTexts(ground, r.lastPlan);
+  outcome.completed = true;
+  outcome.offerSave = !ws.results.batchMode;
 
   // Panels.
   if (level == MonitorLevel::AllProcesses) r.histShown = true;
   r.visualminVisible = true;
+  planned = true;
+  if (!applyPending(ws, pending)) return RunOutcome{};
+  commit();
   return outcome;
 }
 
-void estimatePlanning(Workspace& ws) {
-  const MonitorLevel level = ws.planningExecution.monitor;
-  refillProblemMemos(ws);
+bool presentRun(Workspace& ws, const RunOutcome& outcome) {
+  Messages& messages = ws.ports.messages;
+  for (const auto& box : outcome.boxes) messages.show(box);
+  if (!outcome.offerSave) return false;
+  return askPending(messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
+    return offerSolutionSave(ws, a, q);
+  });
+}
+
+bool offerSolutionSave(Workspace& ws, std::optional<Answer> answer, std::optional<PendingQuestion>& pending) {
+  if (!answer) {
+    pending = PendingQuestion{kSaveQuestion, Question::YesNo};
+    return false;
+  }
+  if (*answer != Answer::Yes) return false;
+  prepareSolutionSave(ws);
+  return true;
+}
+
+bool estimatePlanning(Workspace& ws) {
+  const MonitorLevel level = ws.settings.execution.monitor;
+  const bool shown = problemShown(ws);
+  std::vector<std::string> initial = shown ? ws.problem.data.initLines : std::vector<std::string>{};
+  std::vector<std::string> goalLines = shown ? ws.problem.data.goalLines : std::vector<std::string>{};
   // The estimate needs the ground tables of the problem shown.
-  if (!preprocessIfPending(ws, nullptr)) return;
-  Planner planner(ws.domain, ws.ground, ws.ports);
+  PendingPreprocessing pending = preprocessPending(ws);
+  if (pending.ran && pending.result.status == PreprocessStatus::Cancelled) return false;
+  ws.problem.initialMemo = initial;
+  ws.problem.goalMemo = goalLines;
+  if (!shown) ws.problem.testProblem = true;
+  if (!applyPending(ws, pending)) return false;
+  Planner planner(ws.grounding.tables, ws.grounding.ground, ws.ports);
   planner.flags.monitor = level;
   const GroundView view = planner.view();
-  State s = stateFromTexts(view, ws.D0, ws.ports.messages);
-  Goal goal = goalFromTexts(view, ws.MF, ws.ports.messages);
-  PlanningResults& r = ws.planningResults;
+  State s = stateFromTexts(view, initial, ws.ports.messages);
+  Goal goal = goalFromTexts(view, goalLines, ws.ports.messages);
+  PlanningResults& r = ws.results.planning;
   r.histShown = false;
   r.visualminVisible = true;
-  prepareMonitors(ws, level);
-  showEstimate(ws, planner, s, goal, level);
+  prepareMonitors(ws.ports.trace, r, level);
+  showEstimate(r, planner, s, goal, level);
+  return true;
 }
 
 }  // namespace quorvel

@@ -2,12 +2,18 @@
 // "Run" and "Estimate" of the Planning Execution panel, as commands over the
 // workspace.
 //
-// Run reads the Planning Setup into the planner's flags, refills the problem memos,
-// preprocesses when that is pending, shows the estimate, plans (repeating the
-// planning to measure its time), checks the plan, reports plan, time and statistics,
-// refines the plan with SQUIRE when asked, and asks whether to save the solution. Its
-// texts and figures are kept in ws.planningResults; in batch mode the result goes to
-// ws.batchResult instead of a message and no question is asked.
+// Run computes, then the front door presents. runPlanning reads the Planning Setup
+// into the planner's flags, takes the problem as loaded, preprocesses when that is
+// pending, computes the estimate, plans (repeating the planning to measure its
+// time), checks the plan, writes plan, time and statistics texts, and refines the
+// plan with SQUIRE when asked. It asks nothing: the result boxes and the save offer
+// come back in the RunOutcome, and presentRun shows them and asks "Would you like to
+// save this solution ?". Its texts and figures are kept in ws.results.planning; in
+// batch mode the figures also go to ws.results.batch and nothing is presented.
+//
+// Everything the run changes is put in place at its end, so that a cancelled run
+// (the Progress port's token, polled by the search at every level) leaves the
+// workspace as it was. A refused setting abandons the run with a message.
 //
 // Only generative planning is available here; the case-based types are refused with
 // a message until a case base can be loaded.
@@ -15,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "planner/planner.h"
 #include "ports/clock.h"
@@ -22,9 +29,13 @@
 
 namespace quorvel {
 
+inline constexpr const char* kSaveQuestion = "Would you like to save this solution ?";
+
 struct RunOutcome {
-  bool completed = false;   // false when the run was abandoned (a refused setting or input)
-  bool saveWanted = false;  // "Would you like to save this solution ?" answered Yes
+  bool completed = false;  // false when the run was abandoned (a refused setting or input) or cancelled
+  bool cancelled = false;  // the user cancelled it; the workspace is as it was
+  std::vector<std::string> boxes;  // the result, statistics and SQUIRE messages, in order
+  bool offerSave = false;          // the save question is to be asked
 };
 
 // Test seams of a run.
@@ -32,11 +43,20 @@ struct RunHooks {
   std::function<void()> afterPlanning;  // called after every planning of the repetition
 };
 
-// "Run" (Button31). On Yes to the save question the save panel is prepared.
+// "Run" (Button31), computed.
 RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks = {});
 
-// "Estimate" (Panel16): the estimate into label36.
-void estimatePlanning(Workspace& ws);
+// Presents a run through the workspace's Messages port: its boxes, then the save
+// question; on Yes the save panel is prepared. True when the save was wanted.
+bool presentRun(Workspace& ws, const RunOutcome& outcome);
+
+// The save question's step: without an answer it leaves the question pending; on Yes
+// it prepares the save panel and returns true.
+bool offerSolutionSave(Workspace& ws, std::optional<Answer> answer, std::optional<PendingQuestion>& pending);
+
+// "Estimate" (Panel16): the estimate into Label36. False when preprocessing was
+// abandoned or cancelled.
+bool estimatePlanning(Workspace& ws);
 
 // --- Pieces of the run, exposed for the command line and the tests ---
 

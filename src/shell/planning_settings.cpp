@@ -1,5 +1,7 @@
 #include "shell/planning_settings.h"
 
+#include "ports/text.h"
+
 namespace quorvel {
 
 void PlanningExecution::setShowRetrievalTime(bool on) {
@@ -36,6 +38,19 @@ void PlanningExecution::offerTypes(int caseCount) {
     typeEnabled = true;
     showRetrievalTimeEnabled = true;
   }
+}
+
+std::array<std::string, 10> BatchResult::texts() const {
+  auto seconds = [](const std::optional<std::int64_t>& ms) {
+    return ms ? formatDecimal(static_cast<double>(*ms) / 1000.0) : std::string();
+  };
+  auto number = [](const std::optional<int>& n) { return n ? std::to_string(*n) : std::string(); };
+  std::array<std::string, 10> t{problemFile,          seconds(generativeMs),  number(generativeSteps),
+                                seconds(caseBasedMs), number(caseBasedSteps), seconds(retrievalMs),
+                                number(caseUsed),     number(casePosition),   caseBaseFile,
+                                std::string()};
+  for (auto& text : t) text = text.substr(0, kFieldWidth);
+  return t;
 }
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 // planning_run.h read and fill them.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,26 +124,34 @@ struct PlanningExecution {
   void offerTypes(int caseCount);
 };
 
-// BatchResult: ten short texts of at most 40 characters, filled for the current batch
-// test. 0 problem file name; 1 generative time (s); 2 generative steps; 3 case-based
-// time (s); 4 case-based steps; 5 retrieval time (s); 6 number of the case used;
-// 7 its position among the retrieved cases; 8 case-base file name; 9 not used.
+// BatchResult: the figures of the current batch test. They are typed here; the ten
+// short texts of at most 40 characters exist only where a batch writes or shows
+// them (texts()): 0 problem file name; 1 generative time (s); 2 generative steps;
+// 3 case-based time (s); 4 case-based steps; 5 retrieval time (s); 6 number of the
+// case used; 7 its position among the retrieved cases; 8 case-base file name;
+// 9 not used. A figure not set gives an empty text.
 struct BatchResult {
   static constexpr std::size_t kFieldWidth = 40;
-  std::array<std::string, 10> fields;
-  void clear() { fields = {}; }
-  // Stores a text cut to the field width.
-  void set(std::size_t i, const std::string& text) {
-    if (i < fields.size()) fields[i] = text.substr(0, kFieldWidth);
-  }
+  std::string problemFile;
+  std::optional<std::int64_t> generativeMs;
+  std::optional<int> generativeSteps;
+  std::optional<std::int64_t> caseBasedMs;
+  std::optional<int> caseBasedSteps;
+  std::optional<std::int64_t> retrievalMs;
+  std::optional<int> caseUsed;
+  std::optional<int> casePosition;
+  std::string caseBaseFile;
+
+  void clear() { *this = BatchResult{}; }
+  std::array<std::string, 10> texts() const;
 };
 
 // What the last Run or Estimate left behind.
 struct PlanningResults {
   // Labels of the execution panel.
-  std::string label36 = "0";  // estimated number of actions, or "Not determined"
-  std::string label40 = "0";  // planning time in milliseconds
-  std::string label7;         // repetition note
+  std::string estimatedActions = "0";  // Label36: the estimate, or "Not determined"
+  std::string planningTime = "0";      // Label40: planning time in milliseconds
+  std::string repetitionNote;          // Label7
 
   // Panels the command asks to show.
   bool histShown = false;  // PHist brought to the front

@@ -25,29 +25,32 @@ std::int64_t elapsedOfDay(std::int64_t startMs, std::int64_t endMs) {
 }
 
 void runObjectPropagation(Workspace& ws) {
-  if (!ws.PropagationPending) return;
-  propagateObjects(ws.domain, ws.ports.messages);
-  ws.PropagationPending = false;
+  if (!ws.grounding.propagationPending) return;
+  propagateObjects(ws.grounding.tables, ws.ports.messages);
+  ws.grounding.propagationPending = false;
 }
 
-bool runPreprocessing(Workspace& ws, PreprocessTimings* timings) {
-  if (ws.preprocessingSign) ws.preprocessingSign(true);
-  const std::int64_t start = ws.ports.clock.msOfDay();
+PreprocessResult computePreprocessing(const Workspace& ws) {
+  PreprocessResult result;
+  Ports ports = ws.ports;
+  const std::int64_t start = ports.clock.msOfDay();
   auto groundingStart = std::chrono::steady_clock::now();
-  GroundingResult result = instantiateActions(ws.domain, ws.ground, ws.ports.messages);
-  if (timings) timings->groundingUs = microsecondsSince(groundingStart);
-  const std::int64_t end = ws.ports.clock.msOfDay();
+  GroundingResult grounding = instantiateActions(ws.grounding.tables, result.ground, ports.messages);
+  result.timings.groundingUs = microsecondsSince(groundingStart);
+  const std::int64_t end = ports.clock.msOfDay();
 
-  if (!result.ok()) {
-    ws.ports.messages.show(result.message);
-    if (ws.preprocessingSign) ws.preprocessingSign(false);
-    ws.problemRow = StatusRow{kNoProblemLoaded, colour::kDimGrey, colour::kGreen};
-    ws.PreprocessDone = true;
-    return false;
+  if (!grounding.ok()) {
+    result.status = PreprocessStatus::CapacityExceeded;
+    result.message = grounding.message;
+    return result;
+  }
+  if (ports.progress.cancelled()) {
+    result.status = PreprocessStatus::Cancelled;
+    return result;
   }
 
-  const GroundModel& g = ws.ground;
-  ws.memo12 = {
+  const GroundModel& g = result.ground;
+  result.report = {
       "PreProcessing REPORT",
       "",
       "Time to compute : " + std::to_string(elapsedOfDay(start, end)) + " miliseconds",
@@ -60,12 +63,39 @@ bool runPreprocessing(Workspace& ws, PreprocessTimings* timings) {
   };
 
   auto refineStart = std::chrono::steady_clock::now();
-  refineAllUsableMasks(ws.ground);
-  if (timings) timings->maskRefinementUs = microsecondsSince(refineStart);
+  refineAllUsableMasks(result.ground);
+  result.timings.maskRefinementUs = microsecondsSince(refineStart);
+  if (ports.progress.cancelled()) result.status = PreprocessStatus::Cancelled;
+  return result;
+}
 
+bool applyPreprocessing(Workspace& ws, PreprocessResult&& result) {
+  switch (result.status) {
+    case PreprocessStatus::Cancelled:
+      return false;
+    case PreprocessStatus::CapacityExceeded:
+      ws.ports.messages.show(result.message);
+      if (ws.preprocessingSign) ws.preprocessingSign(false);
+      ws.grounding.ground = std::move(result.ground);
+      ws.problem.state = ProblemState::Dropped;
+      ws.grounding.preprocessDone = true;
+      return false;
+    case PreprocessStatus::Done:
+      break;
+  }
+  ws.grounding.ground = std::move(result.ground);
+  ws.grounding.report = std::move(result.report);
   if (ws.preprocessingSign) ws.preprocessingSign(false);
-  ws.PreprocessDone = true;
+  ws.grounding.preprocessDone = true;
   return true;
+}
+
+bool runPreprocessing(Workspace& ws, PreprocessTimings* timings) {
+  if (ws.preprocessingSign) ws.preprocessingSign(true);
+  PreprocessResult result = computePreprocessing(ws);
+  if (timings) *timings = result.timings;
+  if (result.status == PreprocessStatus::Cancelled && ws.preprocessingSign) ws.preprocessingSign(false);
+  return applyPreprocessing(ws, std::move(result));
 }
 
 }  // namespace quorvel

@@ -1,16 +1,23 @@
 #pragma once
 // The preprocessing driver: grounds the loaded domain and problem, writes the report
 // into memo12 and refines the usable-actions masks. The activation refresh, the
-// planning run and the batch runs call it when PreprocessDone is false; object
+// planning run and the batch runs call it when preprocessing is pending; object
 // propagation must have run for the current problem before.
+//
+// It computes, then applies: computePreprocessing reads the workspace's tables and
+// builds new ground tables and a report without changing the workspace, so that a
+// cancelled preprocessing leaves everything as it was; applyPreprocessing puts the
+// result in place (or shows the capacity message and drops the problem).
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "shell/workspace.h"
 
 namespace quorvel {
 
 // Runs object propagation when it is pending (and only then: it appends to the type
-// object lists), and clears PropagationPending.
+// object lists), and clears the pending flag.
 void runObjectPropagation(Workspace& ws);
 
 // How long the two heavy steps took, for benchmarks (steady clock, microseconds).
@@ -19,13 +26,30 @@ struct PreprocessTimings {
   std::int64_t maskRefinementUs = 0;
 };
 
-// Grounds, reports and refines; sets PreprocessDone. Returns false when a capacity
-// error abandoned the run: the message has been shown, the sign hidden, the problem
-// row reset to "No Problem Loaded" (#909090, green light), PreprocessDone set, memo12
-// kept as it was; the caller abandons its own operation too.
-//
-// The reported time is the difference of two clock readings of the day; a run that
-// passes midnight adds a whole day (86,400,000 ms) so that it is never negative.
+enum class PreprocessStatus { Done, CapacityExceeded, Cancelled };
+
+struct PreprocessResult {
+  PreprocessStatus status = PreprocessStatus::Done;
+  GroundModel ground;               // the new ground tables (partial after a capacity error)
+  std::vector<std::string> report;  // memo12
+  std::string message;              // the capacity message
+  PreprocessTimings timings;
+};
+
+// Grounds, reports and refines into a new result. The workspace is not changed; the
+// sign is not shown. Polls the cancellation token between its steps.
+PreprocessResult computePreprocessing(const Workspace& ws);
+
+// Puts a computed result in place. A capacity error shows its message, hides the
+// sign, drops the problem (the row shows "No Problem Loaded" in #909090 with a green
+// light), keeps memo12 as it was and marks preprocessing done; it returns false, and
+// the caller abandons its own operation too. A cancelled result changes nothing and
+// returns false.
+bool applyPreprocessing(Workspace& ws, PreprocessResult&& result);
+
+// Shows the sign, computes, applies. The reported time is the difference of two
+// clock readings of the day; a run that passes midnight adds a whole day
+// (86,400,000 ms) so that it is never negative.
 bool runPreprocessing(Workspace& ws, PreprocessTimings* timings = nullptr);
 
 // The preprocessing time from two readings of the day's clock, across midnight too.

@@ -1,7 +1,7 @@
 #pragma once
 // The save panel (Panel18) as data. One panel saves relations, case bases and
-// solutions; its title names the mode and "OK" acts by it. The window shows these
-// values and writes back the name and folder the user chose.
+// solutions; its mode decides what "OK" does, and its title names the mode. The
+// window shows these values and writes back the name and folder the user chose.
 #include <string>
 
 namespace quorvel {
@@ -10,9 +10,23 @@ inline constexpr const char* kSaveRelationTitle = "Save Relation as";
 inline constexpr const char* kSaveCaseBaseTitle = "Save Case Base as";
 inline constexpr const char* kSaveSolutionTitle = "Save Solution as";
 
+enum class SaveMode { Relation, CaseBase, Solution };
+
+inline const char* saveModeTitle(SaveMode m) {
+  switch (m) {
+    case SaveMode::Relation:
+      return kSaveRelationTitle;
+    case SaveMode::CaseBase:
+      return kSaveCaseBaseTitle;
+    case SaveMode::Solution:
+      break;
+  }
+  return kSaveSolutionTitle;
+}
+
 struct SavePanel {
-  bool visible = false;            // Panel18
-  std::string title;               // Label58
+  bool visible = false;  // Panel18
+  SaveMode mode = SaveMode::Solution;
   std::string fileName;            // Edit20
   std::string folder;              // DirectoryListBox1; empty means the current folder
   bool extensibleVisible = false;  // CheckBox12 "Save as Extensible Case-Base"
@@ -20,6 +34,8 @@ struct SavePanel {
   bool extensibleChecked = false;
   bool okVisible = true;  // Button42
 
+  // Label58.
+  std::string title() const { return saveModeTitle(mode); }
   // "Cancel" (Button36).
   void cancel() { visible = false; }
 };

@@ -4,6 +4,7 @@
 
 #include "planner/solution_text.h"
 #include "ports/text.h"
+#include "shell/status_panel.h"
 
 namespace quorvel {
 
@@ -13,8 +14,8 @@ std::string proposedSolutionName(const std::string& problemName) {
 
 void prepareSolutionSave(Workspace& ws) {
   SavePanel& panel = ws.savePanel;
-  panel.title = kSaveSolutionTitle;
-  panel.fileName = proposedSolutionName(ws.ProbName.caption);
+  panel.mode = SaveMode::Solution;
+  panel.fileName = proposedSolutionName(statusPanel(ws).ProbName.caption);
   panel.extensibleVisible = false;
   panel.okVisible = true;
   panel.visible = true;
@@ -27,14 +28,15 @@ std::filesystem::path solutionPath(const std::string& folder, const std::string&
 }
 
 bool writeSolution(const Workspace& ws, const std::filesystem::path& path, std::string& error) {
-  const PlanningResults& r = ws.planningResults;
-  return writeLinesSafely(
-      path,
-      solutionFileLines(r.runHeader, ws.ProbName.caption, r.lastTime, r.lastPlan.count(), r.lastPlanTexts),
-      error);
+  const PlanningResults& r = ws.results.planning;
+  return writeLinesSafely(path,
+                          solutionFileLines(r.runHeader, statusPanel(ws).ProbName.caption, r.lastTime,
+                                            r.lastPlan.count(), r.lastPlanTexts),
+                          error);
 }
 
-SaveOutcome saveSolution(Workspace& ws) {
+SaveOutcome saveSolution(Workspace& ws, std::optional<Answer> overwrite,
+                         std::optional<PendingQuestion>& pending) {
   SavePanel& panel = ws.savePanel;
   Messages& messages = ws.ports.messages;
   ws.CurrentFilePath = panel.fileName;
@@ -47,9 +49,12 @@ SaveOutcome saveSolution(Workspace& ws) {
   ws.CurrentFilePath = path.string();
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    Answer a =
-        messages.ask("The file " + path.string() + " already exists. Overwrite it ?", Question::YesNoCancel);
-    if (a != Answer::Yes) return SaveOutcome::Declined;
+    if (!overwrite) {
+      pending = PendingQuestion{"The file " + path.string() + " already exists. Overwrite it ?",
+                                Question::YesNoCancel};
+      return SaveOutcome::Declined;
+    }
+    if (*overwrite != Answer::Yes) return SaveOutcome::Declined;
   }
   std::string error;
   if (!writeSolution(ws, path, error)) {
@@ -59,6 +64,16 @@ SaveOutcome saveSolution(Workspace& ws) {
   messages.show("The solution was saved");
   panel.visible = false;
   return SaveOutcome::Saved;
+}
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+SaveOutcome saveSolution(Workspace& ws) {
+  return askPending(ws.ports.messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
+    return saveSolution(ws, a, q);
+  });
 }
 
 }  // namespace quorvel

@@ -7,8 +7,10 @@
 // the user answers Yes, and the file is written through a temporary file in the same
 // folder, so that a failed write leaves the old file as it was.
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "ports/messages.h"
 #include "shell/workspace.h"
 
 namespace quorvel {
@@ -29,7 +31,12 @@ enum class SaveOutcome {
 // The path a name typed in the panel stands for (".sol" appended when the name has no ".").
 std::filesystem::path solutionPath(const std::string& folder, const std::string& name);
 
-// "OK" (Button42) in solution mode: saves the last plan of the workspace.
+// "OK" (Button42) in solution mode: saves the last plan of the workspace. When the
+// file exists and `overwrite` is not given, nothing is written and the question
+// "The file ... already exists. Overwrite it ?" is left in `pending`.
+SaveOutcome saveSolution(Workspace& ws, std::optional<Answer> overwrite,
+                         std::optional<PendingQuestion>& pending);
+// The same, asking the question through the workspace's Messages port.
 SaveOutcome saveSolution(Workspace& ws);
 
 // Writes the workspace's last plan as a solution file, replacing any file there.

@@ -1,9 +1,27 @@
 #pragma once
-// The workspace: everything the program holds between commands. One domain, one
-// problem, their ground tables, the flags the deferred work reads, the memos the
-// algorithms read and write, and the status panel as data. The windows present it
-// and call the commands in this folder; the command line and the tests do the same.
-#include <array>
+// The workspace: everything the program holds between commands.
+//
+// Ownership. The workspace owns one part for each thing a user loads or sets, and
+// each part keeps its own invariants:
+//  - `domain`: the loaded domain's schemas, exactly as loaded. Its types never hold
+//    objects, so loading problem after problem cannot leave stale objects behind.
+//  - `problem`: the loaded problem (its file name, initial state and goal as read,
+//    its objects by type) and the two memos the user may edit before a run.
+//  - `grounding`: the domain's tables with the problem's objects propagated through
+//    the type hierarchy, the ground tables built from them, the deferred-work flags
+//    and the preprocessing report. A Planner borrows the tables for one command.
+//  - `relation` and `caseBase`: what the relation and case-base rows show.
+//  - `settings`: the planning panels' options; `results`: what the last run left
+//    behind; `savePanel`: the shared save panel.
+// Whether something is loaded is an enum of its part; the status panel's colours
+// and captions are derived from those enums by statusPanel() (shell/status_panel.h),
+// so no command writes a colour.
+//
+// Lifetimes. The ports are references the front door (window, command line, test)
+// keeps alive for as long as the workspace. Commands run one at a time: a command
+// that runs on a worker thread has the workspace to itself until it returns (the
+// windows disable every other command meanwhile), and a command that is cancelled
+// returns before it changes any part.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,86 +33,108 @@
 
 namespace quorvel {
 
-// Colours of the status panel, as the windows paint them.
-namespace colour {
-inline constexpr const char* kLime = "lime";
-inline constexpr const char* kGreen = "green";
-inline constexpr const char* kBlue = "blue";
-inline constexpr const char* kGrey = "grey";
-inline constexpr const char* kDimGrey = "#909090";
-inline constexpr const char* kRed = "red";
-inline constexpr const char* kBlack = "black";
-}  // namespace colour
-
-struct StatusRow {
-  std::string caption;
-  std::string captionColour;
-  std::string lightColour;
-  bool operator==(const StatusRow&) const = default;
-};
-
-struct Label {
-  std::string caption;
-  std::string colour;
-};
-
 inline constexpr const char* kNoDomainLoaded = "No Domain Loaded";
 inline constexpr const char* kNoProblemLoaded = "No Problem Loaded";
 inline constexpr const char* kNoProblemLoadedLower = "No Problem loaded";
 inline constexpr const char* kNoRelationLoaded = "No Relation Loaded";
 inline constexpr const char* kNoCaseBase = "No Case Base";
+inline constexpr const char* kTestProblem = "Test problem";
+
+enum class DomainState { None, Loaded };
+
+// The problem row has five faces: nothing loaded yet; emptied by a domain load
+// ("No Problem loaded"); loaded; cleared with "None" in the problem dialog; and
+// dropped because its grounding passed a capacity (the problem name stays shown).
+enum class ProblemState { None, AwaitingAfterDomain, Loaded, Cleared, Dropped };
+
+enum class RelationState { None, Loaded };
+
+// A case base read from a file (or saved under a name), or made in the workspace and
+// not yet saved.
+enum class CaseBaseState { None, Loaded, Unsaved };
+
+struct DomainSlot {
+  DomainState state = DomainState::None;
+  std::string name;   // the domain's name as loaded (empty until a domain is loaded)
+  DomainModel model;  // schemas and types, without objects
+
+  bool loaded() const { return state == DomainState::Loaded; }
+};
+
+struct ProblemSlot {
+  ProblemState state = ProblemState::None;
+  ProblemData data;  // file name, initial state and goal as loaded
+  // The problem's objects by type number - 1, as the problem declares them.
+  std::vector<std::vector<std::string>> objectsByType;
+  // The memos D0 and MF: the current initial state and goal, one atom a line.
+  std::vector<std::string> initialMemo;
+  std::vector<std::string> goalMemo;
+  // A run without a problem shown names its problem "Test problem".
+  bool testProblem = false;
+
+  bool loaded() const { return state == ProblemState::Loaded; }
+};
+
+struct GroundingSlot {
+  // The domain's tables with the problem's objects (propagated once propagation ran).
+  DomainModel tables;
+  GroundModel ground;
+  bool propagationPending = false;
+  bool preprocessDone = true;
+  std::vector<std::string> report;  // memo12, the preprocessing report
+};
+
+struct RelationSlot {
+  RelationState state = RelationState::None;
+  std::string caption;  // the file name when loaded
+  bool loaded() const { return state == RelationState::Loaded; }
+};
+
+struct CaseBaseSlot {
+  CaseBaseState state = CaseBaseState::None;
+  std::string caption;  // the file name, or the name of an unsaved case base
+  int CaseCount = 0;
+  bool loaded() const { return state != CaseBaseState::None; }
+};
+
+struct PlanningSettingsSlot {
+  PlanningSetup setup;          // Panel17
+  PlanningExecution execution;  // Panel15
+  int HashKey = 101;            // read from the setup at every run
+};
+
+struct ResultsSlot {
+  PlanningResults planning;  // what the last Run or Estimate left behind
+  BatchResult batch;         // the current batch test's figures
+  bool batchMode = false;    // results go to `batch`, no message box, no question
+};
 
 class Workspace {
-public:
+ public:
   explicit Workspace(Ports ports) : ports(ports) {}
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
   Ports ports;
 
-  // The loaded domain, the problem as loaded, and the ground tables.
-  DomainModel domain;
-  ProblemData problem;
-  GroundModel ground;
+  DomainSlot domain;
+  ProblemSlot problem;
+  GroundingSlot grounding;
+  RelationSlot relation;
+  CaseBaseSlot caseBase;
+  PlanningSettingsSlot settings;
+  ResultsSlot results;
+  SavePanel savePanel;
 
-  std::string DomainName;       // empty until a domain is loaded
   std::string CurrentFilePath;  // the last file chosen in a dialog
-  bool PreprocessDone = true;
-  bool PropagationPending = false;
-  int HashKey = 101;
-  int CaseCount = 0;
-
-  // Memos of the main window, one entry a line.
-  std::vector<std::string> D0;      // initial state
-  std::vector<std::string> MF;      // goal
-  std::vector<std::string> memo12;  // preprocessing report
-
-  // Status panel rows and the problem name label.
-  StatusRow domainRow{kNoDomainLoaded, colour::kGrey, colour::kGreen};
-  StatusRow relationRow{kNoRelationLoaded, colour::kGrey, colour::kGreen};
-  StatusRow problemRow{kNoProblemLoaded, colour::kGrey, colour::kGreen};
-  StatusRow caseBaseRow{kNoCaseBase, colour::kGrey, colour::kGreen};
-  Label ProbName{kNoProblemLoaded, colour::kRed};
 
   // Called with true when the preprocessing sign is to be shown (and painted at
   // once), with false when it is to be hidden. The windows set it.
   std::function<void(bool)> preprocessingSign;
 
-  // Numbered fact text lists 1..40 (index 0 unused).
-  std::array<std::vector<std::string>, 41> factLists;
-
-  // The planning panels, what the last run left behind, and the save panel.
-  PlanningSetup planningSetup;
-  PlanningExecution planningExecution;
-  PlanningResults planningResults;
-  BatchResult batchResult;
-  bool batchMode = false;
-  SavePanel savePanel;
-
-  bool domainLoaded() const { return domainRow.lightColour == colour::kLime; }
-  bool problemLoaded() const { return problemRow.lightColour == colour::kLime; }
-  bool relationLoaded() const { return relationRow.lightColour == colour::kLime; }
-  bool caseBaseLoaded() const { return caseBaseRow.lightColour == colour::kLime; }
+  // The problem a run plans (the fact lists the run copies the memos into).
+  std::vector<std::string> currentInitial;
+  std::vector<std::string> currentGoal;
 };
 
 }  // namespace quorvel

@@ -9,38 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include "support/pddl_fixtures.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDomain = R"((define (domain BLOCKS)
-  (:requirements :strips)
-  (:predicates (on ?x ?y) (ontable ?x) (clear ?x) (handempty) (holding ?x) (glued ?x))
-  (:action pick-up :parameters (?x)
-     :precondition (and (clear ?x) (ontable ?x) (handempty))
-     :effect (and (not (ontable ?x)) (not (clear ?x)) (not (handempty)) (holding ?x)))
-  (:action put-down :parameters (?x)
-     :precondition (holding ?x)
-     :effect (and (not (holding ?x)) (clear ?x) (handempty) (ontable ?x)))
-  (:action stack :parameters (?x ?y)
-     :precondition (and (holding ?x) (clear ?y))
-     :effect (and (not (holding ?x)) (not (clear ?y)) (clear ?x) (handempty) (on ?x ?y)))
-  (:action unstack :parameters (?x ?y)
-     :precondition (and (on ?x ?y) (clear ?x) (handempty))
-     :effect (and (holding ?x) (clear ?y) (not (clear ?x)) (not (handempty)) (not (on ?x ?y)))))
-)";
-
-constexpr const char* kTwo = R"((define (problem TWO) (:domain BLOCKS)
-  (:objects a b)
-  (:init (ontable a) (ontable b) (clear a) (clear b) (handempty))
-  (:goal (and (on a b))))
-)";
-
-constexpr const char* kGlued = R"((define (problem GLUED) (:domain BLOCKS)
-  (:objects a b)
-  (:init (ontable a) (ontable b) (clear a) (clear b) (handempty))
-  (:goal (and (glued a))))
-)";
+constexpr const char* kDomain = quorvel::testing::kBlocksGluedDomain;
+constexpr const char* kTwo = quorvel::testing::kTwoBlocksProblem;
+constexpr const char* kGlued = quorvel::testing::kGluedProblem;
 
 // The same problem, naming another domain.
 constexpr const char* kOtherDomain = R"((define (problem OTHER) (:domain HANOI)

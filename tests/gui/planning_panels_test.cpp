@@ -25,6 +25,7 @@
 #include "planning_setup_panel.h"
 #include "radio_group.h"
 #include "shell/load_commands.h"
+#include "shell/status_panel.h"
 #include "shell/workspace.h"
 #include "support/test_ports.h"
 
@@ -186,14 +187,14 @@ class PlanningPanelsTest : public QObject {
     QCOMPARE(c->isChecked(), ticked);
     // A click reaches the workspace's settings; "Default" puts it back.
     click(c);
-    const PlanningSetup& s = ws->planningSetup;
+    const PlanningSetup& s = ws->settings.setup;
     const std::vector<bool> now = {s.goalOrdering, s.heuristicFinal, s.minhBfs, s.tryAllGroups, s.cutPlan};
     const int i = QStringList{"CheckBox1", "CheckBox2", "CheckBox4", "CheckBox5", "CheckBox6"}.indexOf(name);
     QCOMPARE(now[i], !ticked);
     QTest::mouseClick(find<QPushButton>("Button34"), Qt::LeftButton);
     QCOMPARE(c->isChecked(), ticked);
-    QCOMPARE(ws->planningSetup.goalOrdering, true);
-    QCOMPARE(ws->planningSetup.cutPlan, true);
+    QCOMPARE(ws->settings.setup.goalOrdering, true);
+    QCOMPARE(ws->settings.setup.cutPlan, true);
   }
 
   void setupHashKeyAndAdgType() {
@@ -202,13 +203,13 @@ class PlanningPanelsTest : public QObject {
     QCOMPARE(radio("RadioGroup5")->itemText(0), QStringLiteral("Wi as goal"));
     QCOMPARE(radio("RadioGroup5")->itemIndex(), 1);
     clickItem("RadioGroup5", 0);
-    QCOMPARE(ws->planningSetup.adgFinalValueType, AdgFinalValueType::WiAsGoal);
+    QCOMPARE(ws->settings.setup.adgFinalValueType, AdgFinalValueType::WiAsGoal);
 
     // Only digits can be typed.
     edit("Edit21")->clear();
     QTest::keyClicks(edit("Edit21"), QStringLiteral("1x0-3"));
     QCOMPARE(edit("Edit21")->text(), QStringLiteral("103"));
-    QCOMPARE(ws->planningSetup.hashKey, std::string("103"));
+    QCOMPARE(ws->settings.setup.hashKey, std::string("103"));
     QVERIFY(!find<QLabel>("HashKeyNote")->text().isEmpty());
     QTest::keyClick(edit("Edit21"), Qt::Key_Backspace);
     QVERIFY(find<QLabel>("HashKeyNote")->text().isEmpty());
@@ -216,7 +217,7 @@ class PlanningPanelsTest : public QObject {
     QTest::mouseClick(find<QPushButton>("Button34"), Qt::LeftButton);
     QCOMPARE(edit("Edit21")->text(), QStringLiteral("101"));
     QCOMPARE(radio("RadioGroup5")->itemIndex(), 1);
-    QCOMPARE(ws->planningSetup.adgFinalValueType, AdgFinalValueType::NotWiAsGoal);
+    QCOMPARE(ws->settings.setup.adgFinalValueType, AdgFinalValueType::NotWiAsGoal);
   }
 
   void setupButtonsOnTheTitleBar() {
@@ -271,31 +272,31 @@ class PlanningPanelsTest : public QObject {
     click("CheckBox13");
     QVERIFY(edit("Edit1")->isEnabled());
     QTest::keyClicks(edit("Edit1"), QStringLiteral("2"));
-    QCOMPARE(ws->planningExecution.repeatTimes, std::string("12"));
+    QCOMPARE(ws->settings.execution.repeatTimes, std::string("12"));
     click("CheckBox13");
     QCOMPARE(edit("Edit1")->text(), QStringLiteral("1"));
     click("CheckBox10");
     QVERIFY(check("CheckBox10")->isChecked());
     QVERIFY(!check("CheckBox13")->isChecked());
-    QVERIFY(ws->planningExecution.repeatAutomatically);
-    QVERIFY(!ws->planningExecution.showRetrievalTime);
+    QVERIFY(ws->settings.execution.repeatAutomatically);
+    QVERIFY(!ws->settings.execution.showRetrievalTime);
   }
 
   void caseBasedTypesNeedCases() {
     // Without cases only "Generative" is offered.
-    ws->planningExecution.offerTypes(0);
+    ws->settings.execution.offerTypes(0);
     exec->showSettings();
     QVERIFY(!radio("RadioGroup3")->isEnabled());
     QVERIFY(!check("CheckBox13")->isEnabled());
     QVERIFY(!edit("Edit35")->isEnabled());
 
-    ws->CaseCount = 4;
-    ws->planningExecution.offerTypes(ws->CaseCount);
+    ws->caseBase.CaseCount = 4;
+    ws->settings.execution.offerTypes(ws->caseBase.CaseCount);
     exec->showSettings();
     QVERIFY(radio("RadioGroup3")->isEnabled());
     QVERIFY(check("CheckBox13")->isEnabled());
     clickItem("RadioGroup3", 1);
-    QCOMPARE(ws->planningExecution.type, PlanningType::Quorvel);
+    QCOMPARE(ws->settings.execution.type, PlanningType::Quorvel);
     QVERIFY(find<QWidget>("GroupBox4")->isVisible());
     QVERIFY(find<QWidget>("RadioGroup4")->isVisible());
     // A case base without footprint cases: the footprint choices go, Edit24 counts.
@@ -303,7 +304,7 @@ class PlanningPanelsTest : public QObject {
     QVERIFY(!check("CheckBox14")->isVisible());
     QVERIFY(edit("Edit24")->isEnabled());
     clickItem("RadioGroup4", 2);
-    QCOMPARE(ws->planningExecution.similarity, SimilarityRule::FootprintProdigy);
+    QCOMPARE(ws->settings.execution.similarity, SimilarityRule::FootprintProdigy);
     clickItem("RadioGroup3", 0);
     QVERIFY(!find<QWidget>("GroupBox4")->isVisible());
     QVERIFY(!find<QWidget>("RadioGroup4")->isVisible());
@@ -316,7 +317,7 @@ class PlanningPanelsTest : public QObject {
   }
   void numericEditsTakeDigitsOnly() {
     QFETCH(QString, name);
-    ws->planningExecution.casesToConsiderEnabled = true;
+    ws->settings.execution.casesToConsiderEnabled = true;
     exec->showSettings();
     QLineEdit* e = edit(name.toLatin1().constData());
     e->clear();
@@ -362,8 +363,8 @@ class PlanningPanelsTest : public QObject {
     commitDomain(*ws, d, d.nameEdit, d.constantLines);
     ports->messages.answers = {Answer::No};
     QTest::mouseClick(find<QPushButton>("Button31"), Qt::LeftButton);
-    QCOMPARE(ws->ProbName.caption, std::string("Test problem"));
-    QVERIFY(ws->D0.empty());
+    QCOMPARE(statusPanel(*ws).ProbName.caption, std::string("Test problem"));
+    QVERIFY(ws->problem.initialMemo.empty());
     QVERIFY(!ports->messages.shown.empty());
     const std::string& report = ports->messages.shown.back();
     QVERIFY2(report.rfind("PROBLEM: Test problem\r", 0) == 0, report.c_str());
@@ -513,7 +514,7 @@ class PlanningWorkbenchTest : public QObject {
     messages.answers = {Answer::Yes};
     run();
 
-    QCOMPARE(form->workspace().HashKey, 7);
+    QCOMPARE(form->workspace().settings.HashKey, 7);
     QCOMPARE(label("Label36"), QStringLiteral("5"));
     QCOMPARE(label("Label40"), QStringLiteral("150"));
     QCOMPARE(label("Label7"), QStringLiteral(" Test perfomed 10 times(1500 msecs)"));

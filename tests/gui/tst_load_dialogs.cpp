@@ -91,7 +91,7 @@ class LoadDialogsTest : public QObject {
     QVERIFY(!d->loadButton()->isEnabled());
     // The button does nothing either way, and the workspace is untouched.
     d->load();
-    QVERIFY(form->workspace().DomainName.empty());
+    QVERIFY(form->workspace().domain.name.empty());
   }
 
   void domainDialogShowsWhatWasRead() {
@@ -121,7 +121,7 @@ class LoadDialogsTest : public QObject {
     d->chooseFile(folder->path() / "DOMAINS" / "blocks.pddl");
     find<QLineEdit>(d, "Edit1")->setText(QStringLiteral("TOWERS"));
     d->load();
-    QCOMPARE(form->workspace().DomainName, std::string("TOWERS"));
+    QCOMPARE(form->workspace().domain.name, std::string("TOWERS"));
     QCOMPARE(find<QLabel>(form.get(), "StatDoLabel")->text(), QStringLiteral("TOWERS"));
   }
 
@@ -133,7 +133,7 @@ class LoadDialogsTest : public QObject {
     d->chooseFile(folder->path() / "DOMAINS" / "world.pddl");
     QTest::mouseClick(find<QPushButton>(d, "Button1"), Qt::LeftButton);
     QVERIFY(!d->isVisible());
-    QCOMPARE(form->workspace().DomainName, std::string("BLOCKS"));
+    QCOMPARE(form->workspace().domain.name, std::string("BLOCKS"));
   }
 
   void problemForAnotherDomain_data() {
@@ -154,7 +154,7 @@ class LoadDialogsTest : public QObject {
     QCOMPARE(find<QLineEdit>(p, "Edit2")->text(), QStringLiteral("TOWERS"));
     QCOMPARE(p->loadButton()->isEnabled(), answerYes);
     p->load();
-    QCOMPARE(form->workspace().problemLoaded(), answerYes);
+    QCOMPARE(form->workspace().problem.loaded(), answerYes);
   }
 
   void notAProblemFile() {
@@ -183,9 +183,9 @@ class LoadDialogsTest : public QObject {
     // The goal is taken as it stands in its field.
     find<QPlainTextEdit>(p, "goal")->setPlainText(QStringLiteral("on(a,b)"));
     p->load();
-    QCOMPARE(form->workspace().MF, std::vector<std::string>{"on(a,b)"});
-    QVERIFY(!form->workspace().PreprocessDone);
-    QVERIFY(form->workspace().PropagationPending);
+    QCOMPARE(form->workspace().problem.goalMemo, std::vector<std::string>{"on(a,b)"});
+    QVERIFY(!form->workspace().grounding.preprocessDone);
+    QVERIFY(form->workspace().grounding.propagationPending);
   }
 
   void noneClearsTheProblem() {
@@ -205,7 +205,7 @@ class LoadDialogsTest : public QObject {
     form->refreshOnActivation();
     QVERIFY(!find<CommandPictureWidget>(form.get(), "Image4")->isAvailable());
     // The ground tables of the previous problem stay.
-    QVERIFY(form->workspace().ground.factCount() > 0);
+    QVERIFY(form->workspace().grounding.ground.factCount() > 0);
   }
 };
 

@@ -360,7 +360,7 @@ class MainFormTest : public QObject {
 
   void savePanelNeedsAName() {
     // The relation save panel, opened as its button would.
-    form->workspace().relationRow = StatusRow{"rel.rsd", colour::kBlue, colour::kLime};
+    form->workspace().relation = RelationSlot{RelationState::Loaded, "rel.rsd"};
     form->refreshOnActivation();
     QVERIFY(enabled("Button41"));
     QTest::mouseClick(find<QPushButton>("Button41"), Qt::LeftButton);

@@ -43,15 +43,15 @@ TEST(PlannerEndToEnd, BlocksThreeIsPlannedAsWorkedOut) {
   Loaded l;
   ASSERT_TRUE(
       l.load(kExamples / "blocksworld" / "domain.pddl", kExamples / "blocksworld" / "blocks-03.pddl"));
-  Planner p(l.ws.domain, l.ws.ground, l.ws.ports);
+  Planner p(l.ws.grounding.tables, l.ws.grounding.ground, l.ws.ports);
   // h = 3 at the start (stack(b,c), unstack(a,c), unstack(b,a)); the first
   // improvement needs four actions, then pick-up(b) and stack(b,c) follow.
-  const TPlanList plan = p.planWithAgendaFromTexts(l.ws.problem.initLines, l.ws.problem.goalLines);
+  const TPlanList plan = p.planWithAgendaFromTexts(l.ws.problem.data.initLines, l.ws.problem.data.goalLines);
   std::vector<std::string> texts;
   for (int a : plan.actions) texts.push_back(p.actionText(a));
   EXPECT_EQ(texts, (std::vector<std::string>{"unstack(b,a)", "put-down(b)", "unstack(a,c)", "put-down(a)",
                                              "pick-up(b)", "stack(b,c)"}));
-  EXPECT_EQ(p.planFromTexts(l.ws.problem.initLines, l.ws.problem.goalLines).actions, plan.actions);
+  EXPECT_EQ(p.planFromTexts(l.ws.problem.data.initLines, l.ws.problem.data.goalLines).actions, plan.actions);
 }
 
 TEST(PlannerEndToEnd, ExampleProblemsAreSolvedAndPlansCheck) {
@@ -71,10 +71,10 @@ TEST(PlannerEndToEnd, ExampleProblemsAreSolvedAndPlansCheck) {
       Loaded l;
       ASSERT_TRUE(l.load(kExamples / family.folder / "domain.pddl",
                          kExamples / family.folder / (std::string(name) + ".pddl")));
-      Planner p(l.ws.domain, l.ws.ground, l.ws.ports);
+      Planner p(l.ws.grounding.tables, l.ws.grounding.ground, l.ws.ports);
       const GroundView v = p.view();
-      const State start = stateFromTexts(v, l.ws.problem.initLines, l.tp.messages);
-      const Goal goal = goalFromTexts(v, l.ws.problem.goalLines, l.tp.messages);
+      const State start = stateFromTexts(v, l.ws.problem.data.initLines, l.tp.messages);
+      const Goal goal = goalFromTexts(v, l.ws.problem.data.goalLines, l.tp.messages);
       for (bool ordering : {false, true}) {
         SCOPED_TRACE(ordering);
         const TPlanList plan = ordering ? p.planWithAgenda(start, goal) : p.search(start, goal, goal);
@@ -85,7 +85,7 @@ TEST(PlannerEndToEnd, ExampleProblemsAreSolvedAndPlansCheck) {
         }
         EXPECT_EQ(p.planCheck(start, plan, goal), plan.count() >= 0);
         if (plan.count() >= 0) {
-          EXPECT_TRUE(reachesGoal(l.ws.ground, start, plan, goal));
+          EXPECT_TRUE(reachesGoal(l.ws.grounding.ground, start, plan, goal));
         }
       }
       EXPECT_TRUE(l.tp.messages.shown.empty());

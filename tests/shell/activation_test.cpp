@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/status_panel.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -25,10 +26,10 @@ class ActivationTest : public ::testing::Test {
 
   // An untyped domain: clear(X), handempty and one action pick(X), objects a and b.
   void tinyDomain(int objects = 2) {
-    ws.DomainName = "TINY";
+    ws.domain.name = "TINY";
     ws.CurrentFilePath = "/work/DOMAINS/tiny.pddl";
-    ws.domainRow = StatusRow{"TINY", colour::kBlue, colour::kLime};
-    DomainModel& d = ws.domain;
+    ws.domain.state = DomainState::Loaded;
+    DomainModel d;
     d.name = "TINY";
     d.typed = false;
     d.types = {Tipo{"OBJECTS", "", {}}};
@@ -39,11 +40,15 @@ class ActivationTest : public ::testing::Test {
     pick.precond = {Literal{"clear", {1}}, Literal{"handempty", {}}};
     pick.del = {Literal{"clear", {1}}};
     d.actions = {pick};
+    ws.domain.model = d;
+    for (auto& t : ws.domain.model.types) t.objects.clear();
+    ws.grounding.tables = d;
   }
   void problemPending() {
-    ws.problemRow = StatusRow{"tiny-1.pddl", colour::kBlue, colour::kLime};
-    ws.PreprocessDone = false;
-    ws.PropagationPending = true;
+    ws.problem.state = ProblemState::Loaded;
+    ws.problem.data.fileName = "tiny-1.pddl";
+    ws.grounding.preprocessDone = false;
+    ws.grounding.propagationPending = true;
   }
 };
 
@@ -83,10 +88,10 @@ TEST_F(ActivationTest, AvailabilityFollowsTheLights) {
       {false, true, true, false, false, true, false, true, false, false, false},
   };
   for (const Case& c : cases) {
-    ws.domainRow.lightColour = c.domain ? colour::kLime : colour::kGreen;
-    ws.problemRow.lightColour = c.problem ? colour::kLime : colour::kGreen;
-    ws.relationRow.lightColour = c.relation ? colour::kLime : colour::kGreen;
-    ws.caseBaseRow.lightColour = c.caseBase ? colour::kLime : colour::kGreen;
+    ws.domain.state = c.domain ? DomainState::Loaded : DomainState::None;
+    ws.problem.state = c.problem ? ProblemState::Loaded : ProblemState::None;
+    ws.relation.state = c.relation ? RelationState::Loaded : RelationState::None;
+    ws.caseBase.state = c.caseBase ? CaseBaseState::Loaded : CaseBaseState::None;
     const ActivationView v = refresh();
     SCOPED_TRACE(::testing::Message() << c.domain << c.problem << c.relation << c.caseBase);
     EXPECT_EQ(v.problemLoad, c.problemLoad);
@@ -104,7 +109,7 @@ TEST_F(ActivationTest, AvailabilityFollowsTheLights) {
 
 TEST_F(ActivationTest, CaseBaseViewNeedsCases) {
   for (auto [count, expected] : {std::pair{0, false}, {-1, false}, {1, true}, {250, true}}) {
-    ws.CaseCount = count;
+    ws.caseBase.CaseCount = count;
     EXPECT_EQ(refresh().caseBaseView, expected) << count;
   }
 }
@@ -118,8 +123,8 @@ TEST_F(ActivationTest, DomainListsAndCaption) {
   EXPECT_EQ(v.groupList, (std::vector<std::string>{"untyped", "G1: OBJECTS"}));
   EXPECT_EQ(v.predList, (std::vector<std::string>{"clear/1", "handempty/0"}));
 
-  ws.domain.typed = true;
-  ws.domain.types = {Tipo{"VEHICLE", ";TRUCK;", {}}, Tipo{"TRUCK", "", {"t1"}}};
+  ws.domain.model.typed = true;
+  ws.domain.model.types = {Tipo{"VEHICLE", ";TRUCK;", {}}, Tipo{"TRUCK", "", {}}};
   v = refresh();
   EXPECT_EQ(v.groupList, (std::vector<std::string>{"[none]", "G1: VEHICLE", "G2: TRUCK"}));
 }
@@ -135,13 +140,13 @@ TEST_F(ActivationTest, PendingWorkRunsOnceWithTheSign) {
   EXPECT_TRUE(v.preprocessed);
   EXPECT_FALSE(v.abandoned);
   EXPECT_EQ(sign, (std::vector<bool>{true, false}));
-  EXPECT_TRUE(ws.PreprocessDone);
-  EXPECT_FALSE(ws.PropagationPending);
+  EXPECT_TRUE(ws.grounding.preprocessDone);
+  EXPECT_FALSE(ws.grounding.propagationPending);
   // clear(o0), clear(o1), handempty; pick(o0), pick(o1).
-  ASSERT_EQ(ws.memo12.size(), 8u);
-  EXPECT_EQ(ws.memo12[0], "PreProcessing REPORT");
-  EXPECT_EQ(ws.memo12[5], "Predicates: 3  -  Actions: 2");
-  EXPECT_EQ(ws.memo12[7], "Predicates: 3  -  Actions: 2");
+  ASSERT_EQ(ws.grounding.report.size(), 8u);
+  EXPECT_EQ(ws.grounding.report[0], "PreProcessing REPORT");
+  EXPECT_EQ(ws.grounding.report[5], "Predicates: 3  -  Actions: 2");
+  EXPECT_EQ(ws.grounding.report[7], "Predicates: 3  -  Actions: 2");
   EXPECT_TRUE(v.planning.available);
 
   // A later activation finds nothing pending.
@@ -155,14 +160,15 @@ TEST_F(ActivationTest, PendingWorkRunsOnceWithTheSign) {
 TEST_F(ActivationTest, CapacityErrorLeavesPlanningUnavailable) {
   // on(X,Y) over 56 objects has 56 * 55 = 3080 facts with distinct arguments.
   tinyDomain(56);
-  ws.domain.predicates.insert(ws.domain.predicates.begin(), Predicate{"on", {"X", "Y"}, {1, 1}});
+  ws.grounding.tables.predicates.insert(ws.grounding.tables.predicates.begin(),
+                                        Predicate{"on", {"X", "Y"}, {1, 1}});
   problemPending();
   const ActivationView v = refresh();
   EXPECT_TRUE(v.preprocessed);
   EXPECT_TRUE(v.abandoned);
   EXPECT_TRUE(ports.messages.saw("The predicates capacity ran out with 3000"));
-  EXPECT_EQ(ws.problemRow, (StatusRow{"No Problem Loaded", "#909090", "green"}));
-  EXPECT_TRUE(ws.PreprocessDone);
+  EXPECT_EQ(statusPanel(ws).problemRow, (StatusRow{"No Problem Loaded", "#909090", "green"}));
+  EXPECT_TRUE(ws.grounding.preprocessDone);
   // The rest of the refresh still ran: the problem row's reset shows at once.
   EXPECT_FALSE(v.planning.available);
   EXPECT_FALSE(v.caseBaseLoad);
@@ -210,20 +216,20 @@ TEST(ObjectGroup, ObjectsInBlackOrSubtypesInSilver) {
 TEST(PlanningExecution, WithoutCasesOnlyGenerativeIsOffered) {
   testing::TestPorts ports;
   Workspace ws{ports.ports()};
-  ws.batchMode = true;
-  ws.planningExecution.type = PlanningType::Quorvel;
-  ws.planningExecution.showRetrievalTime = true;
+  ws.results.batchMode = true;
+  ws.settings.execution.type = PlanningType::Quorvel;
+  ws.settings.execution.showRetrievalTime = true;
   openPlanningExecution(ws);
-  EXPECT_FALSE(ws.batchMode);
-  EXPECT_EQ(ws.planningExecution.type, PlanningType::Generative);
-  EXPECT_FALSE(ws.planningExecution.typeEnabled);
-  EXPECT_FALSE(ws.planningExecution.showRetrievalTime);
-  EXPECT_FALSE(ws.planningExecution.showRetrievalTimeEnabled);
+  EXPECT_FALSE(ws.results.batchMode);
+  EXPECT_EQ(ws.settings.execution.type, PlanningType::Generative);
+  EXPECT_FALSE(ws.settings.execution.typeEnabled);
+  EXPECT_FALSE(ws.settings.execution.showRetrievalTime);
+  EXPECT_FALSE(ws.settings.execution.showRetrievalTimeEnabled);
 
-  ws.CaseCount = 3;
+  ws.caseBase.CaseCount = 3;
   openPlanningExecution(ws);
-  EXPECT_TRUE(ws.planningExecution.typeEnabled);
-  EXPECT_TRUE(ws.planningExecution.showRetrievalTimeEnabled);
+  EXPECT_TRUE(ws.settings.execution.typeEnabled);
+  EXPECT_TRUE(ws.settings.execution.showRetrievalTimeEnabled);
 }
 
 }  // namespace

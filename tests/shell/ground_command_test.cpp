@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/pddl_fixtures.h"
+
 namespace quorvel {
 namespace {
 
@@ -45,23 +47,8 @@ class GroundCommand : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("quorvel-ground-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    write("domain.pddl", R"((define (domain mini)
-  (:requirements :strips :typing)
-  (:types truck package - physobj place)
-  (:constants depot)
-  (:predicates (at ?x - physobj ?p - place) (in ?k - package ?t - truck) (fuel ?t - truck))
-  (:action drive
-    :parameters (?t - truck ?from ?to - place)
-    :precondition (and (at ?t ?from) (fuel ?t))
-    :effect (and (not (at ?t ?from)) (at ?t ?to)))
-  (:action refuel
-    :parameters (?t - truck)
-    :precondition (at ?t depot)
-    :effect (and (fuel ?t)))))");
-    write("problem.pddl", R"((define (problem mini-1) (:domain mini)
-  (:objects t1 - truck p1 p2 - package a b - place)
-  (:init (at t1 a) (fuel t1))
-  (:goal (and (at t1 b)))))");
+    write("domain.pddl", testing::kMiniDomain);
+    write("problem.pddl", testing::kMiniDriveProblem);
     write("other.pddl", R"((define (problem other-1) (:domain other)
   (:objects t1 - truck a b - place)
   (:init (at t1 a))

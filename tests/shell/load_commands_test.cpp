@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shell/status_panel.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -63,11 +64,13 @@ class LoadCommands : public ::testing::Test {
 
 TEST_F(LoadCommands, DomainLoadSetsNameRowsAndTables) {
   // A problem was loaded before: its memos stay, its row is emptied.
-  ws.D0 = {"on(a,b)"};
-  ws.problemRow = StatusRow{"old.pddl", colour::kBlue, colour::kLime};
-  ws.relationRow = StatusRow{"rel.rsd", colour::kBlue, colour::kLime};
-  ws.caseBaseRow = StatusRow{"cb.ccb", colour::kBlue, colour::kLime};
-  ws.CaseCount = 7;
+  ws.problem.initialMemo = {"on(a,b)"};
+  ws.problem.state = ProblemState::Loaded;
+  ws.problem.data.fileName = "old.pddl";
+  ws.relation = RelationSlot{RelationState::Loaded, "rel.rsd"};
+  ws.caseBase.state = CaseBaseState::Loaded;
+  ws.caseBase.caption = "cb.ccb";
+  ws.caseBase.CaseCount = 7;
 
   fs::path file = write("transport.pddl", kTypedDomain);
   StagedDomain d = chooseDomainFile(ws, file);
@@ -75,25 +78,25 @@ TEST_F(LoadCommands, DomainLoadSetsNameRowsAndTables) {
   ASSERT_TRUE(d.loadEnabled);
   commitDomain(ws, d, "MY TRANSPORT", {"depot", "a-constant-name-longer-than-thirty-characters"});
 
-  EXPECT_EQ(ws.DomainName, "MY TRANSPORT");
-  EXPECT_EQ(ws.domainRow, (StatusRow{"MY TRANSPORT", colour::kBlue, colour::kLime}));
-  EXPECT_EQ(ws.problemRow, (StatusRow{"No Problem loaded", colour::kGrey, colour::kGreen}));
-  EXPECT_EQ(ws.relationRow, (StatusRow{"No Relation Loaded", colour::kGrey, colour::kGreen}));
-  EXPECT_EQ(ws.caseBaseRow, (StatusRow{"No Case Base", colour::kGrey, colour::kGreen}));
-  EXPECT_EQ(ws.ProbName.caption, "No Problem Loaded");
-  EXPECT_EQ(ws.ProbName.colour, colour::kRed);
-  EXPECT_EQ(ws.CaseCount, 0);
-  EXPECT_EQ(ws.D0, std::vector<std::string>{"on(a,b)"});
+  EXPECT_EQ(ws.domain.name, "MY TRANSPORT");
+  EXPECT_EQ(statusPanel(ws).domainRow, (StatusRow{"MY TRANSPORT", colour::kBlue, colour::kLime}));
+  EXPECT_EQ(statusPanel(ws).problemRow, (StatusRow{"No Problem loaded", colour::kGrey, colour::kGreen}));
+  EXPECT_EQ(statusPanel(ws).relationRow, (StatusRow{"No Relation Loaded", colour::kGrey, colour::kGreen}));
+  EXPECT_EQ(statusPanel(ws).caseBaseRow, (StatusRow{"No Case Base", colour::kGrey, colour::kGreen}));
+  EXPECT_EQ(statusPanel(ws).ProbName.caption, "No Problem Loaded");
+  EXPECT_EQ(statusPanel(ws).ProbName.colour, colour::kRed);
+  EXPECT_EQ(ws.caseBase.CaseCount, 0);
+  EXPECT_EQ(ws.problem.initialMemo, std::vector<std::string>{"on(a,b)"});
 
-  EXPECT_TRUE(ws.domain.typed);
+  EXPECT_TRUE(ws.domain.model.typed);
   EXPECT_EQ(ws.domain.name, "MY TRANSPORT");
   // VEHICLE, PHYSOBJ, then the leaves TRUCK, PACKAGE, A-VERY-LONG-TYPE-NAME, PLACE.
-  ASSERT_EQ(ws.domain.types.size(), 6u);
-  EXPECT_EQ(ws.domain.types[1].name, "PHYSOBJ");
-  EXPECT_EQ(ws.domain.types[1].subtypes, ";PACKAGE;TRUCK;");
-  EXPECT_EQ(ws.domain.predicates.size(), 2u);
-  EXPECT_EQ(ws.domain.actions.size(), 1u);
-  EXPECT_EQ(ws.domain.constants, (std::vector<std::string>{"depot", "a-constant-name-longer-than-th"}));
+  ASSERT_EQ(ws.grounding.tables.types.size(), 6u);
+  EXPECT_EQ(ws.grounding.tables.types[1].name, "PHYSOBJ");
+  EXPECT_EQ(ws.grounding.tables.types[1].subtypes, ";PACKAGE;TRUCK;");
+  EXPECT_EQ(ws.domain.model.predicates.size(), 2u);
+  EXPECT_EQ(ws.domain.model.actions.size(), 1u);
+  EXPECT_EQ(ws.domain.model.constants, (std::vector<std::string>{"depot", "a-constant-name-longer-than-th"}));
   EXPECT_TRUE(ports.messages.shown.empty());
 }
 
@@ -105,9 +108,9 @@ TEST_F(LoadCommands, RefusedDomainIsNeverCommitted) {
                                  " :precondition (not (p ?x)) :effect (p ?x)))"));
   EXPECT_FALSE(bad.loadEnabled);
   commitDomain(ws, bad, bad.nameEdit, bad.constantLines);
-  EXPECT_EQ(ws.DomainName, "BLOCKS");
-  EXPECT_EQ(ws.domain.actions.size(), 1u);
-  EXPECT_EQ(ws.domain.actions[0].head.name, "PICK-UP");
+  EXPECT_EQ(ws.domain.name, "BLOCKS");
+  EXPECT_EQ(ws.domain.model.actions.size(), 1u);
+  EXPECT_EQ(ws.domain.model.actions[0].head.name, "PICK-UP");
 }
 
 TEST_F(LoadCommands, UnreadableFilesGiveAClearMessage) {
@@ -125,48 +128,48 @@ TEST_F(LoadCommands, UnreadableFilesGiveAClearMessage) {
 
 TEST_F(LoadCommands, ProblemLoadInTypedDomain) {
   loadDomain(kTypedDomain);
-  ws.CaseCount = 3;
+  ws.caseBase.CaseCount = 3;
   StagedProblem p = loadProblem("trip.pddl",
                                 "(define (problem trip) (:domain transport)\n"
                                 " (:objects t1 t2 - truck p1 - package loose - place home - "
                                 "a-very-long-type-name t3 - truck shop - place)\n"
                                 " (:init (at t1 home) (at p1 shop)) (:goal (and (at p1 home))))");
   ASSERT_TRUE(p.accepted);
-  EXPECT_FALSE(ws.PreprocessDone);
-  EXPECT_TRUE(ws.PropagationPending);
-  EXPECT_EQ(ws.problemRow, (StatusRow{"trip.pddl", colour::kBlue, colour::kLime}));
-  EXPECT_EQ(ws.ProbName.caption, "trip.pddl");
-  EXPECT_EQ(ws.ProbName.colour, colour::kGreen);
-  EXPECT_EQ(ws.caseBaseRow, (StatusRow{"No Case Base", colour::kGrey, colour::kGreen}));
-  EXPECT_EQ(ws.CaseCount, 0);
-  EXPECT_EQ(ws.D0, (std::vector<std::string>{"at(t1,home)", "at(p1,shop)"}));
-  EXPECT_EQ(ws.MF, std::vector<std::string>{"at(p1,home)"});
-  EXPECT_EQ(ws.problem.fileName, "trip.pddl");
-  EXPECT_EQ(ws.problem.initLines, ws.D0);
-  EXPECT_EQ(ws.problem.goalLines, ws.MF);
+  EXPECT_FALSE(ws.grounding.preprocessDone);
+  EXPECT_TRUE(ws.grounding.propagationPending);
+  EXPECT_EQ(statusPanel(ws).problemRow, (StatusRow{"trip.pddl", colour::kBlue, colour::kLime}));
+  EXPECT_EQ(statusPanel(ws).ProbName.caption, "trip.pddl");
+  EXPECT_EQ(statusPanel(ws).ProbName.colour, colour::kGreen);
+  EXPECT_EQ(statusPanel(ws).caseBaseRow, (StatusRow{"No Case Base", colour::kGrey, colour::kGreen}));
+  EXPECT_EQ(ws.caseBase.CaseCount, 0);
+  EXPECT_EQ(ws.problem.initialMemo, (std::vector<std::string>{"at(t1,home)", "at(p1,shop)"}));
+  EXPECT_EQ(ws.problem.goalMemo, std::vector<std::string>{"at(p1,home)"});
+  EXPECT_EQ(ws.problem.data.fileName, "trip.pddl");
+  EXPECT_EQ(ws.problem.data.initLines, ws.problem.initialMemo);
+  EXPECT_EQ(ws.problem.data.goalLines, ws.problem.goalMemo);
   // Types: VEHICLE 1, PHYSOBJ 2, TRUCK 3, PACKAGE 4, A-VERY-LONG-TYPE-NAME 5, PLACE 6.
   // Two TRUCK groups both go to TRUCK; the cut group name A-VERY-LONG-TYP matches no type;
   // objects without a type (none here) would be stored nowhere.
-  EXPECT_TRUE(ws.domain.types[0].objects.empty());
-  EXPECT_EQ(ws.domain.types[2].objects, (std::vector<std::string>{"t1", "t2", "t3"}));
-  EXPECT_EQ(ws.domain.types[3].objects, std::vector<std::string>{"p1"});
-  EXPECT_TRUE(ws.domain.types[4].objects.empty());
-  EXPECT_EQ(ws.domain.types[5].objects, (std::vector<std::string>{"loose", "shop"}));
+  EXPECT_TRUE(ws.grounding.tables.types[0].objects.empty());
+  EXPECT_EQ(ws.grounding.tables.types[2].objects, (std::vector<std::string>{"t1", "t2", "t3"}));
+  EXPECT_EQ(ws.grounding.tables.types[3].objects, std::vector<std::string>{"p1"});
+  EXPECT_TRUE(ws.grounding.tables.types[4].objects.empty());
+  EXPECT_EQ(ws.grounding.tables.types[5].objects, (std::vector<std::string>{"loose", "shop"}));
   EXPECT_EQ(ports.messages.shown,
             std::vector<std::string>{"SYSTEM ERROR ! There is no type A-VERY-LONG-TYP"});
 
   // A second problem replaces the objects; objects without a type stay out of every type.
   ports.messages.shown.clear();
   loadProblem("two.pddl", "(define (problem two) (:domain transport) (:objects t9 - truck x y))");
-  EXPECT_EQ(ws.domain.types[2].objects, std::vector<std::string>{"t9"});
-  EXPECT_TRUE(ws.domain.types[5].objects.empty());
+  EXPECT_EQ(ws.grounding.tables.types[2].objects, std::vector<std::string>{"t9"});
+  EXPECT_TRUE(ws.grounding.tables.types[5].objects.empty());
   EXPECT_TRUE(ports.messages.shown.empty());
 }
 
 TEST_F(LoadCommands, ProblemLoadInUntypedDomain) {
   loadDomain(kUntypedDomain);
   loadProblem("b.pddl", "(define (problem b) (:domain blocks) (:objects d - block a b c) (:init (clear a)))");
-  EXPECT_EQ(ws.domain.types[0].objects, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(ws.grounding.tables.types[0].objects, (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(ports.messages.shown, std::vector<std::string>{"SYSTEM ERROR ! There is no type BLOCK"});
 }
 
@@ -179,8 +182,8 @@ TEST_F(LoadCommands, DomainNameEditedBeforeLoadingAsksTheQuestion) {
   EXPECT_EQ(ports.messages.asked.size(), 1u);
   EXPECT_FALSE(p.accepted);
   commitProblem(ws, p, p.initLines, p.goalLines);
-  EXPECT_EQ(ws.problemRow.caption, "No Problem loaded");
-  EXPECT_TRUE(ws.PreprocessDone);
+  EXPECT_EQ(statusPanel(ws).problemRow.caption, "No Problem loaded");
+  EXPECT_TRUE(ws.grounding.preprocessDone);
 }
 
 TEST_F(LoadCommands, TooManyObjectsForOneTypeAcrossGroupsAreRefused) {
@@ -196,31 +199,31 @@ TEST_F(LoadCommands, TooManyObjectsForOneTypeAcrossGroupsAreRefused) {
   EXPECT_EQ(ports.messages.shown,
             std::vector<std::string>{"The objects capacity ran out with 500 in type TRUCK"});
   commitProblem(ws, p, p.initLines, p.goalLines);
-  EXPECT_FALSE(ws.problemLoaded());
+  EXPECT_FALSE(ws.problem.loaded());
 }
 
 TEST_F(LoadCommands, NoneClearsTheProblemButKeepsObjectsAndGroundTables) {
   loadDomain(kUntypedDomain);
   loadProblem("b.pddl",
               "(define (problem b) (:domain blocks) (:objects a b) (:init (clear a)) (:goal (on a b)))");
-  ws.PreprocessDone = true;
-  ws.PropagationPending = false;
-  ws.ground.factText.push_back("clear(a)");
-  ws.CaseCount = 4;
+  ws.grounding.preprocessDone = true;
+  ws.grounding.propagationPending = false;
+  ws.grounding.ground.factText.push_back("clear(a)");
+  ws.caseBase.CaseCount = 4;
 
   clearProblem(ws);
-  EXPECT_TRUE(ws.D0.empty());
-  EXPECT_TRUE(ws.MF.empty());
-  EXPECT_EQ(ws.problemRow, (StatusRow{"No Problem Loaded", colour::kDimGrey, colour::kGreen}));
-  EXPECT_EQ(ws.ProbName.caption, "No Problem Loaded");
-  EXPECT_EQ(ws.ProbName.colour, colour::kRed);
-  EXPECT_EQ(ws.caseBaseRow, (StatusRow{"No Case Base", colour::kGrey, colour::kGreen}));
-  EXPECT_EQ(ws.CaseCount, 0);
-  EXPECT_FALSE(ws.problemLoaded());
-  EXPECT_TRUE(ws.PreprocessDone);
-  EXPECT_FALSE(ws.PropagationPending);
-  EXPECT_EQ(ws.domain.types[0].objects, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(ws.ground.factCount(), 1);
+  EXPECT_TRUE(ws.problem.initialMemo.empty());
+  EXPECT_TRUE(ws.problem.goalMemo.empty());
+  EXPECT_EQ(statusPanel(ws).problemRow, (StatusRow{"No Problem Loaded", colour::kDimGrey, colour::kGreen}));
+  EXPECT_EQ(statusPanel(ws).ProbName.caption, "No Problem Loaded");
+  EXPECT_EQ(statusPanel(ws).ProbName.colour, colour::kRed);
+  EXPECT_EQ(statusPanel(ws).caseBaseRow, (StatusRow{"No Case Base", colour::kGrey, colour::kGreen}));
+  EXPECT_EQ(ws.caseBase.CaseCount, 0);
+  EXPECT_FALSE(ws.problem.loaded());
+  EXPECT_TRUE(ws.grounding.preprocessDone);
+  EXPECT_FALSE(ws.grounding.propagationPending);
+  EXPECT_EQ(ws.grounding.tables.types[0].objects, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ws.grounding.ground.factCount(), 1);
 }
 
 // Every domain and problem of a folder tree (domain.pddl beside its problems) loads
@@ -245,7 +248,7 @@ void expectFolderLoads(const fs::path& root, int minimumDomains) {
       EXPECT_FALSE(p.initLines.empty()) << f.path();
       EXPECT_FALSE(p.goalLines.empty()) << f.path();
       commitProblem(ws, p, p.initLines, p.goalLines);
-      EXPECT_EQ(ws.problemRow.caption, f.path().filename().string());
+      EXPECT_EQ(statusPanel(ws).problemRow.caption, f.path().filename().string());
     }
     EXPECT_GT(problems, 0) << entry.path();
     EXPECT_TRUE(ports.messages.shown.empty()) << entry.path() << ": " << ports.messages.shown.front();

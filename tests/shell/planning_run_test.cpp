@@ -9,6 +9,8 @@
 
 #include "shell/load_commands.h"
 #include "shell/preprocess.h"
+#include "shell/status_panel.h"
+#include "support/pddl_fixtures.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -17,41 +19,21 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TestPorts;
 
-// Blocks world with one predicate that no action adds.
-constexpr const char* kDomain = R"((define (domain BLOCKS)
-  (:requirements :strips)
-  (:predicates (on ?x ?y) (ontable ?x) (clear ?x) (handempty) (holding ?x) (glued ?x))
-  (:action pick-up
-     :parameters (?x)
-     :precondition (and (clear ?x) (ontable ?x) (handempty))
-     :effect (and (not (ontable ?x)) (not (clear ?x)) (not (handempty)) (holding ?x)))
-  (:action put-down
-     :parameters (?x)
-     :precondition (holding ?x)
-     :effect (and (not (holding ?x)) (clear ?x) (handempty) (ontable ?x)))
-  (:action stack
-     :parameters (?x ?y)
-     :precondition (and (holding ?x) (clear ?y))
-     :effect (and (not (holding ?x)) (not (clear ?y)) (clear ?x) (handempty) (on ?x ?y)))
-  (:action unstack
-     :parameters (?x ?y)
-     :precondition (and (on ?x ?y) (clear ?x) (handempty))
-     :effect (and (holding ?x) (clear ?y) (not (clear ?x)) (not (handempty)) (not (on ?x ?y)))))
-)";
+constexpr const char* kDomain = quorvel::testing::kBlocksGluedDomain;
 
-// a and b on the table; a is to go on b: pick-up(a), stack(a,b).
-constexpr const char* kTwo = R"((define (problem TWO) (:domain BLOCKS)
-  (:objects a b)
-  (:init (ontable a) (ontable b) (clear a) (clear b) (handempty))
-  (:goal (and (on a b))))
-)";
-
-// Nothing makes a block glued.
-constexpr const char* kGlued = R"((define (problem GLUED) (:domain BLOCKS)
-  (:objects a b)
-  (:init (ontable a) (ontable b) (clear a) (clear b) (handempty))
-  (:goal (and (glued a))))
-)";
+// A run as the planning panel does it: computed, then presented through the
+// workspace's Messages port (boxes, then the save question).
+struct Presented {
+  bool completed = false;
+  bool saveWanted = false;
+};
+Presented run(Workspace& ws, const RunHooks& hooks = {}) {
+  const RunOutcome outcome = runPlanning(ws, hooks);
+  const bool save = presentRun(ws, outcome);
+  return {outcome.completed, save};
+}
+constexpr const char* kTwo = quorvel::testing::kTwoBlocksProblem;
+constexpr const char* kGlued = quorvel::testing::kGluedProblem;
 
 class PlanningRunTest : public ::testing::Test {
  protected:
@@ -67,9 +49,9 @@ class PlanningRunTest : public ::testing::Test {
     StagedDomain d = chooseDomainFile(ws, dir / "domain.pddl");
     ASSERT_TRUE(d.loadEnabled) << d.refusal;
     commitDomain(ws, d, d.nameEdit, d.constantLines);
-    ASSERT_TRUE(ws.domainLoaded());
+    ASSERT_TRUE(ws.domain.loaded());
     // One planning a run unless a test asks for the automatic repetition.
-    ws.planningExecution.setRepeatAutomatically(false);
+    ws.settings.execution.setRepeatAutomatically(false);
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -80,7 +62,7 @@ class PlanningRunTest : public ::testing::Test {
     StagedProblem p = chooseProblemFile(ws, dir / name);
     ASSERT_TRUE(p.accepted) << p.refusal;
     commitProblem(ws, p, p.initLines, p.goalLines);
-    ASSERT_TRUE(ws.problemLoaded());
+    ASSERT_TRUE(ws.problem.loaded());
     if (preprocess) {
       runObjectPropagation(ws);
       ASSERT_TRUE(runPreprocessing(ws));
@@ -251,12 +233,12 @@ TEST(PlanningRunPieces, ShowRetrievalTimeAndRepeatAutomaticallyExcludeEachOther)
 
 TEST_F(PlanningRunTest, ARunReportsPlanTimeAndVerdictAndOffersToSave) {
   loadProblem("two.pddl");
-  RunOutcome out = runPlanning(ws);
+  auto out = run(ws);
   EXPECT_TRUE(out.completed);
-  const PlanningResults& r = ws.planningResults;
-  EXPECT_EQ(r.label36, "2");
-  EXPECT_EQ(r.label40, "0");
-  EXPECT_EQ(r.label7, "");
+  const PlanningResults& r = ws.results.planning;
+  EXPECT_EQ(r.estimatedActions, "2");
+  EXPECT_EQ(r.planningTime, "0");
+  EXPECT_EQ(r.repetitionNote, "");
   EXPECT_EQ(r.runHeader, "Planning Type: Generative");
   EXPECT_EQ(r.steps, 2);
   ASSERT_EQ(ports.messages.shown.size(), 1u);
@@ -265,32 +247,32 @@ TEST_F(PlanningRunTest, ARunReportsPlanTimeAndVerdictAndOffersToSave) {
             "Generative planning");
   EXPECT_EQ(r.lastPlanTexts, (std::vector<std::string>{"pick-up(a)", "stack(a,b)"}));
   EXPECT_EQ(r.foundPlan.actions, r.lastPlan.actions);
-  EXPECT_EQ(ws.D0, ws.problem.initLines);
-  EXPECT_EQ(ws.factLists[6], ws.D0);
-  EXPECT_EQ(ws.factLists[16], ws.MF);
+  EXPECT_EQ(ws.problem.initialMemo, ws.problem.data.initLines);
+  EXPECT_EQ(ws.currentInitial, ws.problem.initialMemo);
+  EXPECT_EQ(ws.currentGoal, ws.problem.goalMemo);
 
   // Yes to the question prepares the save panel.
   EXPECT_EQ(ports.messages.asked, (std::vector<std::string>{"Would you like to save this solution ?"}));
   EXPECT_TRUE(out.saveWanted);
   EXPECT_TRUE(ws.savePanel.visible);
-  EXPECT_EQ(ws.savePanel.title, "Save Solution as");
+  EXPECT_EQ(ws.savePanel.title(), "Save Solution as");
   EXPECT_EQ(ws.savePanel.fileName, "two.sol");
 
   ports.messages.answers = {Answer::No};
   ws.savePanel = SavePanel{};
-  out = runPlanning(ws);
+  out = run(ws);
   EXPECT_FALSE(out.saveWanted);
   EXPECT_FALSE(ws.savePanel.visible);
 }
 
 TEST_F(PlanningRunTest, RepetitionRuleWithTheTimeOfEachPlanning) {
   loadProblem("two.pddl");
-  ws.planningExecution.setRepeatAutomatically(true);
+  ws.settings.execution.setRepeatAutomatically(true);
   struct Case {
     std::vector<std::int64_t> steps;
     std::size_t plannings;
-    const char* label40;
-    const char* label7;
+    const char* planningTime;
+    const char* repetitionNote;
     const char* time;
   };
   const Case cases[] = {
@@ -321,40 +303,40 @@ TEST_F(PlanningRunTest, RepetitionRuleWithTheTimeOfEachPlanning) {
     plannings = 0;
     ports.messages.shown.clear();
     ports.messages.answers = {Answer::No};
-    RunOutcome out = runPlanning(ws, advancing(c.steps));
+    auto out = run(ws, advancing(c.steps));
     EXPECT_TRUE(out.completed);
-    EXPECT_EQ(plannings, c.plannings) << c.label40;
-    EXPECT_EQ(ws.planningResults.repetitions, static_cast<int>(c.plannings));
-    EXPECT_EQ(ws.planningResults.label40, c.label40);
-    EXPECT_EQ(ws.planningResults.label7, c.label7);
-    EXPECT_EQ(ws.planningResults.report.substr(0, 19), "PROBLEM: two.pddl\rT");
-    EXPECT_NE(ws.planningResults.report.find(std::string("\r") + c.time + "#STEPS :2\r"), std::string::npos)
-        << ws.planningResults.report;
-    EXPECT_EQ(ws.planningResults.lastTime, std::stoll(c.label40));
+    EXPECT_EQ(plannings, c.plannings) << c.planningTime;
+    EXPECT_EQ(ws.results.planning.repetitions, static_cast<int>(c.plannings));
+    EXPECT_EQ(ws.results.planning.planningTime, c.planningTime);
+    EXPECT_EQ(ws.results.planning.repetitionNote, c.repetitionNote);
+    EXPECT_EQ(ws.results.planning.report.substr(0, 19), "PROBLEM: two.pddl\rT");
+    EXPECT_NE(ws.results.planning.report.find(std::string("\r") + c.time + "#STEPS :2\r"), std::string::npos)
+        << ws.results.planning.report;
+    EXPECT_EQ(ws.results.planning.lastTime, std::stoll(c.planningTime));
   }
 }
 
 TEST_F(PlanningRunTest, ShowRetrievalTimePlansOnceAndSaysSo) {
   loadProblem("two.pddl");
-  ws.planningExecution.setRepeatAutomatically(true);
-  ws.planningExecution.setShowRetrievalTime(true);
-  runPlanning(ws, advancing({10}));
+  ws.settings.execution.setRepeatAutomatically(true);
+  ws.settings.execution.setShowRetrievalTime(true);
+  run(ws, advancing({10}));
   EXPECT_EQ(plannings, 1u);
-  EXPECT_EQ(ws.planningResults.label7, "");
-  EXPECT_EQ(ws.planningResults.report,
+  EXPECT_EQ(ws.results.planning.repetitionNote, "");
+  EXPECT_EQ(ws.results.planning.report,
             "PROBLEM: two.pddl\rTIME: 0.01 (including the retrieval repetition)\r#STEPS :2\r\rSOLUTION:\r"
             ";pick-up(a);stack(a,b);");
 }
 
 TEST_F(PlanningRunTest, WithoutAProblemTheRunIsATestProblem) {
   // Only the domain is loaded; the problem row says so in either spelling.
-  for (const char* caption : {"No Problem loaded", "No Problem Loaded"}) {
-    ws.problemRow.caption = caption;
+  for (ProblemState state : {ProblemState::AwaitingAfterDomain, ProblemState::Cleared}) {
+    ws.problem.state = state;
     ports.messages.shown.clear();
-    RunOutcome out = runPlanning(ws);
+    auto out = run(ws);
     EXPECT_TRUE(out.completed);
-    EXPECT_EQ(ws.ProbName.caption, "Test problem");
-    EXPECT_TRUE(ws.D0.empty());
+    EXPECT_EQ(statusPanel(ws).ProbName.caption, "Test problem");
+    EXPECT_TRUE(ws.problem.initialMemo.empty());
     ASSERT_FALSE(ports.messages.shown.empty());
     EXPECT_EQ(ports.messages.shown.back(),
               "PROBLEM: Test problem\rTIME: 0\r#STEPS :0\r\rSOLUTION:\r;\r\r OK ! \r\r\rGenerative planning");
@@ -363,11 +345,11 @@ TEST_F(PlanningRunTest, WithoutAProblemTheRunIsATestProblem) {
 
 TEST_F(PlanningRunTest, AFailedPlanningIsReportedAndStillOffersToSave) {
   loadProblem("glued.pddl");
-  RunOutcome out = runPlanning(ws);
+  auto out = run(ws);
   EXPECT_TRUE(out.completed);
-  EXPECT_EQ(ws.planningResults.label36, "Not determined");
-  EXPECT_EQ(ws.planningResults.steps, -1);
-  EXPECT_EQ(ws.planningResults.lastPlan.count(), -1);
+  EXPECT_EQ(ws.results.planning.estimatedActions, "Not determined");
+  EXPECT_EQ(ws.results.planning.steps, -1);
+  EXPECT_EQ(ws.results.planning.lastPlan.count(), -1);
   ASSERT_EQ(ports.messages.shown.size(), 1u);
   EXPECT_EQ(ports.messages.shown[0],
             "PROBLEM: glued.pddl\rTIME: 0\r#STEPS :-1\r\rSOLUTION:\r|failed\r\rsolution is false !\r\r\r"
@@ -378,24 +360,24 @@ TEST_F(PlanningRunTest, AFailedPlanningIsReportedAndStillOffersToSave) {
 TEST_F(PlanningRunTest, EstimateShowsTheValueOrNotDetermined) {
   loadProblem("two.pddl");
   estimatePlanning(ws);
-  EXPECT_EQ(ws.planningResults.label36, "2");
+  EXPECT_EQ(ws.results.planning.estimatedActions, "2");
   loadProblem("glued.pddl");
   estimatePlanning(ws);
-  EXPECT_EQ(ws.planningResults.label36, "Not determined");
+  EXPECT_EQ(ws.results.planning.estimatedActions, "Not determined");
   EXPECT_TRUE(ports.messages.asked.empty());
 }
 
 TEST_F(PlanningRunTest, PendingPreprocessingRunsFirstAndIsTimed) {
   loadProblem("two.pddl", false);
-  EXPECT_FALSE(ws.PreprocessDone);
+  EXPECT_FALSE(ws.grounding.preprocessDone);
   ports.messages.answers = {Answer::No};
-  RunOutcome out = runPlanning(ws);
+  auto out = run(ws);
   EXPECT_TRUE(out.completed);
-  EXPECT_TRUE(ws.PreprocessDone);
-  EXPECT_FALSE(ws.PropagationPending);
+  EXPECT_TRUE(ws.grounding.preprocessDone);
+  EXPECT_FALSE(ws.grounding.propagationPending);
   ASSERT_EQ(ports.messages.shown.size(), 2u);
   EXPECT_EQ(ports.messages.shown[0], "Time for preprocessing  = 0");
-  EXPECT_EQ(ws.planningResults.steps, 2);
+  EXPECT_EQ(ws.results.planning.steps, 2);
 }
 
 TEST_F(PlanningRunTest, RefusedSettingsAbandonTheRunWithAMessage) {
@@ -405,62 +387,62 @@ TEST_F(PlanningRunTest, RefusedSettingsAbandonTheRunWithAMessage) {
     void (*set)(Workspace&);
   };
   const Case cases[] = {
-      {"hash key 0", [](Workspace& w) { w.planningSetup.hashKey = "0"; }},
-      {"hash key 103", [](Workspace& w) { w.planningSetup.hashKey = "103"; }},
-      {"hash key text", [](Workspace& w) { w.planningSetup.hashKey = "ab"; }},
-      {"times empty", [](Workspace& w) { w.planningExecution.repeatTimes = ""; }},
-      {"times text", [](Workspace& w) { w.planningExecution.repeatTimes = "x2"; }},
-      {"times 0", [](Workspace& w) { w.planningExecution.repeatTimes = "0"; }},
+      {"hash key 0", [](Workspace& w) { w.settings.setup.hashKey = "0"; }},
+      {"hash key 103", [](Workspace& w) { w.settings.setup.hashKey = "103"; }},
+      {"hash key text", [](Workspace& w) { w.settings.setup.hashKey = "ab"; }},
+      {"times empty", [](Workspace& w) { w.settings.execution.repeatTimes = ""; }},
+      {"times text", [](Workspace& w) { w.settings.execution.repeatTimes = "x2"; }},
+      {"times 0", [](Workspace& w) { w.settings.execution.repeatTimes = "0"; }},
       {"max profund empty",
        [](Workspace& w) {
-         w.planningExecution.squireApply = true;
-         w.planningExecution.maxProfund = "";
+         w.settings.execution.squireApply = true;
+         w.settings.execution.maxProfund = "";
        }},
-      {"case-based type", [](Workspace& w) { w.planningExecution.type = PlanningType::Quorvel; }},
-      {"only CBP", [](Workspace& w) { w.planningExecution.type = PlanningType::OnlyCbp; }},
+      {"case-based type", [](Workspace& w) { w.settings.execution.type = PlanningType::Quorvel; }},
+      {"only CBP", [](Workspace& w) { w.settings.execution.type = PlanningType::OnlyCbp; }},
   };
   for (const auto& c : cases) {
-    ws.planningSetup = PlanningSetup{};
-    ws.planningExecution = PlanningExecution{};
-    ws.planningExecution.setRepeatAutomatically(false);
+    ws.settings.setup = PlanningSetup{};
+    ws.settings.execution = PlanningExecution{};
+    ws.settings.execution.setRepeatAutomatically(false);
     c.set(ws);
     ports.messages.shown.clear();
     ports.messages.asked.clear();
-    RunOutcome out = runPlanning(ws);
+    auto out = run(ws);
     EXPECT_FALSE(out.completed) << c.name;
     EXPECT_EQ(ports.messages.shown.size(), 1u) << c.name;
     EXPECT_TRUE(ports.messages.asked.empty()) << c.name;
   }
   // An empty hash key counts as 101; Max Profund is read only for SQUIRE.
-  ws.planningSetup = PlanningSetup{};
-  ws.planningSetup.hashKey = "";
-  ws.planningExecution = PlanningExecution{};
-  ws.planningExecution.setRepeatAutomatically(false);
-  ws.planningExecution.maxProfund = "";
-  EXPECT_TRUE(runPlanning(ws).completed);
-  EXPECT_EQ(ws.HashKey, 101);
+  ws.settings.setup = PlanningSetup{};
+  ws.settings.setup.hashKey = "";
+  ws.settings.execution = PlanningExecution{};
+  ws.settings.execution.setRepeatAutomatically(false);
+  ws.settings.execution.maxProfund = "";
+  EXPECT_TRUE(run(ws).completed);
+  EXPECT_EQ(ws.settings.HashKey, 101);
 }
 
 TEST_F(PlanningRunTest, BatchModeFillsTheBatchResultInsteadOfAsking) {
   loadProblem("two.pddl");
-  ws.batchMode = true;
-  runPlanning(ws, advancing({1500}));
+  ws.results.batchMode = true;
+  run(ws, advancing({1500}));
   EXPECT_TRUE(ports.messages.shown.empty());
   EXPECT_TRUE(ports.messages.asked.empty());
-  EXPECT_EQ(ws.batchResult.fields[1], "1.5");
-  EXPECT_EQ(ws.batchResult.fields[2], "2");
-  EXPECT_EQ(ws.planningResults.batchDisplayText, ";pick-up(a);stack(a,b);");
+  EXPECT_EQ(ws.results.batch.texts()[1], "1.5");
+  EXPECT_EQ(ws.results.batch.texts()[2], "2");
+  EXPECT_EQ(ws.results.planning.batchDisplayText, ";pick-up(a);stack(a,b);");
 }
 
 TEST_F(PlanningRunTest, StatisticsAndSquireMessagesFollowTheResult) {
   loadProblem("two.pddl");
-  ws.planningExecution.showExecutionStatistic = true;
-  ws.planningExecution.squireApply = true;
-  ws.planningExecution.squireMonitoring = true;
+  ws.settings.execution.showExecutionStatistic = true;
+  ws.settings.execution.squireApply = true;
+  ws.settings.execution.squireMonitoring = true;
   ports.messages.answers = {Answer::No};
-  RunOutcome out = runPlanning(ws);
+  auto out = run(ws);
   ASSERT_TRUE(out.completed);
-  const PlanningResults& r = ws.planningResults;
+  const PlanningResults& r = ws.results.planning;
   EXPECT_EQ(r.runHeader, "Planning Type: Generative - Apply SQUIRE");
   ASSERT_EQ(ports.messages.shown.size(), 3u);
   EXPECT_EQ(ports.messages.shown[1], r.statisticsText);

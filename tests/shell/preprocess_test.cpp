@@ -8,6 +8,8 @@
 
 #include "pddl/grounding.h"
 #include "shell/load_commands.h"
+#include "shell/status_panel.h"
+#include "support/pddl_fixtures.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -72,16 +74,16 @@ DomainModel blocks() {
 
 TEST(Preprocessing, WritesTheReportAndRefinesTheMasks) {
   Fixture f;
-  f.ws.domain = blocks();
-  f.ws.PreprocessDone = false;
+  f.ws.grounding.tables = blocks();
+  f.ws.grounding.preprocessDone = false;
   f.clock.readings = {36000000, 36000250};
   ASSERT_TRUE(runPreprocessing(f.ws));
-  EXPECT_EQ(f.ws.memo12,
+  EXPECT_EQ(f.ws.grounding.report,
             (std::vector<std::string>{"PreProcessing REPORT", "", "Time to compute : 250 miliseconds", "",
                                       "The maximal number of:", "Predicates: 19  -  Actions: 24",
                                       "The relevant number of:", "Predicates: 16  -  Actions: 18"}));
   EXPECT_EQ(f.sign, (std::vector<bool>{true, false}));
-  EXPECT_TRUE(f.ws.PreprocessDone);
+  EXPECT_TRUE(f.ws.grounding.preprocessDone);
   EXPECT_TRUE(f.tp.messages.shown.empty());
 
   // on(a,b): its only achiever stack(a,b) deletes holding(a) and clear(b). Neither can
@@ -89,8 +91,8 @@ TEST(Preprocessing, WritesTheReportAndRefinesTheMasks) {
   // deletes on(a,b)) and every action that needs holding(a) or clear(b).
   BitSet expected(18);
   for (int a : {1, 3, 5, 6, 9, 10, 11, 14, 17, 18}) expected.set(a);
-  ASSERT_EQ(f.ws.ground.usableMask.size(), 17u);
-  EXPECT_EQ(f.ws.ground.usableMask[1], expected);
+  ASSERT_EQ(f.ws.grounding.ground.usableMask.size(), 17u);
+  EXPECT_EQ(f.ws.grounding.ground.usableMask[1], expected);
 }
 
 TEST(Preprocessing, ARunOverMidnightIsNotNegative) {
@@ -99,10 +101,10 @@ TEST(Preprocessing, ARunOverMidnightIsNotNegative) {
   EXPECT_EQ(elapsedOfDay(5, 5), 0);
 
   Fixture f;
-  f.ws.domain = blocks();
+  f.ws.grounding.tables = blocks();
   f.clock.readings = {86399990, 15};
   ASSERT_TRUE(runPreprocessing(f.ws));
-  EXPECT_EQ(f.ws.memo12[2], "Time to compute : 25 miliseconds");
+  EXPECT_EQ(f.ws.grounding.report[2], "Time to compute : 25 miliseconds");
 }
 
 TEST(Preprocessing, CapacityErrorAbandonsTheRun) {
@@ -111,63 +113,44 @@ TEST(Preprocessing, CapacityErrorAbandonsTheRun) {
   d.types = {Tipo{"OBJECTS", "", {}}};
   for (int i = 0; i < 56; ++i) d.types[0].objects.push_back("o" + std::to_string(i));
   d.predicates = {pred("near", {1, 1})};  // 56 * 55 = 3080 facts
-  f.ws.domain = d;
-  f.ws.memo12 = {"the report of the run before"};
-  f.ws.problemRow = StatusRow{"p01.pddl", colour::kBlue, colour::kLime};
-  f.ws.ProbName = Label{"p01.pddl", colour::kGreen};
-  f.ws.PreprocessDone = false;
+  f.ws.grounding.tables = d;
+  f.ws.grounding.report = {"the report of the run before"};
+  f.ws.problem.state = ProblemState::Loaded;
+  f.ws.problem.data.fileName = "p01.pddl";
+  f.ws.grounding.preprocessDone = false;
 
   EXPECT_FALSE(runPreprocessing(f.ws));
   EXPECT_EQ(f.tp.messages.shown, (std::vector<std::string>{"The predicates capacity ran out with 3000"}));
   EXPECT_EQ(f.sign, (std::vector<bool>{true, false}));
-  EXPECT_EQ(f.ws.problemRow, (StatusRow{"No Problem Loaded", "#909090", colour::kGreen}));
-  EXPECT_FALSE(f.ws.problemLoaded());
-  EXPECT_TRUE(f.ws.PreprocessDone);
-  EXPECT_EQ(f.ws.memo12, (std::vector<std::string>{"the report of the run before"}));
-  EXPECT_EQ(f.ws.ground.factCount(), 3000);
+  EXPECT_EQ(statusPanel(f.ws).problemRow, (StatusRow{"No Problem Loaded", "#909090", colour::kGreen}));
+  EXPECT_FALSE(f.ws.problem.loaded());
+  EXPECT_TRUE(f.ws.grounding.preprocessDone);
+  EXPECT_EQ(f.ws.grounding.report, (std::vector<std::string>{"the report of the run before"}));
+  EXPECT_EQ(f.ws.grounding.ground.factCount(), 3000);
 }
 
 TEST(Preprocessing, WorksWithoutASign) {
   Fixture f;
   f.ws.preprocessingSign = nullptr;
-  f.ws.domain = blocks();
+  f.ws.grounding.tables = blocks();
   EXPECT_TRUE(runPreprocessing(f.ws));
-  EXPECT_EQ(f.ws.ground.actionCount(), 18);
+  EXPECT_EQ(f.ws.grounding.ground.actionCount(), 18);
 }
 
 TEST(ObjectPropagation, RunsOnlyWhenPending) {
   Fixture f;
-  f.ws.domain.typed = true;
-  f.ws.domain.types = {Tipo{"THING", ";BLOCK;", {}}, Tipo{"BLOCK", "", {"a", "b"}}};
-  f.ws.PropagationPending = true;
+  f.ws.grounding.tables.typed = true;
+  f.ws.grounding.tables.types = {Tipo{"THING", ";BLOCK;", {}}, Tipo{"BLOCK", "", {"a", "b"}}};
+  f.ws.grounding.propagationPending = true;
   runObjectPropagation(f.ws);
-  EXPECT_FALSE(f.ws.PropagationPending);
-  EXPECT_EQ(f.ws.domain.types[0].objects, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(f.ws.grounding.propagationPending);
+  EXPECT_EQ(f.ws.grounding.tables.types[0].objects, (std::vector<std::string>{"a", "b"}));
   runObjectPropagation(f.ws);  // nothing pending: the list is not extended again
-  EXPECT_EQ(f.ws.domain.types[0].objects.size(), 2u);
+  EXPECT_EQ(f.ws.grounding.tables.types[0].objects.size(), 2u);
 }
 
-// A small typed domain read from PDDL text: a supertype, a constant in a literal.
-const char* kMiniDomain = R"((define (domain mini)
-  (:requirements :strips :typing)
-  (:types truck package - physobj place)
-  (:constants depot)
-  (:predicates (at ?x - physobj ?p - place) (in ?k - package ?t - truck) (fuel ?t - truck))
-  (:action drive
-    :parameters (?t - truck ?from ?to - place)
-    :precondition (and (at ?t ?from) (fuel ?t))
-    :effect (and (not (at ?t ?from)) (at ?t ?to)))
-  (:action refuel
-    :parameters (?t - truck)
-    :precondition (at ?t depot)
-    :effect (and (fuel ?t))))
-)";
-
-const char* kMiniProblem = R"((define (problem mini-1) (:domain mini)
-  (:objects t1 - truck p1 p2 - package a b - place)
-  (:init (at t1 a) (at p1 a) (fuel t1))
-  (:goal (and (at p1 b))))
-)";
+using testing::kMiniDomain;
+using testing::kMiniProblem;
 
 std::vector<int> list(const CodeLists& l, int i) { return {l.begin(i), l.end(i)}; }
 
@@ -178,23 +161,24 @@ TEST(Preprocessing, FromPddlTextToGroundTables) {
   StagedDomain d = parseDomainText(kMiniDomain, f.tp.messages);
   ASSERT_TRUE(d.loadEnabled) << d.refusal;
   commitDomain(ws, d, d.nameEdit, d.constantLines);
-  StagedProblem p = parseProblemText(kMiniProblem, "mini-1.pddl", ws.domainRow.caption, f.tp.messages);
+  StagedProblem p =
+      parseProblemText(kMiniProblem, "mini-1.pddl", statusPanel(ws).domainRow.caption, f.tp.messages);
   ASSERT_TRUE(p.accepted) << p.refusal;
   commitProblem(ws, p, p.initLines, p.goalLines);
-  ASSERT_TRUE(ws.PropagationPending);
-  ASSERT_FALSE(ws.PreprocessDone);
+  ASSERT_TRUE(ws.grounding.propagationPending);
+  ASSERT_FALSE(ws.grounding.preprocessDone);
 
   runObjectPropagation(ws);
   ASSERT_TRUE(runPreprocessing(ws));
   EXPECT_TRUE(f.tp.messages.shown.empty());
 
   // at ranges over PHYSOBJ = t1 (its truck) then p1 p2 (its packages), times a b.
-  const GroundModel& g = ws.ground;
+  const GroundModel& g = ws.grounding.ground;
   EXPECT_EQ(g.factText,
             (std::vector<std::string>{"", "at(t1,a)", "at(t1,b)", "at(p1,a)", "at(p1,b)", "at(p2,a)",
                                       "at(p2,b)", "in(p1,t1)", "in(p2,t1)", "fuel(t1)", "at(t1,depot)"}));
   EXPECT_EQ(g.actionText, (std::vector<std::string>{"", "drive(t1,a,b)", "drive(t1,b,a)", "refuel(t1)"}));
-  EXPECT_EQ(ws.memo12,
+  EXPECT_EQ(ws.grounding.report,
             (std::vector<std::string>{"PreProcessing REPORT", "", "Time to compute : 4 miliseconds", "",
                                       "The maximal number of:", "Predicates: 10  -  Actions: 5",
                                       "The relevant number of:", "Predicates: 10  -  Actions: 3"}));
@@ -205,8 +189,8 @@ TEST(Preprocessing, FromPddlTextToGroundTables) {
   EXPECT_EQ(list(g.ins, 3), (std::vector<int>{9}));
 
   // The initial state's atoms are found by schema; the on-demand fact is not.
-  EXPECT_EQ(factCodeBySchema(ws.domain, g, ws.D0[0], true, f.tp.messages), 1);
-  EXPECT_EQ(factCodeBySchema(ws.domain, g, "at(t1,depot)", false, f.tp.messages), 0);
+  EXPECT_EQ(factCodeBySchema(ws.grounding.tables, g, ws.problem.initialMemo[0], true, f.tp.messages), 1);
+  EXPECT_EQ(factCodeBySchema(ws.grounding.tables, g, "at(t1,depot)", false, f.tp.messages), 0);
 
   // Once at(t1,b) holds: drive(t1,b,a) deletes it; at(t1,a), which its achiever
   // deletes, can only come back through drive(t1,b,a): so drive(t1,a,b) is out too.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/status_panel.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -29,9 +30,10 @@ class SolutionSaveTest : public ::testing::Test {
            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    ws.ProbName.caption = "probBLOCKS-4-0.pddl";
+    ws.problem.state = ProblemState::Loaded;
+    ws.problem.data.fileName = "probBLOCKS-4-0.pddl";
     // What a run leaves behind: a plan of two actions found in 7 ms.
-    PlanningResults& r = ws.planningResults;
+    PlanningResults& r = ws.results.planning;
     r.runHeader = "Planning Type: Generative";
     r.lastTime = 7;
     r.lastPlan = TPlanList::of({3, 5});
@@ -55,12 +57,12 @@ TEST_F(SolutionSaveTest, PreparingProposesTheProblemNameWithSol) {
       {"noextension", "noextension.sol"},
   };
   for (const auto& c : cases) {
-    ws.ProbName.caption = c.problem;
+    ws.problem.data.fileName = c.problem;
     ws.savePanel = SavePanel{};
     ws.savePanel.extensibleVisible = true;
     prepareSolutionSave(ws);
     EXPECT_EQ(ws.savePanel.fileName, c.proposed);
-    EXPECT_EQ(ws.savePanel.title, "Save Solution as");
+    EXPECT_EQ(ws.savePanel.title(), "Save Solution as");
     EXPECT_TRUE(ws.savePanel.visible);
     EXPECT_TRUE(ws.savePanel.okVisible);
     EXPECT_FALSE(ws.savePanel.extensibleVisible);
@@ -94,8 +96,8 @@ TEST_F(SolutionSaveTest, ANameWithItsOwnExtensionIsUsedAsTyped) {
 }
 
 TEST_F(SolutionSaveTest, AFailedRunSavesNoSolution) {
-  ws.planningResults.lastPlan = TPlanList::none();
-  ws.planningResults.lastPlanTexts.clear();
+  ws.results.planning.lastPlan = TPlanList::none();
+  ws.results.planning.lastPlanTexts.clear();
   prepareSolutionSave(ws);
   ws.savePanel.folder = dir.string();
   ASSERT_EQ(saveSolution(ws), SaveOutcome::Saved);

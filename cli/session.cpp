@@ -1,0 +1,96 @@
+#include "cli/session.h"
+
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "shell/load_commands.h"
+
+namespace quorvel::cli {
+
+ExitCode exitCode = ExitCode::Done;
+
+namespace {
+
+// The session Ctrl-C stops. A lock-free atomic store is safe in a signal handler.
+CancelToken* interruptToken = nullptr;
+
+extern "C" void onInterrupt(int) {
+  if (interruptToken != nullptr) interruptToken->request();
+  // A second Ctrl-C ends the program at once.
+  std::signal(SIGINT, SIG_DFL);
+}
+
+}  // namespace
+
+Session::Session(QuestionPolicy policy)
+    : random(static_cast<std::uint64_t>(SystemClock().msOfDay())),
+      ws(Ports{messages, trace, progress, clock, random}) {
+  messages.strict = policy.strict;
+  progress.setCancelToken(&cancel);
+  interruptToken = &cancel;
+  std::signal(SIGINT, onInterrupt);
+}
+
+Session::~Session() {
+  std::signal(SIGINT, SIG_DFL);
+  if (interruptToken == &cancel) interruptToken = nullptr;
+}
+
+std::unique_ptr<Session> makeSession(QuestionPolicy policy) { return std::make_unique<Session>(policy); }
+
+bool Session::loadAndPreprocess(const std::string& domainFile, const std::string& problemFile,
+                                LoadFigures* figures) {
+  StagedDomain domain = chooseDomainFile(ws, domainFile);
+  if (!domain.loadEnabled) {
+    if (!domain.refusal.empty() && messages.shownCount == 0) messages.show(domain.refusal);
+    std::cerr << "The domain file was not accepted: " << domainFile << '\n';
+    return false;
+  }
+  commitDomain(ws, domain, domain.nameEdit, domain.constantLines);
+  if (!ws.domain.loaded()) {
+    std::cerr << "The domain was not loaded: " << domainFile << '\n';
+    return false;
+  }
+  StagedProblem problem = chooseProblemFile(ws, problemFile);
+  if (!problem.accepted) {
+    std::cerr << "The problem file was not accepted: " << problemFile << '\n';
+    return false;
+  }
+  commitProblem(ws, problem, problem.initLines, problem.goalLines);
+  if (!ws.problem.loaded()) {
+    std::cerr << "The problem was not loaded: " << problemFile << '\n';
+    return false;
+  }
+  runObjectPropagation(ws);
+  // The first reading of the day's clock loads the time zone; take it here so that
+  // the reported time covers the preprocessing only.
+  std::int64_t t0 = ws.ports.clock.msOfDay();
+  t0 = ws.ports.clock.msOfDay();
+  PreprocessTimings timings;
+  bool ok = runPreprocessing(ws, &timings);
+  if (figures) {
+    figures->preprocessMs = elapsedOfDay(t0, ws.ports.clock.msOfDay());
+    figures->timings = timings;
+  }
+  if (!ok || !ws.problem.loaded()) {
+    std::cerr << "The problem could not be preprocessed: " << problemFile << '\n';
+    return false;
+  }
+  return true;
+}
+
+void runGuarded(const std::function<ExitCode()>& body) {
+  try {
+    exitCode = body();
+  } catch (const std::bad_alloc&) {
+    std::cerr << "internal error: out of memory\n";
+    exitCode = ExitCode::Internal;
+  } catch (const std::exception& e) {
+    std::cerr << "internal error: " << e.what() << '\n';
+    exitCode = ExitCode::Internal;
+  }
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,73 @@
+#pragma once
+// One command-line run: the workspace with its ports, the question policy, the
+// one path that loads a domain and a problem and preprocesses them as the dialogs
+// and the main window do, and the one exception policy of every subcommand.
+//
+// A Session owns its ports and the workspace that refers to them, so it is made
+// once (on the heap: the ports must not move) and lives for the whole subcommand.
+// Ctrl-C requests the session's cancellation token: the running command stops at
+// its next poll and the subcommand ends with ExitCode::Cancelled; files are only
+// ever replaced once completely written, so nothing is left half-written.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cli/cli_ports.h"
+#include "shell/preprocess.h"
+#include "shell/workspace.h"
+
+namespace quorvel::cli {
+
+enum class ExitCode : int {
+  Done = 0,        // for plan: a plan was found and checked
+  Usage = 2,       // wrong usage
+  NoPlan = 12,     // no plan found
+  Refused = 31,    // an input was refused (missing, not accepted, beyond a capacity)
+  Internal = 32,   // internal error
+  Cancelled = 130  // stopped by Ctrl-C
+};
+
+// Subcommands set this to the exit code they end with.
+extern ExitCode exitCode;
+
+// How the command line answers the questions the windows ask: "Do you want to
+// continue ?" and the like are answered Yes unless strict; the answer is written
+// after the question.
+struct QuestionPolicy {
+  bool strict = false;
+};
+
+struct LoadFigures {
+  std::int64_t preprocessMs = 0;  // read on the day's clock, as the run reports it
+  PreprocessTimings timings;      // steady clock, for benchmarks
+};
+
+class Session {
+ public:
+  explicit Session(QuestionPolicy policy = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  StderrMessages messages;
+  StderrTrace trace;
+  NullProgress progress;
+  SystemClock clock;
+  MersenneRandom random;
+  CancelToken cancel;
+  Workspace ws;
+
+  // Loads the domain and the problem and preprocesses them. False (with a line on
+  // stderr saying which input) when one was refused.
+  bool loadAndPreprocess(const std::string& domainFile, const std::string& problemFile,
+                         LoadFigures* figures = nullptr);
+};
+
+std::unique_ptr<Session> makeSession(QuestionPolicy policy = {});
+
+// Runs a subcommand's body under the common policy: its exit code, or Internal with
+// "internal error: ..." on stderr for anything thrown.
+void runGuarded(const std::function<ExitCode()>& body);
+
+}  // namespace quorvel::cli

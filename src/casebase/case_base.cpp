@@ -42,7 +42,7 @@ void AdgMatrix::resize(int n, int fillValue) {
     // Entries beyond the old size may hold values of removed cases.
     for (int j = 1; j <= n; ++j) {
       std::int16_t* c = column(j);
-      const int from = j <= n_ ? n_ : 0;
+      const int from = j <= n_ ? std::min(n_, n) : 0;
       std::fill(c + from, c + n, value);
     }
   }

@@ -412,7 +412,9 @@ CaseBaseLoadResult Loader::run() {
   if (at_ < lines_.size() && lines_[at_] == kFootprintedMarker && !readFootprint()) return result;
   cb.refreshFootprintFlags();
   cb.FootprintLimit = cb.CompetenceLimit;
-  result.mustRewrite = result.extensible && !result.adgValuesRead;
+  // Only values just computed are worth writing back; a file whose limit asks for no
+  // competence computed none.
+  result.mustRewrite = result.extensible && !result.adgValuesRead && cb.CompetenceLimit > 0;
   result.caseBase = std::move(cb_);
   result.status = LoadStatus::Loaded;
   return result;
@@ -511,7 +513,7 @@ std::string caseBaseText(const CaseBase& cb, const GroundModel& ground, const st
     out += '%';
     out += eol;
   }
-  if (extensible && cb.extensible()) {
+  if (extensible) {
     out += std::string(kExtensibleMarker) + eol;
     out += std::to_string(cb.CompetenceLimit) + eol;
     for (int i = 1; i <= n; ++i) {

@@ -85,8 +85,8 @@ struct CaseBaseLoadResult {
   std::string domain = kDomainNotDefined;  // the domain the file names
   bool extensible = false;                 // the file has the extensible section
   bool adgValuesRead = false;              // ... with its ADG values
-  bool mustRewrite = false;  // extensible without ADG values: the computed values are to be saved
-  bool rewritten = false;    // loadCaseBaseFile wrote the file back
+  bool mustRewrite = false;                // extensible without ADG values, values computed: to be saved
+  bool rewritten = false;                  // loadCaseBaseFile wrote the file back
   bool ok() const { return status == LoadStatus::Loaded; }
 };
 
@@ -108,7 +108,8 @@ CaseBaseLoadResult loadCaseBaseFile(const std::filesystem::path& path, const Dom
 enum class SaveStatus { Written, NothingToWrite, BadPath, WriteFailed };
 
 // The text of the file, CR LF lines; empty for an empty case base. The extensible
-// section is written when asked and the case base is extensible (it has a limit).
+// section is written when asked ("Save as Extensible Case-Base", which the save
+// panel offers for an extensible case base only).
 std::string caseBaseText(const CaseBase& cb, const GroundModel& ground, const std::string& domainCaption,
                          bool extensible);
 // Writes the file: "File name is wrong !" for an empty path, nothing for an empty

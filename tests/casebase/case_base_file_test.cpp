@@ -213,6 +213,22 @@ TEST(CaseBaseFile, AnExtensibleFileWithoutValuesIsCompletedAndWrittenBack) {
   EXPECT_EQ(readFile(file), text);
 }
 
+TEST(CaseBaseFile, AnExtensibleFileWithLimitZeroComputesAndRewritesNothing) {
+  auto f = blocks();
+  TempDir dir;
+  const fs::path file = dir.path / "zero.ccb";
+  std::string text = kIdenticalWithoutValues;
+  text.replace(text.find("##Extensible##\r\n1\r\n"), 19, "##Extensible##\r\n0\r\n");
+  writeFile(file, text);
+  const CaseBaseLoadResult r = loadCaseBaseFile(file, f.d, f.g, f.ports());
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.extensible);
+  EXPECT_FALSE(r.mustRewrite);
+  EXPECT_EQ(readFile(file), text);
+  EXPECT_EQ(r.caseBase->record(2).problemGoal.codes, f.facts({"on(a,b)"}));
+  EXPECT_EQ(r.caseBase->record(1).reachCount, 0);
+}
+
 struct Bad {
   const char* what;
   std::string text;

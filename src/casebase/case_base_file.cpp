@@ -1,0 +1,584 @@
+#include "casebase/case_base_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "ports/text.h"
+
+namespace quorvel {
+
+namespace {
+
+bool blankLine(const std::string& line) {
+  for (char c : line)
+    if (c != ' ' && c != '\t') return false;
+  return true;
+}
+
+bool sectionEnd(const std::string& line) { return line == kFootprintedMarker || line == kExtensibleMarker; }
+
+// Pieces between separators, empty pieces dropped.
+std::vector<std::string_view> pieces(std::string_view text, char sep) {
+  std::vector<std::string_view> out;
+  std::size_t b = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == sep) {
+      if (i > b) out.push_back(text.substr(b, i - b));
+      b = i + 1;
+    }
+  }
+  return out;
+}
+
+std::string beforeParen(std::string_view name) {
+  const std::size_t p = name.find('(');
+  return std::string(p == std::string_view::npos ? name : name.substr(0, p));
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+std::string unreadableMessage(const std::filesystem::path& path) {
+  return "ERROR ! The case-base file " + path.string() + " cannot be read";
+}
+
+// Fact and action names to codes, as the loaded grounding spells them (ignoring case).
+class NameResolver {
+ public:
+  NameResolver(const DomainModel& d, const GroundModel& g, Messages& m) : d_(d), g_(g), m_(m) {
+    for (int f = 1; f <= g.factCount(); ++f)
+      facts_[toLower(g.factText[static_cast<std::size_t>(f)])].push_back(f);
+    for (int a = 1; a <= g.actionCount(); ++a)
+      actions_.emplace(toLower(g.actionText[static_cast<std::size_t>(a)]), a);
+  }
+
+  // 0 (after its message) when the name does not resolve.
+  int fact(std::string_view name) {
+    const std::string text(name);
+    const std::string predicate = beforeParen(name);
+    const int k = d_.predicateNumber(predicate);
+    if (k == 0) {
+      m_.show(kNoPredicatePrefix + predicate);
+      return 0;
+    }
+    auto it = facts_.find(toLower(text));
+    if (it != facts_.end()) {
+      if (static_cast<std::size_t>(k) <= g_.factRange.size()) {
+        const FactRange& r = g_.factRange[static_cast<std::size_t>(k - 1)];
+        for (int c : it->second)
+          if (c >= r.first && c <= r.last) return c;
+      }
+      // Facts made for literals with constants lie beyond every schema's range; the
+      // file names them like any other fact.
+      return it->second.front();
+    }
+    m_.show("SYSTEM ERROR ! predicate " + text + "is not in Allpred!");
+    return 0;
+  }
+
+  int action(std::string_view name) {
+    const std::string text(name);
+    const std::string schema = beforeParen(name);
+    bool known = false;
+    for (const auto& a : d_.actions)
+      if (equalsIgnoreCase(a.head.name, schema)) {
+        known = true;
+        break;
+      }
+    if (!known) {
+      m_.show(kNoActionPrefix + schema);
+      return 0;
+    }
+    auto it = actions_.find(toLower(text));
+    if (it != actions_.end()) return it->second;
+    m_.show("SYSTEM ERROR ! Action " + text + "is not in AllAct list!");
+    m_.show("SYSTEM ERROR ! The action " + text + " is not in AllAct");
+    return 0;
+  }
+
+ private:
+  const DomainModel& d_;
+  const GroundModel& g_;
+  Messages& m_;
+  std::unordered_map<std::string, std::vector<int>> facts_;
+  std::unordered_map<std::string, int> actions_;
+};
+
+class Loader {
+ public:
+  Loader(std::string_view text, const DomainModel& d, const GroundModel& g, Ports& ports,
+         const CaseBaseLoadOptions& options)
+      : lines_(splitLines(text)), g_(g), ports_(ports), options_(options), names_(d, g, ports.messages) {}
+
+  CaseBaseLoadResult run();
+
+ private:
+  // A line that cannot be read: its message, and the file is refused.
+  bool refuse(std::size_t line, const std::string& what) {
+    ports_.messages.show("ERROR ! Line " + std::to_string(line + 1) + " of the case-base file: " + what);
+    return false;
+  }
+  // A line whose content does not fit: its message; reading goes on.
+  void complain(std::size_t line, const std::string& what) {
+    ports_.messages.show("ERROR ! Line " + std::to_string(line + 1) + " of the case-base file: " + what);
+  }
+  std::optional<int> number(std::size_t line, std::string_view text) {
+    auto v = parseInt(text);
+    if (!v) refuse(line, "'" + std::string(text) + "' is not a valid integer value");
+    return v;
+  }
+  void gauge(const char* caption) {
+    ports_.progress.setLabel(caption);
+    ports_.progress.setGauge(0, 100);
+  }
+  void advance(long long done, long long total) {
+    const long long percent = total > 0 ? 100 * done / total : 0;
+    ports_.progress.setGauge(static_cast<int>(std::clamp(percent, 0LL, 100LL)), 100);
+  }
+  bool readCaseLine(std::size_t line, Case& out);
+  bool factList(std::size_t line, std::string_view text, char sep, std::vector<int>& codes);
+  bool readProblemLine(std::size_t line, int& n);
+  bool readAdgLine(std::size_t line, int& n);
+  bool readFootprint();
+
+  std::vector<std::string> lines_;
+  std::size_t at_ = 0;
+  const GroundModel& g_;
+  Ports& ports_;
+  const CaseBaseLoadOptions& options_;
+  NameResolver names_;
+  std::unique_ptr<CaseBase> cb_ = std::make_unique<CaseBase>();
+  int adgLines_ = 0;
+};
+
+bool Loader::factList(std::size_t line, std::string_view text, char sep, std::vector<int>& codes) {
+  for (std::string_view name : pieces(text, sep)) {
+    if (codes.size() >= static_cast<std::size_t>(cap::kFacts))
+      return refuse(line, "more than " + std::to_string(cap::kFacts) + " facts in one list");
+    const int c = names_.fact(name);
+    if (c > 0) codes.push_back(c);
+  }
+  return true;
+}
+
+bool Loader::readCaseLine(std::size_t line, Case& out) {
+  const std::string& s = lines_[line];
+  const std::size_t p2 = s.empty() || s[0] != '%' ? std::string::npos : s.find('%', 1);
+  const std::size_t p3 = p2 == std::string::npos ? p2 : s.find('%', p2 + 1);
+  const std::size_t last = s.rfind('%');
+  if (p3 == std::string::npos || last <= p3) return refuse(line, "the case line is cut short");
+  const std::string_view view(s);
+  std::vector<int> wi, wf, plan;
+  if (!factList(line, view.substr(1, p2 - 1), ';', wi)) return false;
+  for (std::string_view name : pieces(view.substr(p2 + 1, p3 - p2 - 1), ';')) {
+    if (plan.size() >= static_cast<std::size_t>(kMaxPlanLength))
+      return refuse(line, "a plan of more than " + std::to_string(kMaxPlanLength) + " actions");
+    const int a = names_.action(name);
+    if (a > 0) plan.push_back(a);
+  }
+  if (!factList(line, view.substr(p3 + 1, last - p3 - 1), ';', wf)) return false;
+  out.Wi = goalFromCodes(g_, wi);
+  out.Wf = goalFromCodes(g_, wf);
+  out.plan = TPlanList::of(std::move(plan));
+  ComputeDeletedFacts(g_, out);
+  return true;
+}
+
+bool Loader::readProblemLine(std::size_t line, int& n) {
+  const std::string& s = lines_[line];
+  const std::size_t colon = s.find(':');
+  if (colon == std::string::npos) return refuse(line, "the problem line is cut short");
+  const auto num = number(line, std::string_view(s).substr(0, colon));
+  if (!num) return false;
+  if (*num != n) {
+    ports_.messages.show(kExtensibleCorrupted);
+    n = *num;
+  }
+  const std::string_view rest = std::string_view(s).substr(colon + 1);
+  const std::size_t d0 = rest.find("%D0:%");
+  const std::size_t goal = d0 == std::string_view::npos ? d0 : rest.find("%Goal:%", d0 + 4);
+  if (goal == std::string_view::npos) return refuse(line, "the problem line is cut short");
+  if (n < 1 || n > cb_->count()) {
+    complain(line, "case " + std::to_string(n) + " is out of range");
+  } else {
+    std::vector<int> stateCodes, goalCodes;
+    if (!factList(line, rest.substr(d0 + 4, goal - (d0 + 4)), '%', stateCodes)) return false;
+    if (!factList(line, rest.substr(goal + 6), '%', goalCodes)) return false;
+    CaseCompetence& r = cb_->record(n);
+    r.problemState = emptyState(g_);
+    for (int f : stateCodes) setFact(r.problemState, f);
+    r.problemGoal = goalFromCodes(g_, goalCodes);
+  }
+  advance(n, cb_->count());
+  ++n;
+  return true;
+}
+
+bool Loader::readAdgLine(std::size_t line, int& n) {
+  const std::string& s = lines_[line];
+  const int count = cb_->count();
+  const std::size_t first = s.find(';');
+  int k = 0;
+  if (first != std::string::npos) {
+    std::size_t b = first + 1;
+    for (std::size_t i = b; i < s.size(); ++i) {
+      if (s[i] != ';') continue;
+      const auto v = number(line, std::string_view(s).substr(b, i - b));
+      if (!v) return false;
+      b = i + 1;
+      ++k;
+      if (n < 1 || n > count || k > count) continue;
+      const int value = *v == -1 ? kNoAdgValue : clampAdg(*v);
+      cb_->ADGMatrix.set(n, k, value);
+    }
+  }
+  if (n < 1 || n > count)
+    complain(line, "case " + std::to_string(n) + " is out of range");
+  else if (k != count)
+    complain(line,
+             "the ADG line has " + std::to_string(k) + " values for " + std::to_string(count) + " cases");
+  else
+    ++adgLines_;
+  advance(n, count);
+  ++n;
+  return true;
+}
+
+bool Loader::readFootprint() {
+  CaseBase& cb = *cb_;
+  const int count = cb.count();
+  const std::size_t marker = at_++;
+  if (at_ >= lines_.size()) {
+    complain(marker, "the footprint line is missing");
+    return true;
+  }
+  gauge(kGaugeFootprint);
+  const std::size_t fpLine = at_++;
+  const auto entries = pieces(lines_[fpLine], ';');
+  long long k = 0;
+  for (std::string_view e : entries) {
+    const auto c = number(fpLine, e);
+    if (!c) return false;
+    ++k;
+    if (*c < 1 || *c > count)
+      complain(fpLine, "case " + std::to_string(*c) + " is out of range");
+    else
+      cb.FootprintCases.push_back(*c);
+    advance(k, static_cast<long long>(entries.size()));
+  }
+  if (at_ >= lines_.size() || lines_[at_] != kRelatedSetMarker) return true;
+  ++at_;
+  gauge(kGaugeRelated);
+  int expected = 0;
+  for (; at_ < lines_.size(); ++at_) {
+    const std::string& s = lines_[at_];
+    if (blankLine(s)) continue;
+    ++expected;
+    const std::size_t colon = s.find(':');
+    if (colon == std::string::npos) {
+      complain(at_, "the related-set line is cut short");
+      continue;
+    }
+    const auto num = number(at_, std::string_view(s).substr(0, colon));
+    if (!num) return false;
+    const int n = *num;
+    if (n != expected) ports_.messages.show(kNotAllRelatedSets);
+    if (n < 1 || n > count) {
+      complain(at_, "case " + std::to_string(n) + " is out of range");
+      continue;
+    }
+    const std::string_view text = std::string_view(s).substr(colon + 1);
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(count) + 1);
+    if (text.size() < static_cast<std::size_t>(count) || text.size() > static_cast<std::size_t>(count) + 1)
+      complain(at_, "the related set has " + std::to_string(text.size()) + " positions for " +
+                        std::to_string(count) + " cases");
+    CaseCompetence& r = cb.record(n);
+    r.relatedSet = BitSet(static_cast<int>(length));
+    r.relatedCases.clear();
+    for (std::size_t p = 1; p <= length; ++p)
+      if (text[p - 1] == '1') {
+        r.relatedSet.set(static_cast<int>(p));
+        // A position beyond the case count names no case.
+        if (p <= static_cast<std::size_t>(count)) r.relatedCases.push_back(static_cast<int>(p));
+      }
+    r.relatedCount = static_cast<int>(r.relatedCases.size());
+    advance(expected, count);
+  }
+  return true;
+}
+
+CaseBaseLoadResult Loader::run() {
+  CaseBaseLoadResult result;
+  Progress& progress = ports_.progress;
+  for (const char* caption :
+       {kGaugeCases, kGaugeProblems, kGaugeAdg, kGaugeCompetence, kGaugeFootprint, kGaugeRelated}) {
+    progress.setLabel(caption);
+    progress.setGauge(0, 100);
+  }
+  // A first line with "##" is the domain line (a section marker there starts its section).
+  if (!lines_.empty() && lines_[0].find("##") != std::string::npos && !sectionEnd(lines_[0])) {
+    if (lines_[0].rfind(kDomainMarker, 0) == 0)
+      result.domain = lines_[0].substr(std::string(kDomainMarker).size());
+    at_ = 1;
+  }
+
+  // The case lines, counted first so that an oversized file is refused before it is read.
+  std::size_t end = at_;
+  int total = 0;
+  for (; end < lines_.size() && !sectionEnd(lines_[end]); ++end)
+    if (!blankLine(lines_[end])) ++total;
+  if (total > kMaxCases) {
+    ports_.messages.show(kTooManyCases + std::to_string(kMaxCases));
+    return result;
+  }
+  gauge(kGaugeCases);
+  CaseBase& cb = *cb_;
+  for (; at_ < end; ++at_) {
+    if (blankLine(lines_[at_])) continue;
+    if (progress.cancelled()) {
+      result.status = LoadStatus::Cancelled;
+      return result;
+    }
+    Case c;
+    if (!readCaseLine(at_, c)) return result;
+    const int n = cb.append(std::move(c));
+    // Load-time clearing: no problem, no competence until the extensible section says so.
+    CaseCompetence& r = cb.record(n);
+    r.problemState = emptyState(g_);
+    r.problemGoal = goalFromCodes(g_, {});
+    r.relatedSet = BitSet(1);
+    advance(n, total);
+  }
+  cb.setNoCaseSetLength(cb.count());
+  cb.FootprintFlags = BitSet(cb.count());
+
+  if (at_ < lines_.size() && lines_[at_] == kExtensibleMarker) {
+    result.extensible = true;
+    const std::size_t marker = at_++;
+    if (at_ >= lines_.size()) {
+      refuse(marker, "the competence limit is missing");
+      return result;
+    }
+    const auto limit = number(at_, lines_[at_]);
+    if (!limit) return result;
+    cb.CompetenceLimit = *limit;
+    ++at_;
+    gauge(kGaugeProblems);
+    bool adgMode = false;
+    int n = 1;
+    for (; at_ < lines_.size() && lines_[at_] != kFootprintedMarker; ++at_) {
+      const std::string& s = lines_[at_];
+      if (s == kAdgMarker) {
+        // Values a file leaves out are no values.
+        if (!adgMode) cb.ADGMatrix.fill(kNoAdgValue);
+        adgMode = true;
+        n = 1;
+        gauge(kGaugeAdg);
+        continue;
+      }
+      if (blankLine(s)) continue;
+      if (progress.cancelled()) {
+        result.status = LoadStatus::Cancelled;
+        return result;
+      }
+      if (!(adgMode ? readAdgLine(at_, n) : readProblemLine(at_, n))) return result;
+    }
+    result.adgValuesRead = adgMode;
+    if (adgMode && adgLines_ < cb.count())
+      ports_.messages.show("ERROR ! The case-base file has ADG values for " + std::to_string(adgLines_) +
+                           " of its " + std::to_string(cb.count()) + " cases");
+  }
+
+  if (cb.CompetenceLimit > 0) {
+    gauge(kGaugeCompetence);
+    const RecomputeResult r = RecomputeCompetence(cb, g_, cb.CompetenceLimit, true, result.adgValuesRead,
+                                                  ports_, options_.competence);
+    if (r.status == CaseBaseStatus::Cancelled) {
+      result.status = LoadStatus::Cancelled;
+      return result;
+    }
+  }
+
+  if (at_ < lines_.size() && lines_[at_] == kFootprintedMarker && !readFootprint()) return result;
+  cb.refreshFootprintFlags();
+  cb.FootprintLimit = cb.CompetenceLimit;
+  // Only values just computed are worth writing back; a file whose limit asks for no
+  // competence computed none.
+  result.mustRewrite = result.extensible && !result.adgValuesRead && cb.CompetenceLimit > 0;
+  result.caseBase = std::move(cb_);
+  result.status = LoadStatus::Loaded;
+  return result;
+}
+
+void appendList(std::string& out, const std::vector<int>& codes, const std::vector<std::string>& names) {
+  out += ';';
+  for (int c : codes)
+    if (c >= 1 && static_cast<std::size_t>(c) < names.size()) {
+      out += names[static_cast<std::size_t>(c)];
+      out += ';';
+    }
+}
+
+}  // namespace
+
+CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& loadedDomainName,
+                                    Messages& messages) {
+  CaseBasePreview p;
+  const std::vector<std::string> lines = splitLines(text);
+  std::size_t at = 0;
+  if (!lines.empty() && lines[0].rfind(kDomainMarker, 0) == 0) {
+    p.domain = lines[0].substr(std::string(kDomainMarker).size());
+    at = 1;
+  }
+  if (p.domain != kDomainNotDefined && !equalsIgnoreCase(p.domain, loadedDomainName) &&
+      messages.ask(kOtherCaseBaseDomainQuestion, Question::YesNo) != Answer::Yes)
+    return p;
+  // Where the reader takes the first line for a domain line, so does the count.
+  if (at == 0 && !lines.empty() && lines[0].find("##") != std::string::npos && !sectionEnd(lines[0])) at = 1;
+  for (; at < lines.size() && !sectionEnd(lines[at]); ++at)
+    if (!blankLine(lines[at])) ++p.cases;
+  if (p.cases <= kMaxCases)
+    p.loadEnabled = true;
+  else
+    messages.show(kTooManyCases + std::to_string(kMaxCases));
+  p.extensible = at < lines.size() && lines[at] == kExtensibleMarker;
+  for (; at < lines.size() && lines[at] != kFootprintedMarker; ++at) {
+  }
+  if (at + 1 < lines.size()) {
+    int semicolons = 0;
+    for (char c : lines[at + 1]) semicolons += c == ';' ? 1 : 0;
+    p.footprintCases = std::max(semicolons - 1, 0);
+  }
+  return p;
+}
+
+CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std::string& loadedDomainName,
+                                    Messages& messages) {
+  const auto text = readWholeFile(path);
+  if (!text) {
+    messages.show(unreadableMessage(path));
+    CaseBasePreview p;
+    p.unreadable = true;
+    return p;
+  }
+  return previewCaseBaseText(*text, loadedDomainName, messages);
+}
+
+CaseBaseLoadResult loadCaseBaseText(std::string_view text, const DomainModel& domain,
+                                    const GroundModel& ground, Ports& ports,
+                                    const CaseBaseLoadOptions& options) {
+  return Loader(text, domain, ground, ports, options).run();
+}
+
+CaseBaseLoadResult loadCaseBaseFile(const std::filesystem::path& path, const DomainModel& domain,
+                                    const GroundModel& ground, Ports& ports,
+                                    const CaseBaseLoadOptions& options) {
+  const auto text = readWholeFile(path);
+  if (!text) {
+    ports.messages.show(unreadableMessage(path));
+    return {};
+  }
+  CaseBaseLoadResult result = loadCaseBaseText(*text, domain, ground, ports, options);
+  if (result.ok() && result.mustRewrite)
+    result.rewritten = SaveCaseBase(*result.caseBase, ground, path, options.domainCaption, true,
+                                    ports.messages) == SaveStatus::Written;
+  return result;
+}
+
+std::string caseBaseText(const CaseBase& cb, const GroundModel& ground, const std::string& domainCaption,
+                         bool extensible) {
+  std::string out;
+  const int n = cb.count();
+  if (n == 0) return out;
+  const char* eol = "\r\n";
+  out += kDomainMarker + domainCaption + eol;
+  for (int i = 1; i <= n; ++i) {
+    const Case& c = cb.at(i);
+    out += '%';
+    appendList(out, c.Wi.codes, ground.factText);
+    out += '%';
+    appendList(out, c.plan.actions, ground.actionText);
+    out += '%';
+    appendList(out, c.Wf.codes, ground.factText);
+    out += '%';
+    out += eol;
+  }
+  if (extensible) {
+    out += std::string(kExtensibleMarker) + eol;
+    out += std::to_string(cb.CompetenceLimit) + eol;
+    for (int i = 1; i <= n; ++i) {
+      const CaseCompetence& r = cb.record(i);
+      out += std::to_string(i) + ":%D0:%";
+      r.problemState.stcod.forEach([&](int f) {
+        if (f <= ground.factCount()) out += ground.factText[static_cast<std::size_t>(f)] + "%";
+      });
+      out += "%Goal:%";
+      for (int f : r.problemGoal.codes)
+        if (f >= 1 && f <= ground.factCount()) out += ground.factText[static_cast<std::size_t>(f)] + "%";
+      out += eol;
+    }
+    out += std::string(kAdgMarker) + eol;
+    for (int i = 1; i <= n; ++i) {
+      out += std::to_string(i) + ":;";
+      for (int j = 1; j <= n; ++j) {
+        const int v =
+            i <= cb.ADGMatrix.size() && j <= cb.ADGMatrix.size() ? cb.ADGMatrix.at(i, j) : kNoAdgValue;
+        out += std::to_string(v >= 9999 ? -1 : v) + ";";
+      }
+      out += eol;
+    }
+  }
+  if (!cb.FootprintCases.empty()) {
+    out += std::string(kFootprintedMarker) + eol + ";";
+    for (int k : cb.FootprintCases) out += std::to_string(k) + ";";
+    out += eol;
+    out += std::string(kRelatedSetMarker) + eol;
+    for (int i = 1; i <= n; ++i)
+      out += std::to_string(i) + ":" + caseSetText(cb.record(i).relatedSet, n + 1) + eol;
+  }
+  return out;
+}
+
+SaveStatus SaveCaseBase(const CaseBase& cb, const GroundModel& ground, const std::filesystem::path& path,
+                        const std::string& domainCaption, bool extensible, Messages& messages) {
+  if (path.empty()) {
+    messages.show(kFileNameWrong);
+    return SaveStatus::BadPath;
+  }
+  if (cb.empty()) return SaveStatus::NothingToWrite;
+  const std::string text = caseBaseText(cb, ground, domainCaption, extensible);
+  std::filesystem::path temp = path;
+  temp += ".writing~";
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      out.close();
+      ok = !out.fail();
+    }
+  }
+  std::error_code ec;
+  if (ok) {
+    std::filesystem::rename(temp, path, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    std::filesystem::remove(temp, ec);
+    messages.show("ERROR ! The case-base file " + path.string() + " cannot be written");
+    return SaveStatus::WriteFailed;
+  }
+  return SaveStatus::Written;
+}
+
+}  // namespace quorvel

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include "command_picture.h"
+#include "command_progress_panel.h"
+#include "command_runner.h"
 #include "file_browser.h"
 #include "help_window.h"
 #include "load_domain.h"
@@ -136,14 +138,22 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
     : QMainWindow(parent),
       messages_(messages),
       catchUp_(messages),
-      ws_(std::make_unique<Workspace>(
-          Ports{catchUp_, trace_, progress_, options.clock ? *options.clock : clock_, random_})),
+      threadPorts_(catchUp_, trace_, progress_),
+      ws_(std::make_unique<Workspace>(Ports{threadPorts_.messages(), threadPorts_.trace(),
+                                            threadPorts_.progress(), options.clock ? *options.clock : clock_,
+                                            random_})),
       programFolder_(options.programFolder),
       memory_(options.memory ? std::move(options.memory) : std::function<MemoryStatus()>(queryMemoryStatus)) {
   if (programFolder_.empty()) programFolder_ = fs::path(QCoreApplication::applicationDirPath().toStdString());
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QStringLiteral("Case-Based Planning "));
-  ws_->preprocessingSign = [this](bool on) { showPreprocessingSign(on); };
+  runner_ = std::make_unique<CommandRunner>();
+  threadPorts_.progress().setCancelToken(&runner_->token());
+  // Called on the worker during preprocessing: the sign is shown by the GUI thread,
+  // and the preprocessing goes on once it is on screen.
+  ws_->preprocessingSign = [this](bool on) {
+    threadPorts_.runAndWait([this, on] { showPreprocessingSign(on); });
+  };
   catchUp_.beforeMessage = [this] {
     if (exec_ && exec_->busy()) {
       exec_->showResults();
@@ -177,13 +187,42 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
     refreshStatusPanel();
   });
   connect(loadProb_, &TLoadProb::problemChanged, this, &TMainForm::refreshStatusPanel);
+  guardWhileBusy();
 
   resize(1240, 800);
   setMinimumSize(1100, 720);
   refreshStatusPanel();
 }
 
-TMainForm::~TMainForm() { ws_->preprocessingSign = nullptr; }
+TMainForm::~TMainForm() {
+  // A command parked on a question is answered at once, so the runner can wait for it.
+  threadPorts_.shutDown();
+  runner_.reset();
+  ws_->preprocessingSign = nullptr;
+}
+
+// While a command runs, the workspace is the command's: nothing that reads or
+// writes it may act.
+void TMainForm::guardWhileBusy() {
+  progressPanel_ = new CommandProgressPanel(desk_);
+  runner_->setProgressPanel(progressPanel_);
+  progress_.attach(progressPanel_->gauge(), progressPanel_->progressLabel());
+  const QStringList names = {"Button11", "Button26", "Button43", "Button19", "Button48",
+                             "Button41", "Button1",  "Button53", "Button42"};
+  for (const QString& name : names) runner_->disableWhileBusy(findChild<QPushButton*>(name));
+  for (QWidget* w : std::initializer_list<QWidget*>{image4_, image1_, image3_, setup_, actList_, groupList_,
+                                                    loadDomain_, loadProb_})
+    runner_->disableWhileBusy(w);
+  for (QWidget* w : exec_->workspaceControls()) runner_->disableWhileBusy(w);
+  connect(runner_.get(), &CommandRunner::busyChanged, this, [this](bool busy) {
+    if (!busy && refreshAgain_) {
+      refreshAgain_ = false;
+      refreshOnActivation();
+    }
+  });
+  exec_->setRunner(runner_.get());
+  placePanels();
+}
 
 void TMainForm::buildMenu(QWidget* root) {
   auto* strip = new QWidget(root);
@@ -648,6 +687,10 @@ void TMainForm::placePanels() {
   panel19_->setGeometry(features + 6, 12, w - features - 18, static_cast<int>(h * 0.6));
   centred(panel18_, 500, 480);
   centred(sign_, 620, 150);
+  if (progressPanel_) {
+    const int pw = std::min(620, w - 24), ph = progressPanel_->sizeHint().height();
+    progressPanel_->setGeometry((w - pw) / 2, h - ph - 12, pw, ph);
+  }
 }
 
 void TMainForm::changeEvent(QEvent* e) {
@@ -659,10 +702,23 @@ void TMainForm::refreshOnActivation() {
   // A message box shown during the refresh (a preprocessing error, say) takes the
   // activation away and gives it back: that must not start a second refresh.
   if (refreshing_) return;
+  if (runner_->busy()) {
+    refreshAgain_ = true;
+    return;
+  }
   refreshing_ = true;
-  const ActivationView v = activationRefresh(*ws_, memory_);
-  applyView(v);
-  refreshing_ = false;
+  if (!ws_->PropagationPending && ws_->PreprocessDone) {
+    applyView(activationRefresh(*ws_, memory_));
+    refreshing_ = false;
+    return;
+  }
+  const bool started = runner_->startFor<ActivationView>(
+      tr("Preprocessing"), [this](const CancelToken&) { return activationRefresh(*ws_, memory_); },
+      [this](ActivationView v, bool) {
+        applyView(v);
+        refreshing_ = false;
+      });
+  if (!started) refreshing_ = false;
 }
 
 void TMainForm::applyView(const ActivationView& v) {
@@ -718,8 +774,6 @@ void TMainForm::showPreprocessingSign(bool on) {
     sign_->show();
     sign_->raise();
     ++signShows_;
-    // Nothing returns to the event loop during preprocessing: paint now.
-    repaint();
   } else {
     sign_->hide();
   }
@@ -792,6 +846,7 @@ void TMainForm::onGroupChosen(int index) {
 }
 
 bool TMainForm::loadFiles(const fs::path& domainFile, const fs::path& problemFile) {
+  if (runner_->busy()) return false;
   const StagedDomain domain = chooseDomainFile(*ws_, domainFile);
   if (!domain.loadEnabled) return false;
   commitDomain(*ws_, domain, domain.nameEdit, domain.constantLines);

@@ -30,6 +30,8 @@ namespace quorvel {
 
 class ClickLabel;
 class CommandPictureWidget;
+class CommandProgressPanel;
+class CommandRunner;
 class FileBrowser;
 class PanelFrame;
 class PlanningSetupPanel;
@@ -63,8 +65,13 @@ class TMainForm final : public QMainWindow {
   TLoadDomain* loadDomainDialog() const { return loadDomain_; }
   TLoadProb* loadProbDialog() const { return loadProb_; }
   THW* helpWindow() const { return help_; }
+  // Runs the long commands (preprocessing, planning) off the GUI thread.
+  CommandRunner* commandRunner() const { return runner_.get(); }
 
   // The activation refresh, applied to the window. Runs on every activation.
+  // When deferred work (propagation, preprocessing) is pending, it runs on the
+  // command runner and the view is applied when it is done; a refresh asked for
+  // while a command runs follows that command.
   void refreshOnActivation();
   // Shows the status rows, ProbName and the problem memos as the workspace holds them.
   void refreshStatusPanel();
@@ -104,6 +111,7 @@ class TMainForm final : public QMainWindow {
   void buildPanels();
   void placePanels();
   void applyView(const ActivationView& v);
+  void guardWhileBusy();
   void setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state);
   void notAvailable(const QString& what);
   void showPreprocessingSign(bool on);
@@ -121,10 +129,13 @@ class TMainForm final : public QMainWindow {
   WidgetProgress progress_;
   SystemClock clock_;
   MersenneRandom random_;
+  // What the workspace's commands talk to, from whichever thread they run on.
+  GuiThreadPorts threadPorts_;
   std::unique_ptr<Workspace> ws_;
   std::filesystem::path programFolder_;
   std::function<MemoryStatus()> memory_;
   bool refreshing_ = false;
+  bool refreshAgain_ = false;
   int signShows_ = 0;
 
   QWidget* desk_ = nullptr;
@@ -182,6 +193,9 @@ class TMainForm final : public QMainWindow {
   TLoadProb* loadProb_ = nullptr;
   TLoadDomain* loadDomain_ = nullptr;
   THW* help_ = nullptr;
+  CommandProgressPanel* progressPanel_ = nullptr;
+  // Last, so that it goes first: a running command still uses the workspace.
+  std::unique_ptr<CommandRunner> runner_;
 };
 
 }  // namespace quorvel

@@ -592,9 +592,12 @@ void TMainForm::placePanels() {
   panel19_->setGeometry(features + 6, 12, w - features - 18, static_cast<int>(h * 0.6));
   centred(panel18_, 500, 480);
   centred(sign_, 620, 150);
+  // The progress strip sits at the foot of the column beside the planning panel,
+  // below the problem panel, so that it covers neither "Run" nor the problem.
   if (progressPanel_) {
-    const int pw = std::min(620, w - 24), ph = progressPanel_->sizeHint().height();
-    progressPanel_->setGeometry((w - pw) / 2, h - ph - 12, pw, ph);
+    const int ph = progressPanel_->sizeHint().height();
+    const int left = std::min(12 + planningWidth + 12, std::max(12, w - 330));
+    progressPanel_->setGeometry(left, h - ph - 12, w - left - 18, ph);
   }
 }
 

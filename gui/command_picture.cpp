@@ -145,6 +145,17 @@ void CommandPictureWidget::mouseReleaseEvent(QMouseEvent* e) {
     emit clicked();
 }
 
+void CommandPictureWidget::mouseMoveEvent(QMouseEvent* e) {
+  e->accept();
+  // A pointer that entered before the label was set, or while the window was
+  // inactive, still shows it on the first move.
+  if (!hovered_) {
+    hovered_ = true;
+    update();
+  }
+  if (label_ && !label_->isVisible()) label_->show();
+}
+
 void CommandPictureWidget::enterEvent(QEnterEvent*) {
   hovered_ = true;
   if (label_) label_->show();

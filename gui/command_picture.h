@@ -31,6 +31,9 @@ class CommandPictureWidget final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  // Moves over the picture stay with it: passed on, they reach the desk, which
+  // hides every picture's label.
+  void mouseMoveEvent(QMouseEvent* e) override;
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThread>
 #include <algorithm>
 
 namespace quorvel {
@@ -125,6 +126,120 @@ void WidgetProgress::setLabel(const std::string& text) {
   if (!label_) return;
   label_->setText(toQt(text));
   label_->repaint();
+}
+
+GuiThreadPorts::GuiThreadPorts(Messages& messages, Trace& trace, Progress& progress, QObject* parent)
+    : QObject(parent), guiMessages_(messages), guiTrace_(trace), guiProgress_(progress) {}
+
+GuiThreadPorts::~GuiThreadPorts() { shutDown(); }
+
+void GuiThreadPorts::shutDown() {
+  {
+    const std::lock_guard lock(mutex_);
+    shutDown_ = true;
+  }
+  answered_.notify_all();
+}
+
+bool GuiThreadPorts::onGuiThread() const { return QThread::currentThread() == thread(); }
+
+void GuiThreadPorts::post(std::function<void()> call) {
+  if (onGuiThread()) {
+    call();
+    return;
+  }
+  // Posted to this object: calls dropped with it when the window goes.
+  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+Answer GuiThreadPorts::callAndWait(std::function<Answer()> ask, Answer otherwise) {
+  if (onGuiThread()) return ask();
+  // The answer lives in shared state, not on the worker's stack: a worker released
+  // by shutDown returns while the box may still be open.
+  struct Pending {
+    bool done = false;
+    Answer answer = Answer::No;
+  };
+  auto pending = std::make_shared<Pending>();
+  {
+    const std::lock_guard lock(mutex_);
+    if (shutDown_) return otherwise;
+  }
+  QMetaObject::invokeMethod(
+      this,
+      [this, pending, ask = std::move(ask)] {
+        const Answer a = ask();
+        {
+          const std::lock_guard lock(mutex_);
+          pending->answer = a;
+          pending->done = true;
+        }
+        answered_.notify_all();
+      },
+      Qt::QueuedConnection);
+  std::unique_lock lock(mutex_);
+  answered_.wait(lock, [&] { return pending->done || shutDown_; });
+  return pending->done ? pending->answer : otherwise;
+}
+
+void GuiThreadPorts::runAndWait(const std::function<void()>& call) {
+  callAndWait(
+      [call] {
+        call();
+        return Answer::Yes;
+      },
+      Answer::Yes);
+}
+
+void GuiThreadPorts::ForwardMessages::show(const std::string& text) {
+  GuiThreadPorts& o = owner_;
+  o.callAndWait(
+      [&o, text] {
+        o.guiMessages_.show(text);
+        return Answer::Yes;
+      },
+      Answer::Yes);
+}
+
+Answer GuiThreadPorts::ForwardMessages::ask(const std::string& text, Question kind) {
+  GuiThreadPorts& o = owner_;
+  return o.callAndWait([&o, text, kind] { return o.guiMessages_.ask(text, kind); },
+                       kind == Question::YesNoCancel ? Answer::Cancel : Answer::No);
+}
+
+void GuiThreadPorts::ForwardMessages::beep(int times) {
+  GuiThreadPorts& o = owner_;
+  o.post([&o, times] { o.guiMessages_.beep(times); });
+}
+
+void GuiThreadPorts::ForwardTrace::hist(const std::string& line) {
+  GuiThreadPorts& o = owner_;
+  o.post([&o, line] { o.guiTrace_.hist(line); });
+}
+
+void GuiThreadPorts::ForwardTrace::minimal(const std::string& line) {
+  GuiThreadPorts& o = owner_;
+  o.post([&o, line] { o.guiTrace_.minimal(line); });
+}
+
+void GuiThreadPorts::ForwardTrace::clearHist() {
+  GuiThreadPorts& o = owner_;
+  o.post([&o] { o.guiTrace_.clearHist(); });
+}
+
+void GuiThreadPorts::ForwardTrace::clearMinimal() {
+  GuiThreadPorts& o = owner_;
+  o.post([&o] { o.guiTrace_.clearMinimal(); });
+}
+
+void GuiThreadPorts::ForwardProgress::setGauge(int position, int maximum) {
+  GuiThreadPorts& o = owner_;
+  o.post([&o, position, maximum] { o.guiProgress_.setGauge(position, maximum); });
+}
+
+void GuiThreadPorts::ForwardProgress::setLabel(const std::string& text) {
+  GuiThreadPorts& o = owner_;
+  o.post([&o, text] { o.guiProgress_.setLabel(text); });
 }
 
 }  // namespace quorvel

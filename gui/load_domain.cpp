@@ -41,13 +41,6 @@ QLabel* dialogHeading(const QString& title, QWidget* parent) {
   return heading;
 }
 
-void setMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
-  QStringList parts;
-  parts.reserve(static_cast<qsizetype>(lines.size()));
-  for (const auto& l : lines) parts.push_back(QString::fromStdString(l));
-  memo->setPlainText(parts.join(QLatin1Char('\n')));
-}
-
 namespace {
 
 QPlainTextEdit* memo(const QString& name, QWidget* parent) {

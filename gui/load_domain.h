@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <filesystem>
 
+#include "form_style.h"
 #include "pddl/domain_reader.h"
 
 class QCheckBox;
@@ -58,7 +59,6 @@ class TLoadDomain final : public QDialog {
 
 // The lines of a memo as the commands read them (a trailing empty line is no line).
 std::vector<std::string> memoLines(const QPlainTextEdit* memo);
-void setMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
 // The title line at the top of a dialog.
 QLabel* dialogHeading(const QString& title, QWidget* parent);
 

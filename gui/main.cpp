@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "command_runner.h"
 #include "gui_ports.h"
 #include "help_window.h"
 #include "main_form.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
     const QString file = parser.value(screenshot);
     QTimer::singleShot(300, &form, [&form, file] {
       form.refreshOnActivation();
+      form.commandRunner()->waitUntilIdle();
       form.openPlanningPanel();
       bool saved = false;
       // Message boxes are answered from here: the result is pictured with the
@@ -92,6 +94,7 @@ int main(int argc, char* argv[]) {
       });
       answer.start();
       form.planningPanel()->run();
+      form.commandRunner()->waitUntilIdle(24 * 3600 * 1000);
       answer.stop();
       if (file.isEmpty()) return;
       QApplication::exit(saved ? 0 : 1);
@@ -103,6 +106,7 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(300, &form, [&form, file, panel, helpFile] {
       // The refresh a window manager's activation would run.
       form.refreshOnActivation();
+      form.commandRunner()->waitUntilIdle();
       if (!panel.isEmpty()) {
         if (QWidget* w = form.findChild<QWidget*>(panel)) {
           w->show();

@@ -20,14 +20,23 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "about_panel.h"
 #include "command_picture.h"
+#include "command_progress_panel.h"
+#include "command_runner.h"
+#include "domain_features_panel.h"
 #include "file_browser.h"
+#include "file_save_panel.h"
+#include "form_style.h"
 #include "help_window.h"
+#include "history_panel.h"
 #include "load_domain.h"
 #include "load_prob.h"
+#include "object_group_panel.h"
 #include "panel_frame.h"
 #include "planning_execution_panel.h"
 #include "planning_setup_panel.h"
+#include "problem_panel.h"
 #include "shell/load_commands.h"
 #include "shell/solution_save.h"
 #include "shell/status_panel.h"
@@ -40,13 +49,6 @@ namespace {
 namespace fs = std::filesystem;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-void setTextColour(QWidget* w, const QColor& c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, c);
-  p.setColor(QPalette::Text, c);
-  w->setPalette(p);
-}
 
 QColor colourOf(const std::string& name) { return QColor(qs(name)); }
 
@@ -119,6 +121,15 @@ QLabel* smallHeading(const QString& text, QWidget* parent) {
   return l;
 }
 
+// A form as the whole body of a panel.
+template <class Form>
+Form* fillBody(PanelFrame* frame, Form* form) {
+  auto* l = new QVBoxLayout(frame->body());
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(form);
+  return form;
+}
+
 const char* kStyle = R"(
 QWidget#MenuStrip { background: #0e1c36; }
 QLabel[quorvelMenu="true"] { color: #dfe7f5; padding: 4px 12px; }
@@ -137,14 +148,22 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
     : QMainWindow(parent),
       messages_(messages),
       catchUp_(messages),
-      ws_(std::make_unique<Workspace>(
-          Ports{catchUp_, trace_, progress_, options.clock ? *options.clock : clock_, random_})),
+      threadPorts_(catchUp_, trace_, progress_),
+      ws_(std::make_unique<Workspace>(Ports{threadPorts_.messages(), threadPorts_.trace(),
+                                            threadPorts_.progress(), options.clock ? *options.clock : clock_,
+                                            random_})),
       programFolder_(options.programFolder),
       memory_(options.memory ? std::move(options.memory) : std::function<MemoryStatus()>(queryMemoryStatus)) {
   if (programFolder_.empty()) programFolder_ = fs::path(QCoreApplication::applicationDirPath().toStdString());
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QStringLiteral("Case-Based Planning "));
-  ws_->preprocessingSign = [this](bool on) { showPreprocessingSign(on); };
+  runner_ = std::make_unique<CommandRunner>();
+  threadPorts_.progress().setCancelToken(&runner_->token());
+  // Called on the worker during preprocessing: the sign is shown by the GUI thread,
+  // and the preprocessing goes on once it is on screen.
+  ws_->preprocessingSign = [this](bool on) {
+    threadPorts_.runAndWait([this, on] { showPreprocessingSign(on); });
+  };
   catchUp_.beforeMessage = [this] {
     if (exec_ && exec_->busy()) {
       exec_->showResults();
@@ -167,7 +186,7 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
   rootLayout->addLayout(body, 1);
   setCentralWidget(root);
   buildPanels();
-  trace_.attach(hist_, this);
+  trace_.attach(history_->report(), this);
 
   // The other windows, created hidden.
   loadProb_ = new TLoadProb(*ws_, programFolder_, this);
@@ -178,13 +197,43 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
     refreshStatusPanel();
   });
   connect(loadProb_, &TLoadProb::problemChanged, this, &TMainForm::refreshStatusPanel);
+  guardWhileBusy();
 
   resize(1240, 800);
   setMinimumSize(1100, 720);
   refreshStatusPanel();
 }
 
-TMainForm::~TMainForm() { ws_->preprocessingSign = nullptr; }
+TMainForm::~TMainForm() {
+  // A command parked on a question is answered at once, so the runner can wait for it.
+  threadPorts_.shutDown();
+  runner_.reset();
+  ws_->preprocessingSign = nullptr;
+}
+
+// While a command runs, the workspace is the command's: nothing that reads or
+// writes it may act.
+void TMainForm::guardWhileBusy() {
+  progressPanel_ = new CommandProgressPanel(desk_);
+  runner_->setProgressPanel(progressPanel_);
+  progress_.attach(progressPanel_->gauge(), progressPanel_->progressLabel());
+  const QStringList names = {"Button11", "Button26", "Button43", "Button19", "Button48",
+                             "Button41", "Button1",  "Button53", "Button42"};
+  for (const QString& name : names) runner_->disableWhileBusy(findChild<QPushButton*>(name));
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{image4_, image1_, image3_, setup_, loadDomain_, loadProb_})
+    runner_->disableWhileBusy(w);
+  for (QWidget* w : features_->workspaceControls()) runner_->disableWhileBusy(w);
+  for (QWidget* w : exec_->workspaceControls()) runner_->disableWhileBusy(w);
+  connect(runner_.get(), &CommandRunner::busyChanged, this, [this](bool busy) {
+    if (!busy && refreshAgain_) {
+      refreshAgain_ = false;
+      refreshOnActivation();
+    }
+  });
+  exec_->setRunner(runner_.get());
+  placePanels();
+}
 
 void TMainForm::buildMenu(QWidget* root) {
   auto* strip = new QWidget(root);
@@ -444,22 +493,7 @@ void TMainForm::buildPanels() {
   pStateS_->hide();
   pState_ = new PanelFrame(QStringLiteral("PState"), QStringLiteral("Planning Problem"), desk);
   QPushButton* button28 = pState_->addCloseButton(QStringLiteral("Button28"), QStringLiteral("X"));
-  {
-    auto* l = new QVBoxLayout(pState_->body());
-    l->setContentsMargins(10, 8, 10, 10);
-    probName_ = new QLabel(pState_->body());
-    probName_->setObjectName(QStringLiteral("ProbName"));
-    QFont f = probName_->font();
-    f.setBold(true);
-    probName_->setFont(f);
-    l->addWidget(probName_);
-    l->addWidget(smallHeading(QStringLiteral("Initial States"), pState_->body()));
-    d0_ = readOnlyMemo(QStringLiteral("D0"), pState_->body());
-    l->addWidget(d0_, 3);
-    l->addWidget(smallHeading(QStringLiteral("Final State"), pState_->body()));
-    mf_ = readOnlyMemo(QStringLiteral("MF"), pState_->body());
-    l->addWidget(mf_, 2);
-  }
+  problem_ = fillBody(pState_, new ProblemPanel(pState_->body()));
   connect(button28, &QPushButton::clicked, pStateS_, &QWidget::hide);
   connect(exec_, &PlanningExecutionPanel::closed, this, [this] {
     pState_->hide();
@@ -469,27 +503,12 @@ void TMainForm::buildPanels() {
   // Process history report.
   pHist_ = new PanelFrame(QStringLiteral("PHist"), QStringLiteral("Process History - Report"), desk);
   pHist_->addCloseButton(QStringLiteral("Button6"), QStringLiteral("X"));
-  {
-    auto* l = new QVBoxLayout(pHist_->body());
-    l->setContentsMargins(8, 8, 8, 8);
-    hist_ = new QTextEdit(pHist_->body());
-    hist_->setObjectName(QStringLiteral("Hist"));
-    hist_->setReadOnly(true);
-    l->addWidget(hist_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* print = button(QStringLiteral("Button29"), QStringLiteral("Print"), pHist_->body());
-    QPushButton* clear = button(QStringLiteral("Button46"), QStringLiteral("Clear Hist"), pHist_->body());
-    buttons->addWidget(print);
-    buttons->addWidget(clear);
-    l->addLayout(buttons);
-    connect(print, &QPushButton::clicked, this, [this] {
-      QPrinter printer;
-      QPrintDialog dialog(&printer, this);
-      if (dialog.exec() == QDialog::Accepted) printHist(printer);
-    });
-    connect(clear, &QPushButton::clicked, hist_, &QTextEdit::clear);
-  }
+  history_ = fillBody(pHist_, new HistoryPanel(pHist_->body()));
+  connect(history_, &HistoryPanel::printRequested, this, [this] {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) printHist(printer);
+  });
 
   // Planning setup: the planner's options, read by every run. Its " ? " and "X"
   // are Label61 and Button25.
@@ -506,105 +525,30 @@ void TMainForm::buildPanels() {
   // About.
   panel2_ = new PanelFrame(QStringLiteral("Panel2"), QStringLiteral("About"), desk);
   panel2_->addCloseButton(QStringLiteral("Panel3"), QStringLiteral("X"));
-  {
-    auto* l = new QVBoxLayout(panel2_->body());
-    l->setContentsMargins(18, 14, 18, 16);
-    auto* word = new QLabel(QStringLiteral("Quorvel"), panel2_->body());
-    QFont f = word->font();
-    f.setPointSizeF(f.pointSizeF() * 3);
-    f.setBold(true);
-    word->setFont(f);
-    setTextColour(word, QColor(22, 64, 122));
-    word->setAlignment(Qt::AlignHCenter);
-    l->addWidget(word);
-    auto* sub = new QLabel(QStringLiteral("Case-Based Planning System"), panel2_->body());
-    sub->setAlignment(Qt::AlignHCenter);
-    l->addWidget(sub);
-    auto* version =
-        new QLabel(QStringLiteral("Version %1 (%2)")
-                       .arg(QStringLiteral(QUORVEL_VERSION), QStringLiteral(QUORVEL_GIT_REVISION)),
-                   panel2_->body());
-    version->setAlignment(Qt::AlignHCenter);
-    l->addWidget(version);
-    auto* notice = readOnlyMemo(QStringLiteral("AboutNotice"), panel2_->body());
-    notice->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    notice->setPlainText(QStringLiteral(
-        "Quorvel plans in classical planning domains written in PDDL (STRIPS with typing).\n\n"
-        "It plans generatively with a forward heuristic search, or from case bases of stored plans "
-        "that it retrieves by similarity and completes with the same search. It builds case bases "
-        "by seeding, keeps them small with competence models, and compares methods in batch tests.\n\n"
-        "This program is provided as is, without warranty of any kind."));
-    l->addWidget(notice, 1);
-  }
+  fillBody(panel2_, new AboutPanel(panel2_->body()));
 
   // Domain features.
   panel1_ = new PanelFrame(QStringLiteral("Panel1"), QStringLiteral("Domain Features"), desk);
   panel1_->addCloseButton(QStringLiteral("Button10"), QStringLiteral("x"));
-  {
-    auto* l = new QGridLayout(panel1_->body());
-    l->setContentsMargins(10, 8, 10, 10);
-    actList_ = new QListWidget(panel1_->body());
-    actList_->setObjectName(QStringLiteral("ActList"));
-    actList_->setToolTip(QStringLiteral("Click an action to see its schema"));
-    groupList_ = new QComboBox(panel1_->body());
-    groupList_->setObjectName(QStringLiteral("GroupList"));
-    groupList_->setToolTip(QStringLiteral("Choose a type to see its objects"));
-    predList_ = new QListWidget(panel1_->body());
-    predList_->setObjectName(QStringLiteral("PredList"));
-    l->addWidget(smallHeading(QStringLiteral("Actions"), panel1_->body()), 0, 0);
-    l->addWidget(actList_, 1, 0, 2, 1);
-    l->addWidget(smallHeading(QStringLiteral("Object Groups"), panel1_->body()), 0, 1);
-    l->addWidget(groupList_, 1, 1);
-    l->addWidget(smallHeading(QStringLiteral("Predicates"), panel1_->body()), 0, 2);
-    l->addWidget(predList_, 1, 2, 2, 1);
-    l->setRowStretch(2, 1);
-    connect(actList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { onActionClicked(actList_->row(item)); });
-    connect(groupList_, &QComboBox::activated, this, &TMainForm::onGroupChosen);
-  }
+  features_ = fillBody(panel1_, new DomainFeaturesPanel(panel1_->body()));
+  connect(features_, &DomainFeaturesPanel::actionClicked, this, &TMainForm::onActionClicked);
+  connect(features_, &DomainFeaturesPanel::groupChosen, this, &TMainForm::onGroupChosen);
 
   // Object group.
   panel19_ = new PanelFrame(QStringLiteral("Panel19"), QString(), desk);
   panel19_->titleLabel()->setObjectName(QStringLiteral("Label68"));
-  {
-    auto* l = new QVBoxLayout(panel19_->body());
-    l->setContentsMargins(10, 8, 10, 10);
-    memo5_ = readOnlyMemo(QStringLiteral("Memo5"), panel19_->body());
-    l->addWidget(memo5_, 1);
-    QPushButton* close = button(QStringLiteral("Button40"), QStringLiteral("Close"), panel19_->body());
-    l->addWidget(close, 0, Qt::AlignRight);
-    connect(close, &QPushButton::clicked, panel19_, &QWidget::hide);
-  }
+  objectGroup_ = fillBody(panel19_, new ObjectGroupPanel(panel19_->body()));
+  connect(objectGroup_, &ObjectGroupPanel::closeRequested, panel19_, &QWidget::hide);
 
   // The save panel.
   panel18_ = new PanelFrame(QStringLiteral("Panel18"), QString(), desk);
   panel18_->titleLabel()->setObjectName(QStringLiteral("Label58"));
-  {
-    auto* l = new QVBoxLayout(panel18_->body());
-    l->setContentsMargins(12, 10, 12, 12);
-    l->addWidget(smallHeading(QStringLiteral("File name"), panel18_->body()));
-    edit20_ = new QLineEdit(panel18_->body());
-    edit20_->setObjectName(QStringLiteral("Edit20"));
-    l->addWidget(edit20_);
-    checkBox12_ = new QCheckBox(QStringLiteral("Save as Extensible Case-Base"), panel18_->body());
-    checkBox12_->setObjectName(QStringLiteral("CheckBox12"));
-    l->addWidget(checkBox12_);
-    l->addWidget(smallHeading(QStringLiteral("Folder"), panel18_->body()));
-    saveFolder_ = new FileBrowser(programFolder_, false, panel18_->body());
-    l->addWidget(saveFolder_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* ok = button(QStringLiteral("Button42"), QStringLiteral("OK"), panel18_->body());
-    QPushButton* cancel = button(QStringLiteral("Button36"), QStringLiteral("Cancel"), panel18_->body());
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    l->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &TMainForm::onSaveOk);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-      ws_->savePanel.cancel();
-      panel18_->hide();
-    });
-  }
+  fileSave_ = fillBody(panel18_, new FileSavePanel(programFolder_, panel18_->body()));
+  connect(fileSave_, &FileSavePanel::okClicked, this, &TMainForm::onSaveOk);
+  connect(fileSave_, &FileSavePanel::cancelClicked, this, [this] {
+    ws_->savePanel.cancel();
+    panel18_->hide();
+  });
 
   // The preprocessing sign.
   sign_ = new QFrame(desk);
@@ -649,6 +593,13 @@ void TMainForm::placePanels() {
   panel19_->setGeometry(features + 6, 12, w - features - 18, static_cast<int>(h * 0.6));
   centred(panel18_, 500, 480);
   centred(sign_, 620, 150);
+  // The progress strip sits at the foot of the column beside the planning panel,
+  // below the problem panel, so that it covers neither "Run" nor the problem.
+  if (progressPanel_) {
+    const int ph = progressPanel_->sizeHint().height();
+    const int left = std::min(12 + planningWidth + 12, std::max(12, w - 330));
+    progressPanel_->setGeometry(left, h - ph - 12, w - left - 18, ph);
+  }
 }
 
 void TMainForm::changeEvent(QEvent* e) {
@@ -660,22 +611,29 @@ void TMainForm::refreshOnActivation() {
   // A message box shown during the refresh (a preprocessing error, say) takes the
   // activation away and gives it back: that must not start a second refresh.
   if (refreshing_) return;
+  if (runner_->busy()) {
+    refreshAgain_ = true;
+    return;
+  }
   refreshing_ = true;
-  const ActivationView v = activationRefresh(*ws_, memory_);
-  applyView(v);
-  refreshing_ = false;
+  if (!ws_->grounding.propagationPending && ws_->grounding.preprocessDone) {
+    applyView(activationRefresh(*ws_, memory_));
+    refreshing_ = false;
+    return;
+  }
+  const bool started = runner_->startFor<ActivationView>(
+      tr("Preprocessing"), [this](const CancelToken&) { return activationRefresh(*ws_, memory_); },
+      [this](ActivationView v, bool) {
+        applyView(v);
+        refreshing_ = false;
+      });
+  if (!started) refreshing_ = false;
 }
 
 void TMainForm::applyView(const ActivationView& v) {
   if (v.domainListsRefreshed) {
     setWindowTitle(qs(v.caption));
-    actList_->clear();
-    for (const auto& a : v.actList) actList_->addItem(qs(a));
-    const QSignalBlocker block(groupList_);
-    groupList_->clear();
-    for (const auto& g : v.groupList) groupList_->addItem(qs(g));
-    predList_->clear();
-    for (const auto& p : v.predList) predList_->addItem(qs(p));
+    features_->showDomain(v.actList, v.groupList, v.predList);
   }
   setMemoLines(memo12_, ws_->grounding.report);
   alpred_->clear();
@@ -709,10 +667,8 @@ void TMainForm::refreshStatusPanel() {
   row(luzRelat_, statRelat_, view.relationRow);
   row(luzProblem_, statProblem_, view.problemRow);
   row(luzCB_, statCB_, view.caseBaseRow);
-  probName_->setText(qs(view.ProbName.caption));
-  setTextColour(probName_, colourOf(view.ProbName.colour));
-  setMemoLines(d0_, ws.problem.initialMemo);
-  setMemoLines(mf_, ws.problem.goalMemo);
+  problem_->showProblem(qs(view.ProbName.caption), colourOf(view.ProbName.colour), ws.problem.initialMemo,
+                        ws.problem.goalMemo);
 }
 
 void TMainForm::showPreprocessingSign(bool on) {
@@ -720,8 +676,6 @@ void TMainForm::showPreprocessingSign(bool on) {
     sign_->show();
     sign_->raise();
     ++signShows_;
-    // Nothing returns to the event loop during preprocessing: paint now.
-    repaint();
   } else {
     sign_->hide();
   }
@@ -737,7 +691,7 @@ bool TMainForm::showHelp(const QString& fileName) {
 
 void TMainForm::printHist(QPrinter& printer) {
   printer.setDocName(QStringLiteral("Hist Report"));
-  hist_->document()->print(&printer);
+  history_->report()->document()->print(&printer);
 }
 
 void TMainForm::openPlanningPanel() {
@@ -767,33 +721,28 @@ void TMainForm::onPlanningFinished(bool saveWanted) {
 
 void TMainForm::onActionClicked(int row) {
   if (row < 0) return;
-  {
-    const QSignalBlocker block(groupList_);
-    if (groupList_->count() > 0) groupList_->setCurrentIndex(0);
-  }
-  predList_->clearSelection();
+  features_->resetAfterAction();
   const std::string text = loadedActionText(ws_->domain.model, row + 1);
   if (!text.empty()) messages_.show(text);
 }
 
 void TMainForm::onGroupChosen(int index) {
-  actList_->clearSelection();
-  predList_->clearSelection();
+  features_->clearListSelections();
   if (index < 0) return;
-  if (index == 0 && groupList_->itemText(0) == QLatin1String("[none]")) {
+  if (index == 0 && features_->groupText(0) == QLatin1String("[none]")) {
     pHist_->hide();
     pState_->hide();
     pStateS_->hide();
     return;
   }
   const ObjectGroupView group = objectGroup(ws_->grounding.tables, index);
-  panel19_->titleLabel()->setText(group.title.empty() ? groupList_->itemText(index) : qs(group.title));
-  setMemoLines(memo5_, group.lines);
-  setTextColour(memo5_, colourOf(group.colour));
+  panel19_->titleLabel()->setText(group.title.empty() ? features_->groupText(index) : qs(group.title));
+  objectGroup_->showGroup(group.lines, colourOf(group.colour));
   panel19_->showInFront();
 }
 
 bool TMainForm::loadFiles(const fs::path& domainFile, const fs::path& problemFile) {
+  if (runner_->busy()) return false;
   const StagedDomain domain = chooseDomainFile(*ws_, domainFile);
   if (!domain.loadEnabled) return false;
   commitDomain(*ws_, domain, domain.nameEdit, domain.constantLines);
@@ -815,7 +764,7 @@ void TMainForm::openSaveMode(SaveMode mode) {
   panel = SavePanel{};
   panel.visible = true;
   panel.mode = mode;
-  panel.folder = saveFolder_->folder().string();
+  panel.folder = fileSave_->folder().string();
   const StatusPanelView view = statusPanel(*ws_);
   if (mode == SaveMode::Relation) {
     const std::string& caption = view.relationRow.caption;
@@ -834,20 +783,16 @@ void TMainForm::openSaveMode(SaveMode mode) {
 void TMainForm::showSavePanel() {
   const SavePanel& panel = ws_->savePanel;
   panel18_->titleLabel()->setText(qs(panel.title()));
-  edit20_->setText(qs(panel.fileName));
-  if (!panel.folder.empty()) saveFolder_->setFolder(panel.folder);
-  checkBox12_->setVisible(panel.extensibleVisible);
-  checkBox12_->setEnabled(panel.extensibleEnabled);
-  checkBox12_->setChecked(panel.extensibleChecked);
   panel18_->showInFront();
-  edit20_->setFocus();
+  fileSave_->present(qs(panel.fileName), panel.folder, panel.extensibleVisible, panel.extensibleEnabled,
+                     panel.extensibleChecked);
 }
 
 void TMainForm::onSaveOk() {
   SavePanel& panel = ws_->savePanel;
-  panel.fileName = edit20_->text().toStdString();
-  panel.folder = saveFolder_->folder().string();
-  panel.extensibleChecked = checkBox12_->isChecked();
+  panel.fileName = fileSave_->fileName().toStdString();
+  panel.folder = fileSave_->folder().string();
+  panel.extensibleChecked = fileSave_->extensibleChecked();
   ws_->CurrentFilePath = panel.fileName;
   if (panel.mode == SaveMode::Solution) {
     saveSolution(*ws_);

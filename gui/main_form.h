@@ -31,9 +31,16 @@ namespace quorvel {
 
 class ClickLabel;
 class CommandPictureWidget;
+class CommandProgressPanel;
+class CommandRunner;
+class DomainFeaturesPanel;
 class FileBrowser;
+class FileSavePanel;
+class HistoryPanel;
+class ObjectGroupPanel;
 class PanelFrame;
 class PlanningSetupPanel;
+class ProblemPanel;
 class StatusLight;
 class THW;
 class TLoadDomain;
@@ -64,8 +71,13 @@ class TMainForm final : public QMainWindow {
   TLoadDomain* loadDomainDialog() const { return loadDomain_; }
   TLoadProb* loadProbDialog() const { return loadProb_; }
   THW* helpWindow() const { return help_; }
+  // Runs the long commands (preprocessing, planning) off the GUI thread.
+  CommandRunner* commandRunner() const { return runner_.get(); }
 
   // The activation refresh, applied to the window. Runs on every activation.
+  // When deferred work (propagation, preprocessing) is pending, it runs on the
+  // command runner and the view is applied when it is done; a refresh asked for
+  // while a command runs follows that command.
   void refreshOnActivation();
   // Shows the status rows, ProbName and the problem memos as the workspace holds them.
   void refreshStatusPanel();
@@ -105,6 +117,7 @@ class TMainForm final : public QMainWindow {
   void buildPanels();
   void placePanels();
   void applyView(const ActivationView& v);
+  void guardWhileBusy();
   void setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state);
   void notAvailable(const QString& what);
   void showPreprocessingSign(bool on);
@@ -122,10 +135,13 @@ class TMainForm final : public QMainWindow {
   WidgetProgress progress_;
   SystemClock clock_;
   MersenneRandom random_;
+  // What the workspace's commands talk to, from whichever thread they run on.
+  GuiThreadPorts threadPorts_;
   std::unique_ptr<Workspace> ws_;
   std::filesystem::path programFolder_;
   std::function<MemoryStatus()> memory_;
   bool refreshing_ = false;
+  bool refreshAgain_ = false;
   int signShows_ = 0;
 
   QWidget* desk_ = nullptr;
@@ -159,30 +175,27 @@ class TMainForm final : public QMainWindow {
   PlanningExecutionPanel* exec_ = nullptr;
   PanelFrame* pState_ = nullptr;
   QFrame* pStateS_ = nullptr;
-  QLabel* probName_ = nullptr;
-  QPlainTextEdit* d0_ = nullptr;
-  QPlainTextEdit* mf_ = nullptr;
+  ProblemPanel* problem_ = nullptr;
   PanelFrame* pHist_ = nullptr;
-  QTextEdit* hist_ = nullptr;
+  HistoryPanel* history_ = nullptr;
   PanelFrame* panel17_ = nullptr;
   PlanningSetupPanel* setup_ = nullptr;
   PanelFrame* panel20_ = nullptr;
   PanelFrame* panel2_ = nullptr;
   PanelFrame* panel1_ = nullptr;
-  QListWidget* actList_ = nullptr;
-  QComboBox* groupList_ = nullptr;
-  QListWidget* predList_ = nullptr;
+  DomainFeaturesPanel* features_ = nullptr;
   PanelFrame* panel19_ = nullptr;
-  QPlainTextEdit* memo5_ = nullptr;
+  ObjectGroupPanel* objectGroup_ = nullptr;
   PanelFrame* panel18_ = nullptr;
-  QLineEdit* edit20_ = nullptr;
-  QCheckBox* checkBox12_ = nullptr;
-  FileBrowser* saveFolder_ = nullptr;
+  FileSavePanel* fileSave_ = nullptr;
   QFrame* sign_ = nullptr;
   // Windows.
   TLoadProb* loadProb_ = nullptr;
   TLoadDomain* loadDomain_ = nullptr;
   THW* help_ = nullptr;
+  CommandProgressPanel* progressPanel_ = nullptr;
+  // Last, so that it goes first: a running command still uses the workspace.
+  std::unique_ptr<CommandRunner> runner_;
 };
 
 }  // namespace quorvel

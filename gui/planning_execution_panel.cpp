@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "command_runner.h"
 #include "numeric_edit.h"
 #include "panel_frame.h"
 #include "radio_group.h"
@@ -343,16 +344,35 @@ void PlanningExecutionPanel::repeatAutomaticallyClicked(bool on) {
   showSettings();
 }
 
+QList<QWidget*> PlanningExecutionPanel::workspaceControls() const {
+  QList<QWidget*> controls{type_, monitor_, squire_, cbpDetails_, similarity_, estimateButton_, runButton_};
+  controls << repeatTimes_->parentWidget();
+  return controls;
+}
+
 void PlanningExecutionPanel::run() {
   // A message box of the run runs an event loop; a second click must not start a
   // second run inside the first.
   if (busy_) return;
   busy_ = true;
-  const auto done = qScopeGuard([this] { busy_ = false; });
-  const RunOutcome outcome = runPlanning(ws_, hooks_);
-  showResults();
-  const bool saveWanted = presentRun(ws_, outcome);
-  emit runFinished(outcome.completed, saveWanted);
+  if (!runner_) {
+    const auto done = qScopeGuard([this] { busy_ = false; });
+    const RunOutcome outcome = runPlanning(ws_, hooks_);
+    showResults();
+    const bool saveWanted = presentRun(ws_, outcome);
+    emit runFinished(outcome.completed, saveWanted);
+    return;
+  }
+  const bool started = runner_->startFor<RunOutcome>(
+      tr("Planning"), [this, hooks = hooks_](const CancelToken&) { return runPlanning(ws_, hooks); },
+      [this](RunOutcome outcome, bool) {
+        busy_ = false;
+        showResults();
+        // A cancelled run changed nothing and presents nothing.
+        const bool saveWanted = outcome.cancelled ? false : presentRun(ws_, outcome);
+        emit runFinished(outcome.completed, saveWanted);
+      });
+  if (!started) busy_ = false;
 }
 
 void PlanningExecutionPanel::estimate() {

@@ -25,6 +25,7 @@ class QPushButton;
 namespace quorvel {
 
 class ClickLabel;
+class CommandRunner;
 class PanelFrame;
 class RadioGroup;
 class Workspace;
@@ -40,6 +41,13 @@ class PlanningExecutionPanel final : public QWidget {
   void showSettings();
   // Shows what the last command left: Label36, Label40, Label7 and the monitor.
   void showResults();
+
+  // "Run" goes through `runner` when one is set (the main window's); without one
+  // it runs on the calling thread.
+  void setRunner(CommandRunner* runner) { runner_ = runner; }
+  // The controls that write the workspace or start a command: none of them may act
+  // while a command runs.
+  QList<QWidget*> workspaceControls() const;
 
   void run();       // "Run" (Button31)
   void estimate();  // "Estimate" (Panel16)
@@ -67,6 +75,7 @@ class PlanningExecutionPanel final : public QWidget {
   Workspace& ws_;
   PanelFrame* frame_;
   RunHooks hooks_;
+  CommandRunner* runner_ = nullptr;
   bool busy_ = false;
 
   RadioGroup* type_;

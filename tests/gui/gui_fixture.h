@@ -6,6 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "command_runner.h"
+#include "main_form.h"
+
 namespace quorvel::testing {
 
 // Blocks world with four operators; untyped.
@@ -42,6 +45,10 @@ inline constexpr const char* kTypedDomain = R"((define (domain my world)
   (:action unload :parameters (?v - vehicle ?p - package)
     :precondition (and (at ?v ?p)) :effect (and (not (at ?v ?p)))))
 )";
+
+// Long commands (preprocessing on activation, a planning run) go through the
+// window's command runner: this waits until the last one has presented its result.
+inline bool waitForCommands(TMainForm& form) { return form.commandRunner()->waitUntilIdle(); }
 
 class ProgramFolder {
  public:

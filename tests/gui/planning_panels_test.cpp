@@ -432,7 +432,10 @@ class PlanningWorkbenchTest : public QObject {
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
   }
   void clickItem(const char* group, int index) { click(find<RadioGroup>(group)->button(index)); }
-  void run() { QTest::mouseClick(find<QPushButton>("Button31", "Panel15"), Qt::LeftButton); }
+  void run() {
+    QTest::mouseClick(find<QPushButton>("Button31", "Panel15"), Qt::LeftButton);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
+  }
   std::vector<std::string> monitorLines() {
     const QStringList lines = find<QPlainTextEdit>("visualmin")->toPlainText().split(QLatin1Char('\n'));
     std::vector<std::string> out;
@@ -446,6 +449,7 @@ class PlanningWorkbenchTest : public QObject {
     QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "domain.pddl",
                             folder->path() / "PROBLEMS" / "BLOCKS" / problem));
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     auto* image4 = find<QWidget>("Image4");
     QTest::mouseClick(image4, Qt::LeftButton, {}, image4->rect().center());
     QVERIFY(visible("Panel15"));
@@ -484,6 +488,7 @@ class PlanningWorkbenchTest : public QObject {
     QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "domain.pddl",
                             folder->path() / "PROBLEMS" / "BLOCKS" / "blocks-04.pddl"));
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
 
     // Planning Setup: a hash key of 7 and "Try all groups"; neither changes the plan.
     QTest::mouseClick(find<QLabel>("Label47"), Qt::LeftButton);
@@ -617,6 +622,7 @@ class PlanningWorkbenchTest : public QObject {
     // "None" in the problem dialog; the planning panel stays open.
     form->loadProbDialog()->none();
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(visible("Panel15"));
     plan150ms();
     messages.answers = {Answer::No};
@@ -736,6 +742,7 @@ class PlanningCatchUpTest : public QObject {
     QVERIFY(form.loadFiles(folder.path() / "DOMAINS" / "domain.pddl",
                            folder.path() / "PROBLEMS" / "BLOCKS" / "blocks-04.pddl"));
     form.refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(form));
     form.openPlanningPanel();
     form.planningPanel()->setRunHooks(RunHooks{[&clock] { clock.advance(150); }});
     QStringList seen;
@@ -745,6 +752,7 @@ class PlanningCatchUpTest : public QObject {
            << panel->findChild<QLabel*>(QStringLiteral("Label40"))->text();
     };
     form.planningPanel()->run();
+    QVERIFY(quorvel::testing::waitForCommands(form));
     // The result message, then the question.
     QCOMPARE(seen, (QStringList{"5", "150", "5", "150"}));
   }

@@ -192,6 +192,7 @@ class LoadDialogsTest : public QObject {
     QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl",
                             folder->path() / "PROBLEMS" / "BLOCKS" / "blocks-3.pddl"));
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(find<CommandPictureWidget>(form.get(), "Image4")->isAvailable());
     TLoadProb* p = problemDialog();
     p->show();
@@ -203,6 +204,7 @@ class LoadDialogsTest : public QObject {
     QCOMPARE(find<StatusLight>(form.get(), "LuzProblem")->brushColour(), QColor(0, 128, 0));
     QCOMPARE(find<QLabel>(form.get(), "ProbName")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(!find<CommandPictureWidget>(form.get(), "Image4")->isAvailable());
     // The ground tables of the previous problem stay.
     QVERIFY(form->workspace().grounding.ground.factCount() > 0);

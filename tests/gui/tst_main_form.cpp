@@ -112,6 +112,7 @@ class MainFormTest : public QObject {
 
   void atStartOnlyDomainAndRelationLoadAct() {
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(enabled("Button11"));
     QVERIFY(enabled("Button43"));
     for (const char* b : {"Button26", "Button19", "Button48", "Button41", "Button7", "Button1", "Button53"})
@@ -188,6 +189,7 @@ class MainFormTest : public QObject {
 
     // Another activation does not preprocess again.
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QCOMPARE(form->preprocessingSignShows(), 1);
 
     // Planning opens the execution panel with the problem panel.
@@ -213,6 +215,7 @@ class MainFormTest : public QObject {
     folder->write("DOMAINS/world.pddl", quorvel::testing::kTypedDomain);
     QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "world.pddl", {}));
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QTest::mouseClick(find<QPushButton>("Button2"), Qt::LeftButton);
     QVERIFY(find<QWidget>("Panel1")->isVisible());
     auto* groups = find<QComboBox>("GroupList");
@@ -248,6 +251,7 @@ class MainFormTest : public QObject {
     QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl",
                             folder->path() / "PROBLEMS" / "BLOCKS" / "blocks-3.pddl"));
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     auto* groups = find<QComboBox>("GroupList");
     emit groups->activated(1);
     QCOMPARE(find<QLabel>("Label68")->text(), QStringLiteral("OBJECTS"));
@@ -362,6 +366,7 @@ class MainFormTest : public QObject {
     // The relation save panel, opened as its button would.
     form->workspace().relation = RelationSlot{RelationState::Loaded, "rel.rsd"};
     form->refreshOnActivation();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(enabled("Button41"));
     QTest::mouseClick(find<QPushButton>("Button41"), Qt::LeftButton);
     auto* panel = find<QWidget>("Panel18");

@@ -1,0 +1,18 @@
+#include "about_panel.h"
+
+#include "form_style.h"
+#include "ui_about_panel.h"
+
+namespace quorvel {
+
+AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::AboutPanel>()) {
+  ui_->setupUi(this);
+  scaleFont(ui_->nameLabel, 3, true);
+  setTextColour(ui_->nameLabel, QColor(22, 64, 122));
+  ui_->versionLabel->setText(QStringLiteral("Version %1 (%2)")
+                                 .arg(QStringLiteral(QUORVEL_VERSION), QStringLiteral(QUORVEL_GIT_REVISION)));
+}
+
+AboutPanel::~AboutPanel() = default;
+
+}  // namespace quorvel

@@ -432,7 +432,8 @@ void appendList(std::string& out, const std::vector<int>& codes, const std::vect
 }  // namespace
 
 CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& loadedDomainName,
-                                    Messages& messages) {
+                                    Messages& messages, std::optional<Answer> otherDomain,
+                                    std::optional<PendingQuestion>& pending) {
   CaseBasePreview p;
   const std::vector<std::string> lines = splitLines(text);
   std::size_t at = 0;
@@ -440,9 +441,13 @@ CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& lo
     p.domain = lines[0].substr(std::string(kDomainMarker).size());
     at = 1;
   }
-  if (p.domain != kDomainNotDefined && !equalsIgnoreCase(p.domain, loadedDomainName) &&
-      messages.ask(kOtherCaseBaseDomainQuestion, Question::YesNo) != Answer::Yes)
-    return p;
+  if (p.domain != kDomainNotDefined && !equalsIgnoreCase(p.domain, loadedDomainName)) {
+    if (!otherDomain) {
+      pending = PendingQuestion{kOtherCaseBaseDomainQuestion, Question::YesNo};
+      return p;
+    }
+    if (*otherDomain != Answer::Yes) return p;
+  }
   // Where the reader takes the first line for a domain line, so does the count.
   if (at == 0 && !lines.empty() && lines[0].find("##") != std::string::npos && !sectionEnd(lines[0])) at = 1;
   for (; at < lines.size() && !sectionEnd(lines[at]); ++at)
@@ -462,6 +467,26 @@ CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& lo
   return p;
 }
 
+CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& loadedDomainName,
+                                    Messages& messages) {
+  return askPending(messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
+    return previewCaseBaseText(text, loadedDomainName, messages, a, q);
+  });
+}
+
+CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std::string& loadedDomainName,
+                                    Messages& messages, std::optional<Answer> otherDomain,
+                                    std::optional<PendingQuestion>& pending) {
+  const auto text = readWholeFile(path);
+  if (!text) {
+    messages.show(unreadableMessage(path));
+    CaseBasePreview p;
+    p.unreadable = true;
+    return p;
+  }
+  return previewCaseBaseText(*text, loadedDomainName, messages, otherDomain, pending);
+}
+
 CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std::string& loadedDomainName,
                                     Messages& messages) {
   const auto text = readWholeFile(path);
@@ -471,7 +496,9 @@ CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std
     p.unreadable = true;
     return p;
   }
-  return previewCaseBaseText(*text, loadedDomainName, messages);
+  return askPending(messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
+    return previewCaseBaseText(*text, loadedDomainName, messages, a, q);
+  });
 }
 
 CaseBaseLoadResult loadCaseBaseText(std::string_view text, const DomainModel& domain,

@@ -22,6 +22,7 @@
 // phase announced by its gauge's caption as the label (kGauge... below).
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,7 +66,15 @@ struct CaseBasePreview {
 };
 
 // The preview of a file's text. A domain that differs (ignoring case) from the loaded
-// domain's name asks kOtherCaseBaseDomainQuestion; No stops the preview with "Load" off.
+// domain's name needs the answer to kOtherCaseBaseDomainQuestion: without one the
+// preview stops with the question pending, and No stops it with "Load" off.
+CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& loadedDomainName,
+                                    Messages& messages, std::optional<Answer> otherDomain,
+                                    std::optional<PendingQuestion>& pending);
+CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std::string& loadedDomainName,
+                                    Messages& messages, std::optional<Answer> otherDomain,
+                                    std::optional<PendingQuestion>& pending);
+// The same, asking the question through messages.
 CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& loadedDomainName,
                                     Messages& messages);
 CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std::string& loadedDomainName,

@@ -99,6 +99,7 @@ struct PlanningExecution {
   // GroupBox4 "Details of the CBP".
   std::string retrievedCases = "5";                 // Edit23 "Num of Retrieved Cases"
   std::string casesToConsider = "100";              // Edit24 "Cases to consider in Searching"
+  std::string casesTotal = "Total: ";               // Label53, the loaded case base's count
   bool useFootprint = true;                         // CheckBox8 "Use Footprint"
   bool useRelatedSet = true;                        // CheckBox14 "Use Related Set"
   SimilarityRule similarity = SimilarityRule::Adg;  // RadioGroup4

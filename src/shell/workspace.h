@@ -23,9 +23,11 @@
 // windows disable every other command meanwhile), and a command that is cancelled
 // returns before it changes any part.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "casebase/case_base.h"
 #include "pddl/model.h"
 #include "ports/ports.h"
 #include "shell/planning_settings.h"
@@ -90,10 +92,23 @@ struct RelationSlot {
   bool loaded() const { return state == RelationState::Loaded; }
 };
 
+// The case base and its panels. `base` is null exactly when no case base is held;
+// CaseCount is its case count (0 without one).
 struct CaseBaseSlot {
   CaseBaseState state = CaseBaseState::None;
   std::string caption;  // the file name, or the name of an unsaved case base
   int CaseCount = 0;
+  std::unique_ptr<CaseBase> base;
+
+  // The competence panel (Panel24).
+  std::string similarityLimit = "1";         // Edit19 "Similarity Limit"
+  std::string maxCases = "100";              // Edit18 "Max No. Cases"
+  bool footprintEnabled = true;              // Button37 "Apply Footprint"
+  std::vector<std::string> conditionReport;  // Memo3
+
+  // The lines of a case-base file browsed in the investigation window ("old").
+  std::vector<std::string> browsedLines;
+
   bool loaded() const { return state != CaseBaseState::None; }
 };
 

@@ -1,13 +1,10 @@
 #include "help_window.h"
 
-#include <QLabel>
-#include <QTextEdit>
-#include <QVBoxLayout>
-
-#include "load_domain.h"
+#include "form_style.h"
 #include "ports/messages.h"
 #include "rtf_document.h"
 #include "shell/rtf_reader.h"
+#include "ui_help_window.h"
 
 namespace quorvel {
 
@@ -15,20 +12,17 @@ std::filesystem::path helpFilePath(const std::filesystem::path& programFolder, c
   return programFolder / "HELP" / name;
 }
 
-THW::THW(Messages& messages, QWidget* parent) : QWidget(parent, Qt::Window), messages_(messages) {
-  setObjectName(QStringLiteral("THW"));
-  setWindowTitle(QStringLiteral("Help Window"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 6, 8, 8);
-  layout->addWidget(dialogHeading(QStringLiteral("Help Files"), this));
-  view_ = new QTextEdit(this);
-  view_->setObjectName(QStringLiteral("RichEdit1"));
-  view_->setReadOnly(true);
-  view_->document()->setDocumentMargin(18);
-  layout->addWidget(view_);
-  resize(640, 720);
+THW::THW(Messages& messages, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::THW>()), messages_(messages) {
+  ui_->setupUi(this);
+  scaleFont(ui_->titleLabel, 1.5, true);
+  ui_->helpView->document()->setDocumentMargin(18);
   hide();
 }
+
+THW::~THW() = default;
+
+QTextEdit* THW::view() const { return ui_->helpView; }
 
 bool THW::showFile(const std::filesystem::path& path) {
   const RtfResult r = readRtfFile(path);
@@ -36,8 +30,8 @@ bool THW::showFile(const std::filesystem::path& path) {
     messages_.show(r.error);
     return false;
   }
-  fillTextDocument(r.document, *view_->document());
-  view_->moveCursor(QTextCursor::Start);
+  fillTextDocument(r.document, *ui_->helpView->document());
+  ui_->helpView->moveCursor(QTextCursor::Start);
   show();
   raise();
   activateWindow();

@@ -3,8 +3,13 @@
 // help file of the HELP folder below the program's folder.
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 
 class QTextEdit;
+
+namespace Ui {
+class THW;
+}
 
 namespace quorvel {
 
@@ -14,14 +19,15 @@ class THW final : public QWidget {
   Q_OBJECT
  public:
   THW(Messages& messages, QWidget* parent = nullptr);
+  ~THW() override;
   // Loads the file and shows the window in front. A file that cannot be opened or
   // read gives an error box and the window is not shown; returns false then.
   bool showFile(const std::filesystem::path& path);
-  QTextEdit* view() const { return view_; }
+  QTextEdit* view() const;
 
  private:
+  std::unique_ptr<Ui::THW> ui_;
   Messages& messages_;
-  QTextEdit* view_;
 };
 
 // The path of a help file: HELP/<name> below the program's folder.

@@ -1,14 +1,7 @@
 #include "load_domain.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "file_browser.h"
@@ -16,6 +9,7 @@
 #include "shell/status_panel.h"
 #include "shell/working_dirs.h"
 #include "shell/workspace.h"
+#include "ui_load_domain.h"
 
 namespace quorvel {
 
@@ -41,121 +35,43 @@ QLabel* dialogHeading(const QString& title, QWidget* parent) {
   return heading;
 }
 
-namespace {
-
-QPlainTextEdit* memo(const QString& name, QWidget* parent) {
-  auto* m = new QPlainTextEdit(parent);
-  m->setObjectName(name);
-  m->setLineWrapMode(QPlainTextEdit::NoWrap);
-  return m;
-}
-
-QWidget* captioned(const QString& caption, QWidget* content, QWidget* parent) {
-  auto* box = new QWidget(parent);
-  auto* l = new QVBoxLayout(box);
+FileBrowser* placeBrowser(QWidget* placeholder, const std::filesystem::path& programFolder) {
+  auto* l = new QVBoxLayout(placeholder);
   l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(2);
-  auto* label = new QLabel(caption, box);
-  QFont f = label->font();
-  f.setBold(true);
-  label->setFont(f);
-  l->addWidget(label);
-  l->addWidget(content, 1);
-  return box;
+  auto* browser = new FileBrowser(programFolder, true, placeholder);
+  l->addWidget(browser);
+  return browser;
 }
-
-}  // namespace
 
 TLoadDomain::TLoadDomain(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent)
-    : QDialog(parent), ws_(ws) {
-  setObjectName(QStringLiteral("TLoadDomain"));
-  setWindowTitle(QStringLiteral("LoadDomain"));
-  setModal(false);
+    : QDialog(parent), ui_(std::make_unique<Ui::TLoadDomain>()), ws_(ws) {
+  ui_->setupUi(this);
+  scaleFont(ui_->titleLabel, 1.5, true);
+  browser_ = placeBrowser(ui_->browserPlaceholder, programFolder);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->addWidget(dialogHeading(QStringLiteral("Load Domain"), this));
-  auto* top = new QHBoxLayout;
-  outer->addLayout(top, 1);
-
-  // Left: where the file is.
-  auto* left = new QVBoxLayout;
-  browser_ = new FileBrowser(programFolder, true, this);
-  left->addWidget(browser_, 1);
-  auto* maskRow = new QHBoxLayout;
-  mask_ = new QLineEdit(QStringLiteral("*.pddl"), this);
-  mask_->setObjectName(QStringLiteral("Edit5"));
-  auto* change = new QPushButton(QStringLiteral("Change"), this);
-  change->setObjectName(QStringLiteral("Button16"));
-  maskRow->addWidget(mask_, 1);
-  maskRow->addWidget(change);
-  left->addLayout(maskRow);
-  top->addLayout(left, 2);
-
-  // Right: what was read.
-  auto* right = new QGridLayout;
-  name_ = new QLineEdit(this);
-  name_->setObjectName(QStringLiteral("Edit1"));
-  right->addWidget(captioned(QStringLiteral("Domain Name"), name_, this), 0, 0);
-
-  auto* req = new QGroupBox(QStringLiteral("  Requirements  "), this);
-  req->setObjectName(QStringLiteral("GroupBox1"));
-  auto* reqLayout = new QHBoxLayout(req);
-  strips_ = new QCheckBox(QStringLiteral("Strips Actions"), req);
-  strips_->setObjectName(QStringLiteral("CheckBox1"));
-  adl_ = new QCheckBox(QStringLiteral("ADL Actions"), req);
-  adl_->setObjectName(QStringLiteral("CheckBox2"));
-  typed_ = new QCheckBox(QStringLiteral("Typed Domain"), req);
-  typed_->setObjectName(QStringLiteral("CheckBox3"));
-  reqLayout->addWidget(strips_);
-  reqLayout->addWidget(adl_);
-  reqLayout->addWidget(typed_);
-  right->addWidget(req, 0, 1);
-
-  types_ = memo(QStringLiteral("Memo1"), this);
-  constants_ = memo(QStringLiteral("Memo3"), this);
-  predicates_ = memo(QStringLiteral("Memo2"), this);
-  actions_ = new QListWidget(this);
-  actions_->setObjectName(QStringLiteral("ListBox1"));
-  actions_->setToolTip(QStringLiteral("Click an action to see its schema"));
-  right->addWidget(captioned(QStringLiteral("Types"), types_, this), 1, 0);
-  right->addWidget(captioned(QStringLiteral("Constants"), constants_, this), 1, 1);
-  right->addWidget(captioned(QStringLiteral("Predicates"), predicates_, this), 2, 0);
-  right->addWidget(captioned(QStringLiteral("Actions"), actions_, this), 2, 1);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  load_ = new QPushButton(QStringLiteral("Load"), this);
-  load_->setObjectName(QStringLiteral("Button2"));
-  load_->setEnabled(false);
-  load_->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("Button1"));
-  buttons->addWidget(load_);
-  buttons->addWidget(cancel);
-  right->addLayout(buttons, 3, 0, 1, 2);
-  right->setRowStretch(1, 1);
-  right->setRowStretch(2, 1);
-  top->addLayout(right, 5);
-
-  connect(change, &QPushButton::clicked, this, [this] { browser_->setMask(mask_->text()); });
+  connect(ui_->changeButton, &QPushButton::clicked, this,
+          [this] { browser_->setMask(ui_->maskEdit->text()); });
   connect(browser_, &FileBrowser::fileChosen, this,
           [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
-  connect(actions_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { showStagedAction(actions_->row(item)); });
-  connect(load_, &QPushButton::clicked, this, &TLoadDomain::load);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+  connect(ui_->actionsList, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { showStagedAction(ui_->actionsList->row(item)); });
+  connect(ui_->loadButton, &QPushButton::clicked, this, &TLoadDomain::load);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::close);
 
-  browser_->setMask(mask_->text());
+  browser_->setMask(ui_->maskEdit->text());
   // The dialog opens in the domains folder.
   browser_->setFolder(
       resolveWorkingDir(programFolder, "domains", statusPanel(ws_).domainRow.caption, browser_->folder())
           .folder);
-  resize(980, 600);
 }
+
+TLoadDomain::~TLoadDomain() = default;
+
+QPushButton* TLoadDomain::loadButton() const { return ui_->loadButton; }
 
 void TLoadDomain::chooseFile(const std::filesystem::path& file) {
   // Clear first, so that a refused file never leaves the previous file's tables on show.
-  load_->setEnabled(false);
+  ui_->loadButton->setEnabled(false);
   staged_ = StagedDomain{};
   showStaged();
   staged_ = chooseDomainFile(ws_, file);
@@ -163,16 +79,16 @@ void TLoadDomain::chooseFile(const std::filesystem::path& file) {
 }
 
 void TLoadDomain::showStaged() {
-  name_->setText(QString::fromStdString(staged_.nameEdit));
-  strips_->setChecked(staged_.strips);
-  adl_->setChecked(staged_.adl);
-  typed_->setChecked(staged_.typedDomain);
-  setMemoLines(types_, staged_.typeLines);
-  setMemoLines(constants_, staged_.constantLines);
-  setMemoLines(predicates_, staged_.predicateLines);
-  actions_->clear();
-  for (const auto& a : staged_.actionNames) actions_->addItem(QString::fromStdString(a));
-  load_->setEnabled(staged_.loadEnabled);
+  ui_->nameEdit->setText(QString::fromStdString(staged_.nameEdit));
+  ui_->stripsCheck->setChecked(staged_.strips);
+  ui_->adlCheck->setChecked(staged_.adl);
+  ui_->typedCheck->setChecked(staged_.typedDomain);
+  setMemoLines(ui_->typesMemo, staged_.typeLines);
+  setMemoLines(ui_->constantsMemo, staged_.constantLines);
+  setMemoLines(ui_->predicatesMemo, staged_.predicateLines);
+  ui_->actionsList->clear();
+  for (const auto& a : staged_.actionNames) ui_->actionsList->addItem(QString::fromStdString(a));
+  ui_->loadButton->setEnabled(staged_.loadEnabled);
 }
 
 void TLoadDomain::showStagedAction(int row) {
@@ -183,7 +99,7 @@ void TLoadDomain::showStagedAction(int row) {
 
 void TLoadDomain::load() {
   if (!staged_.loadEnabled) return;
-  commitDomain(ws_, staged_, name_->text().toStdString(), memoLines(constants_));
+  commitDomain(ws_, staged_, ui_->nameEdit->text().toStdString(), memoLines(ui_->constantsMemo));
   emit domainLoaded();
   close();
 }

@@ -1,18 +1,21 @@
 #pragma once
 // The domain dialog TLoadDomain ("Load Domain"): choose a PDDL domain file, look at
-// what was read, and load it into the workspace.
+// what was read, and load it into the workspace. The file browser is built in code
+// into the form's placeholder.
 #include <QDialog>
 #include <filesystem>
+#include <memory>
 
 #include "form_style.h"
 #include "pddl/domain_reader.h"
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class TLoadDomain;
+}
 
 namespace quorvel {
 
@@ -23,13 +26,14 @@ class TLoadDomain final : public QDialog {
   Q_OBJECT
  public:
   TLoadDomain(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  ~TLoadDomain() override;
 
   FileBrowser* browser() const { return browser_; }
   // Reads a file as a click in the file list does.
   void chooseFile(const std::filesystem::path& file);
   // "Load" (Button2) and "Cancel" (Button1).
   void load();
-  QPushButton* loadButton() const { return load_; }
+  QPushButton* loadButton() const;
 
  signals:
   // A domain was committed into the workspace.
@@ -42,24 +46,18 @@ class TLoadDomain final : public QDialog {
   void showStaged();
   void showStagedAction(int row);
 
+  std::unique_ptr<Ui::TLoadDomain> ui_;
   Workspace& ws_;
   StagedDomain staged_;
   FileBrowser* browser_;
-  QLineEdit* mask_;
-  QLineEdit* name_;
-  QCheckBox* strips_;
-  QCheckBox* adl_;
-  QCheckBox* typed_;
-  QPlainTextEdit* types_;
-  QPlainTextEdit* constants_;
-  QPlainTextEdit* predicates_;
-  QListWidget* actions_;
-  QPushButton* load_;
 };
 
 // The lines of a memo as the commands read them (a trailing empty line is no line).
 std::vector<std::string> memoLines(const QPlainTextEdit* memo);
 // The title line at the top of a dialog.
 QLabel* dialogHeading(const QString& title, QWidget* parent);
+// A file browser with a file list, built into a dialog form's placeholder: the
+// browser takes the program's folder when it is built, so no form can hold it.
+FileBrowser* placeBrowser(QWidget* placeholder, const std::filesystem::path& programFolder);
 
 }  // namespace quorvel

@@ -3,12 +3,15 @@
 // loaded domain, look at what was read, and load it, or clear the problem ("None").
 #include <QDialog>
 #include <filesystem>
+#include <memory>
 
 #include "pddl/problem_reader.h"
 
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class TLoadProb;
+}
 
 namespace quorvel {
 
@@ -19,12 +22,13 @@ class TLoadProb final : public QDialog {
   Q_OBJECT
  public:
   TLoadProb(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  ~TLoadProb() override;
 
   FileBrowser* browser() const { return browser_; }
   void chooseFile(const std::filesystem::path& file);
   void load();  // "Load" (Button1)
   void none();  // "None"
-  QPushButton* loadButton() const { return load_; }
+  QPushButton* loadButton() const;
   // Points the folder list at the problems folder of the loaded domain.
   void pointAtProblems();
 
@@ -38,18 +42,11 @@ class TLoadProb final : public QDialog {
  private:
   void showStaged();
 
+  std::unique_ptr<Ui::TLoadProb> ui_;
   Workspace& ws_;
   std::filesystem::path programFolder_;
   StagedProblem staged_;
   FileBrowser* browser_;
-  QLineEdit* mask_;
-  QLineEdit* file_;
-  QLineEdit* domain_;
-  QLineEdit* requirements_;
-  QPlainTextEdit* obj_;
-  QPlainTextEdit* init_;
-  QPlainTextEdit* goal_;
-  QPushButton* load_;
 };
 
 }  // namespace quorvel

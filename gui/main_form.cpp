@@ -5,11 +5,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,16 +30,18 @@
 #include "history_panel.h"
 #include "load_domain.h"
 #include "load_prob.h"
+#include "menu_strip.h"
 #include "object_group_panel.h"
 #include "panel_frame.h"
 #include "planning_execution_panel.h"
 #include "planning_setup_panel.h"
+#include "preprocessing_sign.h"
 #include "problem_panel.h"
 #include "shell/load_commands.h"
 #include "shell/solution_save.h"
 #include "shell/status_panel.h"
 #include "shell/workspace.h"
-#include "status_light.h"
+#include "status_panel_widget.h"
 
 namespace quorvel {
 namespace {
@@ -98,28 +98,6 @@ class Desk final : public QWidget {
     if (onResize) onResize();
   }
 };
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  return b;
-}
-
-QPlainTextEdit* readOnlyMemo(const QString& name, QWidget* parent) {
-  auto* m = new QPlainTextEdit(parent);
-  m->setObjectName(name);
-  m->setReadOnly(true);
-  m->setLineWrapMode(QPlainTextEdit::NoWrap);
-  return m;
-}
-
-QLabel* smallHeading(const QString& text, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
-  QFont f = l->font();
-  f.setBold(true);
-  l->setFont(f);
-  return l;
-}
 
 // A form as the whole body of a panel.
 template <class Form>
@@ -236,29 +214,12 @@ void TMainForm::guardWhileBusy() {
 }
 
 void TMainForm::buildMenu(QWidget* root) {
-  auto* strip = new QWidget(root);
-  strip->setObjectName(QStringLiteral("MenuStrip"));
-  strip->setAttribute(Qt::WA_StyledBackground);
-  auto* l = new QHBoxLayout(strip);
-  l->setContentsMargins(8, 2, 8, 2);
-  l->setSpacing(2);
-  auto add = [&](const QString& name, const QString& text) {
-    auto* label = new ClickLabel(text, strip);
-    label->setObjectName(name);
-    label->setProperty("quorvelMenu", true);
-    l->addWidget(label);
-    return label;
-  };
-  ClickLabel* about = add(QStringLiteral("Label2"), QStringLiteral("About"));
-  ClickLabel* help = add(QStringLiteral("Label46"), QStringLiteral("Help"));
-  ClickLabel* setup = add(QStringLiteral("Label47"), QStringLiteral("Planning Setup"));
-  ClickLabel* status = add(QStringLiteral("Label48"), QStringLiteral("Status"));
-  l->addStretch(1);
+  auto* strip = new MenuStrip(root);
   root->layout()->addWidget(strip);
-  connect(about, &ClickLabel::clicked, this, [this] { panel2_->showInFront(); });
-  connect(help, &ClickLabel::clicked, this, [this] { showHelp(QStringLiteral("General.rtf")); });
-  connect(setup, &ClickLabel::clicked, this, &TMainForm::openPlanningSetup);
-  connect(status, &ClickLabel::clicked, this, [this] { status_->show(); });
+  connect(strip, &MenuStrip::aboutClicked, this, [this] { panel2_->showInFront(); });
+  connect(strip, &MenuStrip::helpClicked, this, [this] { showHelp(QStringLiteral("General.rtf")); });
+  connect(strip, &MenuStrip::planningSetupClicked, this, &TMainForm::openPlanningSetup);
+  connect(strip, &MenuStrip::statusClicked, this, [this] { status_->show(); });
 }
 
 QWidget* TMainForm::buildDesk(QWidget* root) {
@@ -363,72 +324,16 @@ void TMainForm::buildStatusPanel(QWidget* root) {
   status_ = new PanelFrame(QStringLiteral("Panel23"), QStringLiteral("STATUS"), root);
   status_->setFixedWidth(410);
   status_->addCloseButton(QStringLiteral("Button4"), QStringLiteral("X"));
-  auto* l = new QVBoxLayout(status_->body());
-  l->setContentsMargins(12, 10, 12, 12);
-  l->setSpacing(6);
-
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(8);
-  grid->setVerticalSpacing(1);
-  grid->setColumnStretch(1, 1);
-  int row = 0;
-  auto addRow = [&](const QString& item, const QString& lightName, const QString& captionName,
-                    StatusLight*& light, QLabel*& caption, std::initializer_list<QPushButton*> buttons) {
-    light = new StatusLight(status_->body());
-    light->setObjectName(lightName);
-    grid->addWidget(light, row, 0, Qt::AlignVCenter);
-    grid->addWidget(smallHeading(item, status_->body()), row, 1);
-    auto* bl = new QHBoxLayout;
-    bl->setSpacing(3);
-    for (QPushButton* b : buttons) {
-      b->setParent(status_->body());
-      if (b->text().size() <= 4) b->setFixedWidth(b->text().size() > 1 ? 58 : 30);
-      bl->addWidget(b);
-    }
-    grid->addLayout(bl, row, 2, Qt::AlignRight);
-    caption = new QLabel(status_->body());
-    caption->setObjectName(captionName);
-    caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(caption, row + 1, 1, 1, 2);
-    grid->setRowMinimumHeight(row + 2, 8);
-    row += 3;
-  };
-
-  QPushButton* button11 = button(QStringLiteral("Button11"), QStringLiteral("Load"), nullptr);
-  QPushButton* button7 = button(QStringLiteral("Button7"), QStringLiteral("Save"), nullptr);
-  QPushButton* button2 = button(QStringLiteral("Button2"), QStringLiteral("<"), nullptr);
-  button7->setEnabled(false);  // a domain is never saved from here
-  button2->setToolTip(QStringLiteral("Domain Features"));
-  addRow(QStringLiteral("Domain"), QStringLiteral("LuzDomain"), QStringLiteral("StatDoLabel"), luzDomain_,
-         statDo_, {button11, button7, button2});
-
-  QPushButton* button43 = button(QStringLiteral("Button43"), QStringLiteral("Load"), nullptr);
-  button41_ = button(QStringLiteral("Button41"), QStringLiteral("Save"), nullptr);
-  addRow(QStringLiteral("Relation"), QStringLiteral("LuzRelat"), QStringLiteral("StatRelatLabel"), luzRelat_,
-         statRelat_, {button43, button41_});
-
-  button26_ = button(QStringLiteral("Button26"), QStringLiteral("Load"), nullptr);
-  addRow(QStringLiteral("Problem"), QStringLiteral("LuzProblem"), QStringLiteral("StatProblemLabel"),
-         luzProblem_, statProblem_, {button26_});
-
-  button19_ = button(QStringLiteral("Button19"), QStringLiteral("Load"), nullptr);
-  button48_ = button(QStringLiteral("Button48"), QStringLiteral("Save"), nullptr);
-  button1_ = button(QStringLiteral("Button1"), QStringLiteral("<"), nullptr);
-  button1_->setToolTip(QStringLiteral("Browse the cases"));
-  addRow(QStringLiteral("Case Base"), QStringLiteral("LuzCB"), QStringLiteral("StatCBLabel"), luzCB_, statCB_,
-         {button19_, button48_, button1_});
-  button53_ = button(QStringLiteral("Button53"), QStringLiteral("Redef. Competence"), status_->body());
-  grid->addWidget(button53_, row - 2, 2, Qt::AlignRight);
-  l->addLayout(grid);
-
-  l->addWidget(smallHeading(QStringLiteral("Preprocessing"), status_->body()));
-  memo12_ = readOnlyMemo(QStringLiteral("memo12"), status_->body());
-  l->addWidget(memo12_, 3);
-  l->addWidget(smallHeading(QStringLiteral("Memory"), status_->body()));
-  alpred_ = new QListWidget(status_->body());
-  alpred_->setObjectName(QStringLiteral("Alpred"));
-  alpred_->setSelectionMode(QAbstractItemView::NoSelection);
-  l->addWidget(alpred_, 3);
+  statusBody_ = fillBody(status_, new StatusPanelWidget(status_->body()));
+  QPushButton* button11 = statusBody_->domainLoadButton();
+  QPushButton* button2 = statusBody_->domainFeaturesButton();
+  QPushButton* button43 = statusBody_->relationLoadButton();
+  button41_ = statusBody_->relationSaveButton();
+  button26_ = statusBody_->problemLoadButton();
+  button19_ = statusBody_->caseBaseLoadButton();
+  button48_ = statusBody_->caseBaseSaveButton();
+  button1_ = statusBody_->caseBaseViewButton();
+  button53_ = statusBody_->competenceButton();
   status_->show();
 
   for (QPushButton* b : {button26_, button19_, button48_, button41_, button1_, button53_})
@@ -551,21 +456,7 @@ void TMainForm::buildPanels() {
   });
 
   // The preprocessing sign.
-  sign_ = new QFrame(desk);
-  sign_->setObjectName(QStringLiteral("SIGN"));
-  {
-    auto* l = new QVBoxLayout(sign_);
-    auto* text = new QLabel(QStringLiteral("Wait... Preprocessing is being executed"), sign_);
-    QFont f = text->font();
-    f.setPointSizeF(f.pointSizeF() * 2.2);
-    f.setBold(true);
-    text->setFont(f);
-    setTextColour(text, QColor(255, 0, 0));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    l->addWidget(text);
-  }
-  sign_->hide();
+  sign_ = new PreprocessingSign(desk);
   placePanels();
 }
 
@@ -635,9 +526,8 @@ void TMainForm::applyView(const ActivationView& v) {
     setWindowTitle(qs(v.caption));
     features_->showDomain(v.actList, v.groupList, v.predList);
   }
-  setMemoLines(memo12_, ws_->grounding.report);
-  alpred_->clear();
-  for (const auto& line : v.memoryReport) alpred_->addItem(qs(line));
+  statusBody_->showPreprocessingReport(ws_->grounding.report);
+  statusBody_->showMemoryReport(v.memoryReport);
   button26_->setEnabled(v.problemLoad);
   button19_->setEnabled(v.caseBaseLoad);
   button48_->setEnabled(v.caseBaseSave);
@@ -658,15 +548,7 @@ void TMainForm::setPicture(CommandPictureWidget* picture, QLabel* label, const C
 void TMainForm::refreshStatusPanel() {
   const Workspace& ws = *ws_;
   const StatusPanelView view = statusPanel(ws);
-  auto row = [](StatusLight* light, QLabel* caption, const StatusRow& r) {
-    light->setBrushColour(colourOf(r.lightColour));
-    caption->setText(qs(r.caption));
-    setTextColour(caption, colourOf(r.captionColour));
-  };
-  row(luzDomain_, statDo_, view.domainRow);
-  row(luzRelat_, statRelat_, view.relationRow);
-  row(luzProblem_, statProblem_, view.problemRow);
-  row(luzCB_, statCB_, view.caseBaseRow);
+  statusBody_->showRows(view);
   problem_->showProblem(qs(view.ProbName.caption), colourOf(view.ProbName.colour), ws.problem.initialMemo,
                         ws.problem.goalMemo);
 }

@@ -40,8 +40,9 @@ class HistoryPanel;
 class ObjectGroupPanel;
 class PanelFrame;
 class PlanningSetupPanel;
+class PreprocessingSign;
 class ProblemPanel;
-class StatusLight;
+class StatusPanelWidget;
 class THW;
 class TLoadDomain;
 class TLoadProb;
@@ -147,22 +148,13 @@ class TMainForm final : public QMainWindow {
   QWidget* desk_ = nullptr;
   // Status panel.
   PanelFrame* status_ = nullptr;
-  StatusLight* luzDomain_ = nullptr;
-  StatusLight* luzRelat_ = nullptr;
-  StatusLight* luzProblem_ = nullptr;
-  StatusLight* luzCB_ = nullptr;
-  QLabel* statDo_ = nullptr;
-  QLabel* statRelat_ = nullptr;
-  QLabel* statProblem_ = nullptr;
-  QLabel* statCB_ = nullptr;
+  StatusPanelWidget* statusBody_ = nullptr;
   QPushButton* button26_ = nullptr;
   QPushButton* button19_ = nullptr;
   QPushButton* button48_ = nullptr;
   QPushButton* button41_ = nullptr;
   QPushButton* button1_ = nullptr;
   QPushButton* button53_ = nullptr;
-  QPlainTextEdit* memo12_ = nullptr;
-  QListWidget* alpred_ = nullptr;
   // Pictures.
   CommandPictureWidget* image4_ = nullptr;
   CommandPictureWidget* image1_ = nullptr;
@@ -188,7 +180,7 @@ class TMainForm final : public QMainWindow {
   ObjectGroupPanel* objectGroup_ = nullptr;
   PanelFrame* panel18_ = nullptr;
   FileSavePanel* fileSave_ = nullptr;
-  QFrame* sign_ = nullptr;
+  PreprocessingSign* sign_ = nullptr;
   // Windows.
   TLoadProb* loadProb_ = nullptr;
   TLoadDomain* loadDomain_ = nullptr;

@@ -11,6 +11,8 @@ ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, pare
   setCursor(Qt::PointingHandCursor);
 }
 
+ClickLabel::ClickLabel(QWidget* parent) : ClickLabel(QString(), parent) {}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
   QLabel::mouseReleaseEvent(e);

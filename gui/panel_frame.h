@@ -14,6 +14,8 @@ class ClickLabel final : public QLabel {
   Q_OBJECT
  public:
   explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+  // For the forms, which set the text afterwards.
+  explicit ClickLabel(QWidget* parent = nullptr);
 
  signals:
   void clicked();

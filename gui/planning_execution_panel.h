@@ -11,16 +11,16 @@
 // command left in PlanningResults.
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "ports/messages.h"
 #include "shell/planning_run.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
+
+namespace Ui {
+class PlanningExecutionPanel;
+}
 
 namespace quorvel {
 
@@ -36,6 +36,7 @@ class PlanningExecutionPanel final : public QWidget {
   // Builds the controls into the body of `frame` and puts " ? " (Label62) and "X"
   // (Button30) on its title bar.
   PlanningExecutionPanel(Workspace& ws, PanelFrame* frame);
+  ~PlanningExecutionPanel() override;
 
   // Shows the workspace's settings in the controls (after openPlanningExecution, say).
   void showSettings();
@@ -57,7 +58,7 @@ class PlanningExecutionPanel final : public QWidget {
   void setRunHooks(RunHooks hooks) { hooks_ = std::move(hooks); }
 
   PanelFrame* frame() const { return frame_; }
-  QPlainTextEdit* monitor() const { return visualmin_; }
+  QPlainTextEdit* monitor() const;
 
  signals:
   void helpRequested(const QString& fileName);
@@ -72,36 +73,17 @@ class PlanningExecutionPanel final : public QWidget {
   void showRetrievalTimeClicked(bool on);
   void repeatAutomaticallyClicked(bool on);
 
+  std::unique_ptr<Ui::PlanningExecutionPanel> ui_;
   Workspace& ws_;
   PanelFrame* frame_;
   RunHooks hooks_;
   CommandRunner* runner_ = nullptr;
   bool busy_ = false;
 
-  RadioGroup* type_;
-  QLineEdit* repeatTimes_;
-  QCheckBox* repeatAutomatically_;
-  QCheckBox* showRetrievalTime_;
-  QLineEdit* retrievalTimes_;
-  QCheckBox* showStatistic_;
-  RadioGroup* monitor_;
-  QLabel* monitorCaption_;
-  QPlainTextEdit* visualmin_;
-  QLabel* estimate_;
-  QLabel* time_;
-  QLabel* note_;
-  QGroupBox* cbpDetails_;
-  QLineEdit* retrievedCases_;
-  QLineEdit* casesToConsider_;
-  QCheckBox* useFootprint_;
-  QCheckBox* useRelatedSet_;
-  RadioGroup* similarity_;
-  QGroupBox* squire_;
-  QCheckBox* squireApply_;
-  QLineEdit* maxProfund_;
-  QCheckBox* squireMonitoring_;
-  ClickLabel* estimateButton_;
-  QPushButton* runButton_;
+  // Built in code into the form's placeholders.
+  RadioGroup* type_ = nullptr;
+  RadioGroup* monitor_ = nullptr;
+  RadioGroup* similarity_ = nullptr;
 };
 
 // Messages that let the windows catch up before a message box or a question

@@ -2,13 +2,14 @@
 // The Planning Setup panel (Panel17): the planner's options. Every change goes
 // straight into the workspace's PlanningSetup; each run reads it from there. The
 // panel's " ? " (Label61) asks for the help file "Plansetup.rtf", its "X" (Button25)
-// hides it.
+// hides it. The controls come from a form; the radio group is built in code into
+// the form's placeholder.
 #include <QWidget>
+#include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class PlanningSetupPanel;
+}
 
 namespace quorvel {
 
@@ -22,6 +23,7 @@ class PlanningSetupPanel final : public QWidget {
  public:
   // Builds the controls into the body of `frame` and puts " ? " and "X" on its title bar.
   PlanningSetupPanel(Workspace& ws, PanelFrame* frame);
+  ~PlanningSetupPanel() override;
 
   // Shows the workspace's settings in the controls.
   void showSettings();
@@ -33,15 +35,9 @@ class PlanningSetupPanel final : public QWidget {
  private:
   void readHashKeyEdit();
 
+  std::unique_ptr<Ui::PlanningSetupPanel> ui_;
   Workspace& ws_;
   PanelFrame* frame_;
-  QCheckBox* goalOrdering_;
-  QCheckBox* heuristicFinal_;
-  QCheckBox* minhBfs_;
-  QCheckBox* tryAllGroups_;
-  QCheckBox* cutPlan_;
-  QLineEdit* hashKey_;
-  QLabel* hashKeyNote_;
   RadioGroup* adgFinal_;
 };
 

@@ -264,6 +264,15 @@ class PlanningPanelsTest : public QObject {
     QVERIFY(!find<QWidget>("RadioGroup4")->isVisible());
   }
 
+  // The hidden case-based row takes no room: the results follow the Execution box
+  // after one spacing of the panel's grid (8 pixels), not after an empty row and two.
+  void hiddenCaseBasedRowLeavesNoGap() {
+    QTest::qWait(0);  // let the layouts settle
+    const QWidget* execution = find<QWidget>("RepetitionBox");
+    const QWidget* results = find<QWidget>("ResultsStrip");
+    QCOMPARE(results->geometry().top() - (execution->geometry().bottom() + 1), 8);
+  }
+
   void retrievalTimeAndRepetitionGoTogether() {
     click("CheckBox13");
     QVERIFY(!check("CheckBox10")->isChecked());

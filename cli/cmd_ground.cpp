@@ -29,6 +29,7 @@ struct GroundOptions {
   bool list = false;
   bool timings = false;
   bool strict = false;
+  bool standardGrounding = false;
 };
 
 struct Session {
@@ -77,6 +78,7 @@ int runGround(const GroundOptions& o) {
   Session& s = *session;
   s.messages.strict = o.strict;
   Workspace& ws = s.ws;
+  ws.planningSetup.standardGrounding = o.standardGrounding;
 
   StagedDomain domain = chooseDomainFile(ws, o.domain);
   if (!domain.loadEnabled) {
@@ -134,6 +136,7 @@ void addGroundCommand(CLI::App& app) {
   cmd->add_flag("--list", o->list, "Also print the facts, the ground actions and their fact lists");
   cmd->add_flag("--timings", o->timings, "Write the grounding and mask refinement times to stderr");
   cmd->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
+  cmd->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
   cmd->callback([o] {
     try {
       exitCode = runGround(*o);

@@ -36,6 +36,8 @@ struct PlanOptions {
   bool squireMonitor = false;
   bool strict = false;
   bool timings = false;
+  bool completeSearch = false;
+  bool standardGrounding = false;
 };
 
 // The ports of one command-line run, owned together with the workspace they serve.
@@ -100,6 +102,13 @@ void printTimings(const Session& s, const PlanOptions& o, std::int64_t preproces
             << " nodes=" << r.stats.numStates << " graphs=" << r.stats.graphsBuilt
             << " extractions=" << r.stats.extractions << " result=" << result;
   if (o.squire) std::cerr << " squire_ms=" << r.squireTime;
+  if (o.completeSearch)
+    std::cerr << " search="
+              << (r.foundBy == PlanFoundBy::CompleteSearch ? "best-first"
+                  : r.foundBy == PlanFoundBy::HillClimbing ? "hill-climbing"
+                  : r.noPlanProved                         ? "exhausted"
+                                                           : "none")
+              << " best_first_nodes=" << r.completeExpanded;
   std::cerr << '\n';
 }
 
@@ -108,6 +117,7 @@ int runPlan(const PlanOptions& o) {
   Session& s = *session;
   s.messages.strict = o.strict;
   Workspace& ws = s.ws;
+  ws.planningSetup.standardGrounding = o.standardGrounding;
   std::int64_t preprocessMs = 0;
   if (!loadAndPreprocess(s, o.domain, o.problem, preprocessMs)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
@@ -121,6 +131,7 @@ int runPlan(const PlanOptions& o) {
   setup.tryAllGroups = o.tryAllGroups;
   setup.cutPlan = o.cutPlan;
   setup.hashKey = o.hashKey;
+  setup.completeSearch = o.completeSearch;
 
   PlanningExecution& ex = ws.planningExecution;
   ex.type = PlanningType::Generative;
@@ -174,9 +185,11 @@ int runPlan(const PlanOptions& o) {
   return kExitDone;
 }
 
-int runEstimate(const std::string& domainFile, const std::string& problemFile, bool strict) {
+int runEstimate(const std::string& domainFile, const std::string& problemFile, bool strict,
+                bool standardGrounding) {
   auto session = std::make_unique<Session>();
   session->messages.strict = strict;
+  session->ws.planningSetup.standardGrounding = standardGrounding;
   std::int64_t preprocessMs = 0;
   if (!loadAndPreprocess(*session, domainFile, problemFile, preprocessMs)) return kExitRefused;
   estimatePlanning(session->ws);
@@ -215,6 +228,8 @@ void addPlanCommands(CLI::App& app) {
   plan->add_flag("--squire-monitor", o->squireMonitor, "Monitor the SQUIRE method on stderr");
   plan->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
   plan->add_flag("--timings", o->timings, "Print one line of figures to stderr (for benchmarks)");
+  plan->add_flag("--complete", o->completeSearch, "Complete search when the hill-climbing fails");
+  plan->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
   plan->callback([o] { exitCode = runPlan(*o); });
 
   auto e = std::make_shared<PlanOptions>();
@@ -222,7 +237,8 @@ void addPlanCommands(CLI::App& app) {
   estimate->add_option("DOMAIN", e->domain, "PDDL domain file")->required();
   estimate->add_option("PROBLEM", e->problem, "PDDL problem file")->required();
   estimate->add_flag("--strict", e->strict, "Answer No to \"Do you want to continue ?\" questions");
-  estimate->callback([e] { exitCode = runEstimate(e->domain, e->problem, e->strict); });
+  estimate->add_flag("--standard-grounding", e->standardGrounding, "Allow equal arguments");
+  estimate->callback([e] { exitCode = runEstimate(e->domain, e->problem, e->strict, e->standardGrounding); });
 }
 
 }  // namespace quorvel::cli

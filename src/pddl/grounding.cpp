@@ -73,7 +73,8 @@ enum class Registered { Added, Skipped, Full };
 
 class Grounder {
  public:
-  Grounder(const DomainModel& d, GroundModel& g) : d_(d), g_(g) {
+  Grounder(const DomainModel& d, GroundModel& g, const GroundingOptions& options)
+      : d_(d), g_(g), equalArguments_(options.equalArguments) {
     std::unordered_map<std::string_view, int> ids;
     typeObjects_.resize(d.types.size());
     for (std::size_t t = 0; t < d.types.size(); ++t) {
@@ -107,9 +108,10 @@ class Grounder {
   }
 
   // Enumerates one object per parameter (last parameter fastest), calling leaf(ids)
-  // for every combination with pairwise distinct objects. Combinations with a repeat,
-  // and whole subtrees that cannot be completed without one, are counted as
-  // candidates through skip(count) without being walked. Both return false to stop.
+  // for every combination with pairwise distinct objects (for every combination when
+  // equal arguments are allowed). Combinations with a repeat, and whole subtrees that
+  // cannot be completed without one, are counted as candidates through skip(count)
+  // without being walked. Both return false to stop.
   template <class Leaf, class Skip>
   bool enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&& skip);
 
@@ -135,6 +137,7 @@ class Grounder {
 
   const DomainModel& d_;
   GroundModel& g_;
+  const bool equalArguments_;
   GroundingResult result_;
   std::vector<const std::string*> objectNames_;
   std::vector<std::string> lowerObjectNames_, lowerConstants_;
@@ -168,7 +171,7 @@ bool Grounder::enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&&
   // the others can always take one that is still free.
   smallPositions_.clear();
   smallLists_.assign(static_cast<std::size_t>(n), {});
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !equalArguments_; ++i) {
     std::vector<int> distinct = *lists_[static_cast<std::size_t>(i)];
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -197,7 +200,8 @@ bool Grounder::enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&&
       continue;
     }
     int id = list[index[ui]];
-    bool repeat = std::find(chosen_.begin(), chosen_.begin() + i, id) != chosen_.begin() + i;
+    bool repeat =
+        !equalArguments_ && std::find(chosen_.begin(), chosen_.begin() + i, id) != chosen_.begin() + i;
     chosen_[ui] = id;
     if (repeat || (i + 1 < n && !completable(i))) {
       chosen_[ui] = -1;
@@ -292,7 +296,7 @@ Registered Grounder::registerFact(const std::string& text, bool distinct) {
     fail(GroundingStatus::FactCapacity, kFactCapacityMessage, cap::kFacts);
     return Registered::Full;
   }
-  if (!distinct) return Registered::Skipped;
+  if (!distinct && !equalArguments_) return Registered::Skipped;
   int code = static_cast<int>(g_.factText.size());
   g_.factText.push_back(text);
   g_.sameTextNext.push_back(0);
@@ -313,6 +317,7 @@ Registered Grounder::registerFact(const std::string& text, bool distinct) {
 
 GroundingResult Grounder::predicates() {
   g_.clear();
+  g_.equalArguments = equalArguments_;
   g_.factRange.assign(d_.predicates.size(), FactRange{});
   for (const auto& t : d_.types) {
     if (static_cast<int>(t.objects.size()) > cap::kObjectsPerType) {
@@ -533,13 +538,14 @@ void propagateObjects(DomainModel& d, Messages& m) {
   }
 }
 
-GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g) {
-  Grounder grounder(d, g);
+GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g, const GroundingOptions& options) {
+  Grounder grounder(d, g, options);
   return grounder.predicatesOnly();
 }
 
-GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m) {
-  Grounder grounder(d, g);
+GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m,
+                                   const GroundingOptions& options) {
+  Grounder grounder(d, g, options);
   return grounder.actions(m);
 }
 

@@ -92,6 +92,25 @@ void describePlan(PlanningResults& r, Planner& planner, const TPlanList& plan, c
   r.displayText = breakDisplayText(std::move(display));
 }
 
+// Which search found the plan, as the result fields and the report's "SEARCH: " line.
+void describeSearch(PlanningResults& r, CompleteSearchOutcome outcome, const TPlanList& plan) {
+  r.noPlanProved = false;
+  if (!plan.failed) {
+    r.foundBy =
+        outcome == CompleteSearchOutcome::Found ? PlanFoundBy::CompleteSearch : PlanFoundBy::HillClimbing;
+    r.searchLine = r.foundBy == PlanFoundBy::CompleteSearch ? "SEARCH: complete best-first search"
+                                                            : "SEARCH: hill-climbing";
+    return;
+  }
+  r.foundBy = PlanFoundBy::Nothing;
+  if (outcome == CompleteSearchOutcome::Exhausted) {
+    r.noPlanProved = true;
+    r.searchLine = "SEARCH: complete best-first search explored every reachable state: there is no plan";
+  } else {
+    r.searchLine = "SEARCH: complete best-first search stopped before the end";
+  }
+}
+
 }  // namespace
 
 std::int64_t elapsedMs(std::int64_t from, std::int64_t to) {
@@ -116,6 +135,7 @@ std::optional<PlannerFlags> readPlanningSetup(const PlanningSetup& setup) {
   f.tryAllGroups = setup.tryAllGroups;
   f.cutPlan = setup.cutPlan;
   f.wiAsGoal = setup.adgFinalValueType == AdgFinalValueType::WiAsGoal;
+  f.completeSearch = setup.completeSearch;
   f.hashKey = *key;
   return f;
 }
@@ -246,6 +266,10 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   ws.factLists[6] = ws.D0;
   ws.factLists[16] = ws.MF;
 
+  // Tables grounded under the other "Allow equal arguments" setting are grounded again.
+  if (ws.PreprocessDone && problemShown(ws) && ws.ground.equalArguments != ws.planningSetup.standardGrounding)
+    ws.PreprocessDone = false;
+
   // Pending preprocessing.
   if (!ws.PreprocessDone) {
     std::int64_t d = 0;
@@ -304,6 +328,9 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   auto planOnce = [&] {
     plan = flags->goalOrdering ? planner.planWithAgendaFromTexts(ws.factLists[6], ws.factLists[16])
                                : planner.planFromTexts(ws.factLists[6], ws.factLists[16]);
+    planner.completeOutcome = CompleteSearchOutcome::NotRun;
+    if (plan.failed && flags->completeSearch)
+      plan = planner.completeSearchFromTexts(ws.factLists[6], ws.factLists[16]);
     if (hooks.afterPlanning) hooks.afterPlanning();
   };
   const bool automatic = ex.repeatAutomatically && !showRetrievalTime;
@@ -331,6 +358,11 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   if (rep.runs > 1)
     r.report += "  --> Test perfomed " + std::to_string(rep.runs) + " times (" + std::to_string(rep.totalMs) +
                 " msecs)";
+  if (flags->completeSearch) {
+    describeSearch(r, planner.completeOutcome, plan);
+    r.completeExpanded = planner.completeExpanded;
+    r.report += "\r" + r.searchLine;
+  }
   r.report += "\r#STEPS :" + std::to_string(r.steps) + "\r\rSOLUTION:\r" + r.displayText;
   r.lastTime = r.averageTime;
   r.casesVisited = useFootprint ? 0 : parseInt(ex.casesToConsider).value_or(0);
@@ -348,6 +380,8 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   // Statistics.
   r.stats = planner.stats;
   r.statisticsText = statisticsTable(RunStats{}, RunStats{}, r.stats);
+  if (flags->completeSearch)
+    r.statisticsText += r.searchLine + "\rBest-first   >       " + std::to_string(r.completeExpanded) + "\r";
   if (ex.showExecutionStatistic) messages.show(r.statisticsText);
 
   // SQUIRE.
@@ -398,6 +432,8 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
 void estimatePlanning(Workspace& ws) {
   const MonitorLevel level = ws.planningExecution.monitor;
   refillProblemMemos(ws);
+  if (ws.PreprocessDone && problemShown(ws) && ws.ground.equalArguments != ws.planningSetup.standardGrounding)
+    ws.PreprocessDone = false;
   // The estimate needs the ground tables of the problem shown.
   if (!preprocessIfPending(ws, nullptr)) return;
   Planner planner(ws.domain, ws.ground, ws.ports);

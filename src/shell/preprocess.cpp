@@ -34,7 +34,9 @@ bool runPreprocessing(Workspace& ws, PreprocessTimings* timings) {
   if (ws.preprocessingSign) ws.preprocessingSign(true);
   const std::int64_t start = ws.ports.clock.msOfDay();
   auto groundingStart = std::chrono::steady_clock::now();
-  GroundingResult result = instantiateActions(ws.domain, ws.ground, ws.ports.messages);
+  GroundingOptions options;
+  options.equalArguments = ws.planningSetup.standardGrounding;
+  GroundingResult result = instantiateActions(ws.domain, ws.ground, ws.ports.messages, options);
   if (timings) timings->groundingUs = microsecondsSince(groundingStart);
   const std::int64_t end = ws.ports.clock.msOfDay();
 

@@ -9,7 +9,9 @@ usage: bench/compare_planners.py [--quorvel BIN] [--other CMD] [--runs N] [--tim
 and the other planner counts as solving a problem when it exits 0 and its output
 matches --other-solved (a regular expression, default "found legal plan|Solution found").
 
-Each program runs --runs times on each problem; the best (smallest) wall time counts.
+Each program runs --runs times on each problem; the best (smallest) time counts: the
+process's user + system time by default (--measure cpu, steady on a shared machine),
+or the elapsed time (--measure wall).
 Prints one row a problem, then a table per domain over the problems both solve:
 the geometric mean of both times, their ratio (quorvel / other) and the worst ratio.
 """
@@ -20,22 +22,36 @@ import re
 import shlex
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def best_time(cmd, runs, timeout):
-    """(best seconds, exit code, output of the last run); exit code None on a time-out."""
+def best_time(cmd, runs, timeout, measure):
+    """(best seconds, exit code, output of the last run); exit code None on a time-out.
+    measure "cpu" counts the process's user + system time (steady on a busy machine),
+    "wall" the elapsed time."""
     best, code, out = None, None, ""
     for _ in range(runs):
-        start = time.perf_counter()
-        try:
-            p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None, None, ""
-        t = time.perf_counter() - start
-        code, out = p.returncode, p.stdout.decode("utf-8", "replace")
+        with tempfile.TemporaryFile() as sink:
+            start = time.perf_counter()
+            p = subprocess.Popen(cmd, stdout=sink, stderr=subprocess.STDOUT)
+            deadline = start + timeout
+            while True:
+                pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+                if pid:
+                    break
+                if time.perf_counter() > deadline:
+                    p.kill()
+                    os.wait4(p.pid, 0)
+                    return None, None, ""
+                time.sleep(0.001)
+            wall = time.perf_counter() - start
+            code = os.waitstatus_to_exitcode(status)
+            sink.seek(0)
+            out = sink.read().decode("utf-8", "replace")
+        t = usage.ru_utime + usage.ru_stime if measure == "cpu" else wall
         best = t if best is None else min(best, t)
     return best, code, out
 
@@ -70,6 +86,8 @@ def main():
     ap.add_argument("--timeout", type=float, default=60)
     ap.add_argument("--bench", default=os.path.join(ROOT, "..", "shared", "benchmarks"))
     ap.add_argument("--only", nargs="*", default=[])
+    ap.add_argument("--measure", choices=["cpu", "wall"], default="cpu",
+                    help="user + system time of the process (default), or elapsed time")
     a = ap.parse_args(argv)
     solved_re = re.compile(a.other_solved)
 
@@ -78,8 +96,8 @@ def main():
     for domain, dom, prob in problems(a.bench, a.only):
         qcmd = [a.quorvel, "plan", dom, prob, "-o", os.devnull] + extra
         ocmd = shlex.split(a.other.format(domain=dom, problem=prob))
-        qt, qc, _ = best_time(qcmd, a.runs, a.timeout)
-        ot, oc, out = best_time(ocmd, a.runs, a.timeout)
+        qt, qc, _ = best_time(qcmd, a.runs, a.timeout, a.measure)
+        ot, oc, out = best_time(ocmd, a.runs, a.timeout, a.measure)
         q_ok = qc == 0
         o_ok = oc == 0 and bool(solved_re.search(out))
         ratio = qt / ot if q_ok and o_ok and ot > 0 else None

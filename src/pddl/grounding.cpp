@@ -119,6 +119,48 @@ class Grounder {
   bool augment(int pos);
 
   Registered registerFact(const std::string& text, bool distinct);
+  // Room for the tables at once, from the combinations the schemas can give (within
+  // the capacities): growing them step by step costs more than grounding itself.
+  std::int64_t combinations(const std::vector<int>& paramTypes) const {
+    std::int64_t n = 1;
+    for (int t : paramTypes) n = saturatingMul(n, static_cast<std::int64_t>(objectsOfType(t).size()));
+    return n;
+  }
+  void reserveForFacts() {
+    std::int64_t n = 0;
+    for (const Predicate& p : d_.predicates)
+      n = std::min<std::int64_t>(n + combinations(p.paramTypes), cap::kFacts);
+    g_.factText.reserve(static_cast<std::size_t>(n) + 1);
+    g_.sameTextNext.reserve(static_cast<std::size_t>(n) + 1);
+    g_.factIndex.reserve(static_cast<std::size_t>(n));
+    for (FactListCollector* c : {&precondOf_, &delOf_, &insOf_})
+      c->counts.reserve(static_cast<std::size_t>(n) + 1);
+  }
+  void reserveForActions() {
+    std::int64_t total = 0, literals[3] = {0, 0, 0};
+    for (const ActionSchema& a : d_.actions) {
+      const std::int64_t n = std::min<std::int64_t>(combinations(a.head.paramTypes), cap::kActions);
+      total = std::min<std::int64_t>(total + n, cap::kActions);
+      literals[0] =
+          std::min<std::int64_t>(literals[0] + n * static_cast<std::int64_t>(a.precond.size()), kCountCap);
+      literals[1] =
+          std::min<std::int64_t>(literals[1] + n * static_cast<std::int64_t>(a.del.size()), kCountCap);
+      literals[2] =
+          std::min<std::int64_t>(literals[2] + n * static_cast<std::int64_t>(a.ins.size()), kCountCap);
+    }
+    g_.actionText.reserve(static_cast<std::size_t>(total) + 1);
+    CodeLists* own[3] = {&g_.precond, &g_.del, &g_.ins};
+    FactListCollector* back[3] = {&precondOf_, &delOf_, &insOf_};
+    for (int k = 0; k < 3; ++k) {
+      // Within the list capacities of every action.
+      const auto items = static_cast<std::size_t>(
+          std::min<std::int64_t>(literals[k], std::int64_t{cap::kActions} * cap::kLiteralsPerList));
+      own[k]->items.reserve(items);
+      own[k]->offsets.reserve(static_cast<std::size_t>(total) + 2);
+      back[k]->facts.reserve(items);
+      back[k]->actions.reserve(items);
+    }
+  }
   void closeAction();
   void startActionLists() {
     // Slot 0 of the per-action lists is empty.
@@ -327,6 +369,7 @@ GroundingResult Grounder::predicates() {
       return result_;
     }
   }
+  reserveForFacts();
   std::string text;
   bool stopped = false;
   for (std::size_t k = 0; k < d_.predicates.size() && !stopped; ++k) {
@@ -401,6 +444,7 @@ GroundingResult Grounder::actions(Messages& m) {
   std::vector<LiteralPlan> plans[3];
   CodeLists* actionLists[3] = {&g_.precond, &g_.del, &g_.ins};
   FactListCollector* factLists[3] = {&precondOf_, &delOf_, &insOf_};
+  reserveForActions();
 
   auto registerAction = [&](const std::string& actionText) -> Registered {
     ++candidateActions_;

@@ -30,6 +30,7 @@ struct GroundOptions {
   bool timings = false;
   bool strict = false;
   bool standardGrounding = false;
+  bool noCapacityLimits = false;
 };
 
 struct Session {
@@ -79,6 +80,7 @@ int runGround(const GroundOptions& o) {
   s.messages.strict = o.strict;
   Workspace& ws = s.ws;
   ws.planningSetup.standardGrounding = o.standardGrounding;
+  ws.planningSetup.noCapacityLimits = o.noCapacityLimits;
 
   StagedDomain domain = chooseDomainFile(ws, o.domain);
   if (!domain.loadEnabled) {
@@ -137,6 +139,7 @@ void addGroundCommand(CLI::App& app) {
   cmd->add_flag("--timings", o->timings, "Write the grounding and mask refinement times to stderr");
   cmd->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
   cmd->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
+  cmd->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
   cmd->callback([o] {
     try {
       exitCode = runGround(*o);

@@ -38,6 +38,7 @@ struct PlanOptions {
   bool timings = false;
   bool completeSearch = false;
   bool standardGrounding = false;
+  bool noCapacityLimits = false;
 };
 
 // The ports of one command-line run, owned together with the workspace they serve.
@@ -118,6 +119,7 @@ int runPlan(const PlanOptions& o) {
   s.messages.strict = o.strict;
   Workspace& ws = s.ws;
   ws.planningSetup.standardGrounding = o.standardGrounding;
+  ws.planningSetup.noCapacityLimits = o.noCapacityLimits;
   std::int64_t preprocessMs = 0;
   if (!loadAndPreprocess(s, o.domain, o.problem, preprocessMs)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
@@ -186,10 +188,11 @@ int runPlan(const PlanOptions& o) {
 }
 
 int runEstimate(const std::string& domainFile, const std::string& problemFile, bool strict,
-                bool standardGrounding) {
+                bool standardGrounding, bool noCapacityLimits) {
   auto session = std::make_unique<Session>();
   session->messages.strict = strict;
   session->ws.planningSetup.standardGrounding = standardGrounding;
+  session->ws.planningSetup.noCapacityLimits = noCapacityLimits;
   std::int64_t preprocessMs = 0;
   if (!loadAndPreprocess(*session, domainFile, problemFile, preprocessMs)) return kExitRefused;
   estimatePlanning(session->ws);
@@ -230,6 +233,7 @@ void addPlanCommands(CLI::App& app) {
   plan->add_flag("--timings", o->timings, "Print one line of figures to stderr (for benchmarks)");
   plan->add_flag("--complete", o->completeSearch, "Complete search when the hill-climbing fails");
   plan->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
+  plan->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
   plan->callback([o] { exitCode = runPlan(*o); });
 
   auto e = std::make_shared<PlanOptions>();
@@ -238,7 +242,11 @@ void addPlanCommands(CLI::App& app) {
   estimate->add_option("PROBLEM", e->problem, "PDDL problem file")->required();
   estimate->add_flag("--strict", e->strict, "Answer No to \"Do you want to continue ?\" questions");
   estimate->add_flag("--standard-grounding", e->standardGrounding, "Allow equal arguments");
-  estimate->callback([e] { exitCode = runEstimate(e->domain, e->problem, e->strict, e->standardGrounding); });
+  estimate->add_flag("--no-capacity-limits", e->noCapacityLimits,
+                     "No capacity limits: memory bounds the tables");
+  estimate->callback([e] {
+    exitCode = runEstimate(e->domain, e->problem, e->strict, e->standardGrounding, e->noCapacityLimits);
+  });
 }
 
 }  // namespace quorvel::cli

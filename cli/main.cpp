@@ -9,7 +9,8 @@ int exitCode = 0;
 
 int main(int argc, char** argv) {
   CLI::App app{"Quorvel: case-based planning over PDDL", "quorvel"};
-  app.set_version_flag("--version", std::string("quorvel ") + QUORVEL_VERSION + " (" + QUORVEL_GIT_REVISION + ")");
+  app.set_version_flag("--version",
+                       std::string("quorvel ") + QUORVEL_VERSION + " (" + QUORVEL_GIT_REVISION + ")");
   app.require_subcommand(1);
   quorvel::cli::addDomainCommand(app);
   quorvel::cli::addGroundCommand(app);

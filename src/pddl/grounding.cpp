@@ -13,6 +13,7 @@ namespace quorvel {
 namespace {
 
 constexpr std::int64_t kCountCap = std::int64_t{1} << 62;
+constexpr int kNoLimit = std::numeric_limits<int>::max();
 
 std::int64_t saturatingMul(std::int64_t a, std::int64_t b) {
   if (a == 0 || b == 0) return 0;
@@ -74,7 +75,15 @@ enum class Registered { Added, Skipped, Full };
 class Grounder {
  public:
   Grounder(const DomainModel& d, GroundModel& g, const GroundingOptions& options)
-      : d_(d), g_(g), equalArguments_(options.equalArguments) {
+      : d_(d),
+        g_(g),
+        equalArguments_(options.equalArguments),
+        factCap_(options.capacityLimits ? cap::kFacts : kNoLimit),
+        actionCap_(options.capacityLimits ? cap::kActions : kNoLimit),
+        factsPerActionListCap_(options.capacityLimits ? cap::kFactsPerActionList : kNoLimit),
+        actionsPerFactListCap_(options.capacityLimits ? cap::kActionsPerFactList : kNoLimit),
+        objectsPerTypeCap_(options.capacityLimits ? cap::kObjectsPerType : kNoLimit),
+        reserveCap_(options.capacityLimits ? std::int64_t{cap::kActions} : std::int64_t{1} << 20) {
     std::unordered_map<std::string_view, int> ids;
     typeObjects_.resize(d.types.size());
     for (std::size_t t = 0; t < d.types.size(); ++t) {
@@ -129,7 +138,8 @@ class Grounder {
   void reserveForFacts() {
     std::int64_t n = 0;
     for (const Predicate& p : d_.predicates)
-      n = std::min<std::int64_t>(n + combinations(p.paramTypes), cap::kFacts);
+      n = std::min<std::int64_t>(n + combinations(p.paramTypes),
+                                 std::min<std::int64_t>(factCap_, reserveCap_));
     g_.factText.reserve(static_cast<std::size_t>(n) + 1);
     g_.sameTextNext.reserve(static_cast<std::size_t>(n) + 1);
     g_.factIndex.reserve(static_cast<std::size_t>(n));
@@ -139,8 +149,8 @@ class Grounder {
   void reserveForActions() {
     std::int64_t total = 0, literals[3] = {0, 0, 0};
     for (const ActionSchema& a : d_.actions) {
-      const std::int64_t n = std::min<std::int64_t>(combinations(a.head.paramTypes), cap::kActions);
-      total = std::min<std::int64_t>(total + n, cap::kActions);
+      const std::int64_t n = std::min<std::int64_t>(combinations(a.head.paramTypes), reserveCap_);
+      total = std::min<std::int64_t>(total + n, reserveCap_);
       literals[0] =
           std::min<std::int64_t>(literals[0] + n * static_cast<std::int64_t>(a.precond.size()), kCountCap);
       literals[1] =
@@ -153,8 +163,8 @@ class Grounder {
     FactListCollector* back[3] = {&precondOf_, &delOf_, &insOf_};
     for (int k = 0; k < 3; ++k) {
       // Within the list capacities of every action.
-      const auto items = static_cast<std::size_t>(
-          std::min<std::int64_t>(literals[k], std::int64_t{cap::kActions} * cap::kLiteralsPerList));
+      const auto items =
+          static_cast<std::size_t>(std::min<std::int64_t>(literals[k], reserveCap_ * cap::kLiteralsPerList));
       own[k]->items.reserve(items);
       own[k]->offsets.reserve(static_cast<std::size_t>(total) + 2);
       back[k]->facts.reserve(items);
@@ -180,6 +190,9 @@ class Grounder {
   const DomainModel& d_;
   GroundModel& g_;
   const bool equalArguments_;
+  // The capacities in force; without limits only memory bounds the tables.
+  const int factCap_, actionCap_, factsPerActionListCap_, actionsPerFactListCap_, objectsPerTypeCap_;
+  const std::int64_t reserveCap_;  // what is reserved up front at most
   GroundingResult result_;
   std::vector<const std::string*> objectNames_;
   std::vector<std::string> lowerObjectNames_, lowerConstants_;
@@ -334,7 +347,7 @@ void Grounder::appendArguments(std::string& out, const Literal& lit, const std::
 
 Registered Grounder::registerFact(const std::string& text, bool distinct) {
   ++candidateFacts_;
-  if (g_.factCount() >= cap::kFacts) {
+  if (g_.factCount() >= factCap_) {
     fail(GroundingStatus::FactCapacity, kFactCapacityMessage, cap::kFacts);
     return Registered::Full;
   }
@@ -362,7 +375,7 @@ GroundingResult Grounder::predicates() {
   g_.equalArguments = equalArguments_;
   g_.factRange.assign(d_.predicates.size(), FactRange{});
   for (const auto& t : d_.types) {
-    if (static_cast<int>(t.objects.size()) > cap::kObjectsPerType) {
+    if (t.objects.size() > static_cast<std::size_t>(objectsPerTypeCap_)) {
       result_.status = GroundingStatus::ObjectCapacity;
       result_.message =
           "The objects capacity of type " + t.name + " ran out with " + std::to_string(cap::kObjectsPerType);
@@ -390,7 +403,7 @@ GroundingResult Grounder::predicates() {
         return registerFact(text, true) != Registered::Full;
       };
       auto skip = [&](std::int64_t count) {
-        if (g_.factCount() >= cap::kFacts) {
+        if (g_.factCount() >= factCap_) {
           ++candidateFacts_;
           fail(GroundingStatus::FactCapacity, kFactCapacityMessage, cap::kFacts);
           return false;
@@ -448,7 +461,7 @@ GroundingResult Grounder::actions(Messages& m) {
 
   auto registerAction = [&](const std::string& actionText) -> Registered {
     ++candidateActions_;
-    if (g_.actionCount() >= cap::kActions) {
+    if (g_.actionCount() >= actionCap_) {
       fail(GroundingStatus::ActionCapacity, kActionCapacityMessage, cap::kActions);
       return Registered::Full;
     }
@@ -494,12 +507,12 @@ GroundingResult Grounder::actions(Messages& m) {
           }
         }
         CodeLists& own = *actionLists[kind];
-        if (static_cast<int>(own.items.size()) - own.offsets.back() >= cap::kFactsPerActionList) {
+        if (static_cast<int>(own.items.size()) - own.offsets.back() >= factsPerActionListCap_) {
           fail(GroundingStatus::ListCapacity, kActionListCapacityMessage, cap::kFactsPerActionList);
           return false;
         }
         FactListCollector& back = *factLists[kind];
-        if (back.counts[static_cast<std::size_t>(fact)] >= cap::kActionsPerFactList) {
+        if (back.counts[static_cast<std::size_t>(fact)] >= actionsPerFactListCap_) {
           fail(GroundingStatus::ListCapacity, kFactListCapacityMessage, cap::kActionsPerFactList);
           return false;
         }
@@ -550,7 +563,7 @@ GroundingResult Grounder::actions(Messages& m) {
       return linkLiterals(ids);
     };
     auto skip = [&](std::int64_t count) {
-      if (g_.actionCount() >= cap::kActions) {
+      if (g_.actionCount() >= actionCap_) {
         ++candidateActions_;
         fail(GroundingStatus::ActionCapacity, kActionCapacityMessage, cap::kActions);
         return false;

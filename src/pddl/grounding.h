@@ -52,6 +52,9 @@ struct GroundingOptions {
   // Ground facts and actions whose arguments repeat an object, as PDDL defines,
   // instead of skipping them.
   bool equalArguments = false;
+  // Refuse more than 3000 facts, 8500 ground actions, 500 objects a type and the list
+  // capacities. Off, only memory bounds the tables (the messages never come).
+  bool capacityLimits = true;
 };
 
 // Instantiates the predicate schemas (facts, fact ranges, candidate fact count) into

@@ -26,7 +26,8 @@ bool isConstructWord(const std::string& w) {
 
 class ProblemParser {
  public:
-  ProblemParser(Messages& messages, StagedProblem& p) : messages_(messages), p_(p) {}
+  ProblemParser(Messages& messages, StagedProblem& p, bool capacityLimits)
+      : messages_(messages), p_(p), limits_(capacityLimits) {}
 
   void run(const std::string& fileText, const std::string& loadedDomainCaption) {
     const std::string text = pddl_text::normaliseProblemText(fileText);
@@ -63,6 +64,7 @@ class ProblemParser {
  private:
   Messages& messages_;
   StagedProblem& p_;
+  const bool limits_;
 
   bool refuse(const std::string& text) {
     p_.refusal = text;
@@ -80,7 +82,7 @@ class ProblemParser {
     std::vector<std::string> words = splitWords(*section);
     std::vector<std::string> objects;
     auto takeObjects = [&](ObjGroup& g) {
-      if (objects.size() > static_cast<std::size_t>(cap::kObjectsPerType))
+      if (limits_ && objects.size() > static_cast<std::size_t>(cap::kObjectsPerType))
         return refuse(capacityText("objects", cap::kObjectsPerType) + " in a group of " +
                       (g.typeName.empty() ? std::string("no type") : g.typeName));
       for (const auto& o : objects) g.objects.push_back(cutTo(toLower(o), cap::kObjectWidth));
@@ -92,7 +94,7 @@ class ProblemParser {
         objects.push_back(words[i]);
         continue;
       }
-      if (p_.groups.size() == static_cast<std::size_t>(cap::kTypedGroups) + 1)
+      if (limits_ && p_.groups.size() == static_cast<std::size_t>(cap::kTypedGroups) + 1)
         return refuse(capacityText("object groups", cap::kTypedGroups));
       ObjGroup g;
       g.typeName = cutTo(i + 1 < words.size() ? words[i + 1] : std::string(), cap::kGroupTypeWidth);
@@ -130,7 +132,7 @@ class ProblemParser {
       }
       std::string t = atomText(atom);
       if (t.empty()) continue;
-      if (lines.size() == static_cast<std::size_t>(cap::kProblemLines))
+      if (limits_ && lines.size() == static_cast<std::size_t>(cap::kProblemLines))
         return refuse(capacityText(capacityName, cap::kProblemLines));
       lines.push_back(std::move(t));
     }
@@ -171,10 +173,11 @@ std::string atomText(const std::string& atom) {
 }
 
 StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
-                               const std::string& loadedDomainCaption, Messages& messages) {
+                               const std::string& loadedDomainCaption, Messages& messages,
+                               bool capacityLimits) {
   StagedProblem p;
   p.fileName = fileName;
-  ProblemParser(messages, p).run(fileText, loadedDomainCaption);
+  ProblemParser(messages, p, capacityLimits).run(fileText, loadedDomainCaption);
   return p;
 }
 

@@ -34,8 +34,11 @@ inline constexpr const char* kOtherDomainQuestion =
 
 // loadedDomainCaption: the caption of the main window's domain label; the domain
 // question goes through messages.ask.
+// Without capacity limits the objects of a group, the typed groups and the lines of
+// the initial state and the goal are bounded by memory only.
 StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
-                               const std::string& loadedDomainCaption, Messages& messages);
+                               const std::string& loadedDomainCaption, Messages& messages,
+                               bool capacityLimits = true);
 
 // The atom text of a parenthesised atom's content: name(arg1,arg2) in lower case,
 // or the bare name. Blanks around the words do not matter.

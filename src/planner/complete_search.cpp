@@ -184,7 +184,7 @@ TPlanList Planner::completeSearch(const State& start, const Goal& goal) {
       completeOutcome = CompleteSearchOutcome::Exhausted;
       return TPlanList::none();
     }
-    if (static_cast<int>(plan.size()) > kMaxPlanLength) {
+    if (plan.size() > static_cast<std::size_t>(flags.maxPlanLength)) {
       ports_.messages.error(kPlanCapacity);
       return TPlanList::none();
     }

@@ -43,6 +43,8 @@ struct PlannerFlags {
   bool cutPlan = true;          // "Cut the plan"
   bool wiAsGoal = false;        // "ADG Final Value Type" = "Wi as goal"
   bool completeSearch = false;  // "Complete search when the hill-climbing fails"
+  // The most actions a plan may hold; without capacity limits, as many as memory allows.
+  int maxPlanLength = kMaxPlanLength;
   int hashKey = 101;
   MonitorLevel monitor = MonitorLevel::None;
 };

@@ -1,5 +1,6 @@
 #include "shell/planning_run.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ std::optional<PlannerFlags> readPlanningSetup(const PlanningSetup& setup) {
   f.cutPlan = setup.cutPlan;
   f.wiAsGoal = setup.adgFinalValueType == AdgFinalValueType::WiAsGoal;
   f.completeSearch = setup.completeSearch;
+  f.maxPlanLength = setup.noCapacityLimits ? std::numeric_limits<int>::max() : kMaxPlanLength;
   f.hashKey = *key;
   return f;
 }

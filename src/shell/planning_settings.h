@@ -32,6 +32,7 @@ struct PlanningSetup {
   // Beyond the text.
   bool completeSearch = false;     // "Complete search when the hill-climbing fails"
   bool standardGrounding = false;  // "Allow equal arguments"
+  bool noCapacityLimits = false;   // "No capacity limits": memory bounds the tables
 
   // "Default" (Button34).
   void setDefaults() { *this = PlanningSetup{}; }

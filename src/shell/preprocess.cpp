@@ -36,6 +36,7 @@ bool runPreprocessing(Workspace& ws, PreprocessTimings* timings) {
   auto groundingStart = std::chrono::steady_clock::now();
   GroundingOptions options;
   options.equalArguments = ws.planningSetup.standardGrounding;
+  options.capacityLimits = !ws.planningSetup.noCapacityLimits;
   GroundingResult result = instantiateActions(ws.domain, ws.ground, ws.ports.messages, options);
   if (timings) timings->groundingUs = microsecondsSince(groundingStart);
   const std::int64_t end = ws.ports.clock.msOfDay();

@@ -29,6 +29,8 @@ struct GroundOptions {
   bool list = false;
   bool timings = false;
   bool strict = false;
+  bool standardGrounding = false;
+  bool noCapacityLimits = false;
 };
 
 std::string milliseconds(std::int64_t us) {
@@ -66,6 +68,8 @@ void printTables(const GroundModel& g) {
 ExitCode runGround(const GroundOptions& o) {
   auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
+  s.ws.settings.setup.standardGrounding = o.standardGrounding;
+  s.ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   LoadFigures figures;
   if (!s.loadAndPreprocess(o.domain, o.problem, &figures)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
@@ -95,6 +99,8 @@ void addGroundCommand(CLI::App& app) {
   cmd->add_flag("--list", o->list, "Also print the facts, the ground actions and their fact lists");
   cmd->add_flag("--timings", o->timings, "Write the grounding and mask refinement times to stderr");
   cmd->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
+  cmd->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
+  cmd->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
   cmd->callback([o] { runGuarded([&] { return runGround(*o); }); });
 }
 

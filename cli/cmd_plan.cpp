@@ -38,6 +38,9 @@ struct PlanOptions {
   bool squireMonitor = false;
   bool strict = false;
   bool timings = false;
+  bool completeSearch = false;
+  bool standardGrounding = false;
+  bool noCapacityLimits = false;
 };
 
 MonitorLevel monitorLevel(const std::string& word) {
@@ -56,6 +59,13 @@ void printTimings(const Session& s, const PlanOptions& o, std::int64_t preproces
             << " graphs=" << r.stats.graphsBuilt << " extractions=" << r.stats.extractions
             << " result=" << result;
   if (o.squire) std::cerr << " squire_ms=" << r.squireTime;
+  if (o.completeSearch)
+    std::cerr << " search="
+              << (r.foundBy == PlanFoundBy::CompleteSearch ? "best-first"
+                  : r.foundBy == PlanFoundBy::HillClimbing ? "hill-climbing"
+                  : r.noPlanProved                         ? "exhausted"
+                                                           : "none")
+              << " best_first_nodes=" << r.completeExpanded;
   std::cerr << '\n';
 }
 
@@ -63,6 +73,8 @@ ExitCode runPlan(const PlanOptions& o) {
   auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
   Workspace& ws = s.ws;
+  ws.settings.setup.standardGrounding = o.standardGrounding;
+  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   LoadFigures figures;
   if (!s.loadAndPreprocess(o.domain, o.problem, &figures)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
@@ -77,6 +89,7 @@ ExitCode runPlan(const PlanOptions& o) {
   setup.tryAllGroups = o.tryAllGroups;
   setup.cutPlan = o.cutPlan;
   setup.hashKey = o.hashKey;
+  setup.completeSearch = o.completeSearch;
 
   PlanningExecution& ex = ws.settings.execution;
   ex.type = PlanningType::Generative;
@@ -136,8 +149,11 @@ ExitCode runPlan(const PlanOptions& o) {
   return ExitCode::Done;
 }
 
-ExitCode runEstimate(const std::string& domainFile, const std::string& problemFile, bool strict) {
+ExitCode runEstimate(const std::string& domainFile, const std::string& problemFile, bool strict,
+                     bool standardGrounding, bool noCapacityLimits) {
   auto session = makeSession(QuestionPolicy{strict});
+  session->ws.settings.setup.standardGrounding = standardGrounding;
+  session->ws.settings.setup.noCapacityLimits = noCapacityLimits;
   if (!session->loadAndPreprocess(domainFile, problemFile)) return ExitCode::Refused;
   if (!estimatePlanning(session->ws)) return ExitCode::Refused;
   std::cout << session->ws.results.planning.estimatedActions << '\n';
@@ -175,6 +191,9 @@ void addPlanCommands(CLI::App& app) {
   plan->add_flag("--squire-monitor", o->squireMonitor, "Monitor the SQUIRE method on stderr");
   plan->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
   plan->add_flag("--timings", o->timings, "Print one line of figures to stderr (for benchmarks)");
+  plan->add_flag("--complete", o->completeSearch, "Complete search when the hill-climbing fails");
+  plan->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
+  plan->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
   plan->callback([o] { runGuarded([&] { return runPlan(*o); }); });
 
   auto e = std::make_shared<PlanOptions>();
@@ -182,7 +201,14 @@ void addPlanCommands(CLI::App& app) {
   estimate->add_option("DOMAIN", e->domain, "PDDL domain file")->required();
   estimate->add_option("PROBLEM", e->problem, "PDDL problem file")->required();
   estimate->add_flag("--strict", e->strict, "Answer No to \"Do you want to continue ?\" questions");
-  estimate->callback([e] { runGuarded([&] { return runEstimate(e->domain, e->problem, e->strict); }); });
+  estimate->add_flag("--standard-grounding", e->standardGrounding, "Allow equal arguments");
+  estimate->add_flag("--no-capacity-limits", e->noCapacityLimits,
+                     "No capacity limits: memory bounds the tables");
+  estimate->callback([e] {
+    runGuarded([&] {
+      return runEstimate(e->domain, e->problem, e->strict, e->standardGrounding, e->noCapacityLimits);
+    });
+  });
 }
 
 }  // namespace quorvel::cli

@@ -97,7 +97,16 @@ bool startsWithWord(std::string_view text, std::string_view word) {
 
 class DomainParser {
  public:
-  DomainParser(Messages& messages, StagedDomain& d) : messages_(messages), d_(d), model_(d.model) {}
+  DomainParser(Messages& messages, StagedDomain& d, bool capacityLimits)
+      : messages_(messages),
+        d_(d),
+        model_(d.model),
+        types_(capacityLimits ? cap::kTypes : kNoLimit),
+        constants_(capacityLimits ? cap::kConstants : kNoLimit),
+        params_(capacityLimits ? cap::kParams : kFirstConstantCode - 1),
+        predicates_(capacityLimits ? cap::kPredicates : kNoLimit),
+        actionSchemas_(capacityLimits ? cap::kActionSchemas : kNoLimit),
+        literals_(capacityLimits ? cap::kLiteralsPerList : kNoLimit) {}
 
   void run(const std::string& fileText) {
     const std::string text = pddl_text::normaliseDomainText(fileText);
@@ -145,6 +154,9 @@ class DomainParser {
   Messages& messages_;
   StagedDomain& d_;
   DomainModel& model_;
+  // The capacities in force (the messages name the fixed ones: they come only with them).
+  static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1) / 2;
+  std::size_t types_, constants_, params_, predicates_, actionSchemas_, literals_;
   bool adlMode_ = false;
 
   // Refuses the file. In a domain already refused for :ADL an unsupported construct
@@ -173,7 +185,7 @@ class DomainParser {
     auto addPending = [&](const std::string& name) {
       if (model_.typeNumberExact(name) == 0 && !contains(pending, name)) pending.push_back(name);
     };
-    auto overCapacity = [&] { return types.size() + pending.size() > static_cast<std::size_t>(cap::kTypes); };
+    auto overCapacity = [&] { return types.size() + pending.size() > types_; };
 
     // Checked after every name, so that a huge section stops early.
     auto addAllPending = [&](const std::vector<std::string>& names) {
@@ -249,8 +261,7 @@ class DomainParser {
     std::vector<std::string> words = splitWords(toLower(*section));
     if (contains(words, "-"))
       return refuse(unsupportedText("the constants", "typed constants (name - type)"), true);
-    if (words.size() > static_cast<std::size_t>(cap::kConstants))
-      return refuse(capacityText("constants", cap::kConstants), false);
+    if (words.size() > constants_) return refuse(capacityText("constants", cap::kConstants), false);
     d_.constantLines = std::move(words);
     return true;
   }
@@ -270,7 +281,8 @@ class DomainParser {
       messages_.show(kEmptyParameter);
       return true;
     }
-    if (head.arity() == cap::kParams) return refuse(capacityText("parameters", cap::kParams, where), false);
+    if (static_cast<std::size_t>(head.arity()) == params_)
+      return refuse(capacityText("parameters", cap::kParams, where), false);
     head.paramNames.push_back(v);
     head.paramTypes.push_back(type);
     return true;
@@ -324,7 +336,7 @@ class DomainParser {
       if (words.empty()) continue;
       std::string where = "predicate " + words.front();
       if (hasParenthesis(atom)) return refuse(unsupportedText(where, constructName(atom)), true);
-      if (model_.predicates.size() == static_cast<std::size_t>(cap::kPredicates))
+      if (model_.predicates.size() == predicates_)
         return refuse(capacityText("predicate schemas", cap::kPredicates), false);
       Predicate p;
       p.name = cutTo(words.front(), cap::kSchemaNameWidth);
@@ -342,7 +354,7 @@ class DomainParser {
     for (;;) {
       pddl_text::KeywordHit hit = pddl_text::findKeyword(text, ":ACTION ", pos);
       if (!hit.found()) return;
-      if (model_.actions.size() == static_cast<std::size_t>(cap::kActionSchemas)) {
+      if (model_.actions.size() == actionSchemas_) {
         refuse(capacityText("action schemas", cap::kActionSchemas), false);
         return;
       }
@@ -427,7 +439,7 @@ class DomainParser {
   // constant (101 + its position in the constants), anything else a parameter.
   bool addLiteral(const ActionSchema& a, std::vector<Literal>& list, const std::string& atom,
                   const std::string& where) {
-    if (list.size() == static_cast<std::size_t>(cap::kLiteralsPerList))
+    if (list.size() == literals_)
       return refuse(capacityText("literals", cap::kLiteralsPerList, where), false);
     std::vector<std::string> words = splitWords(atom);
     Literal lit;
@@ -438,8 +450,7 @@ class DomainParser {
         messages_.show(kEmptyParameter);
         continue;
       }
-      if (lit.args.size() == static_cast<std::size_t>(cap::kParams))
-        return refuse(capacityText("parameters", cap::kParams, where), false);
+      if (lit.args.size() == params_) return refuse(capacityText("parameters", cap::kParams, where), false);
       int code;
       if (v[0] >= 'a' && v[0] <= 'z') {
         auto it = std::find(d_.constantLines.begin(), d_.constantLines.end(), v);
@@ -518,9 +529,9 @@ std::string predicateLine(const DomainModel& d, const Predicate& p) {
   return t;
 }
 
-StagedDomain parseDomainText(const std::string& fileText, Messages& messages) {
+StagedDomain parseDomainText(const std::string& fileText, Messages& messages, bool capacityLimits) {
   StagedDomain d;
-  DomainParser(messages, d).run(fileText);
+  DomainParser(messages, d, capacityLimits).run(fileText);
   // The dialog shows whatever was read, also when the file was refused part way.
   d.model.name = d.nameEdit;
   d.model.constants = d.constantLines;

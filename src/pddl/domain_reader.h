@@ -38,7 +38,10 @@ inline constexpr const char* kEmptyParameter = "SYSTEM ERROR! There is a paramet
 // Parses the text of a domain file. Messages are shown as they arise; the reader
 // goes on after each unless the file is refused (then `refusal` holds the reason,
 // "Load" stays disabled and the rest of the file is not read).
-StagedDomain parseDomainText(const std::string& fileText, Messages& messages);
+// Without capacity limits the counts of types, constants, predicate and action schemas
+// and literals are bounded by memory only, and a schema may have up to 100 parameters
+// (the argument codes from 101 name constants).
+StagedDomain parseDomainText(const std::string& fileText, Messages& messages, bool capacityLimits = true);
 
 // The message shown for a click on a staged action (1-based; empty beyond the list).
 std::string stagedActionText(const StagedDomain& d, int action);

@@ -13,6 +13,7 @@ namespace quorvel {
 namespace {
 
 constexpr std::int64_t kCountCap = std::int64_t{1} << 62;
+constexpr int kNoLimit = std::numeric_limits<int>::max();
 
 std::int64_t saturatingMul(std::int64_t a, std::int64_t b) {
   if (a == 0 || b == 0) return 0;
@@ -73,7 +74,16 @@ enum class Registered { Added, Skipped, Full };
 
 class Grounder {
  public:
-  Grounder(const DomainModel& d, GroundModel& g) : d_(d), g_(g) {
+  Grounder(const DomainModel& d, GroundModel& g, const GroundingOptions& options)
+      : d_(d),
+        g_(g),
+        equalArguments_(options.equalArguments),
+        factCap_(options.capacityLimits ? cap::kFacts : kNoLimit),
+        actionCap_(options.capacityLimits ? cap::kActions : kNoLimit),
+        factsPerActionListCap_(options.capacityLimits ? cap::kFactsPerActionList : kNoLimit),
+        actionsPerFactListCap_(options.capacityLimits ? cap::kActionsPerFactList : kNoLimit),
+        objectsPerTypeCap_(options.capacityLimits ? cap::kObjectsPerType : kNoLimit),
+        reserveCap_(options.capacityLimits ? std::int64_t{cap::kActions} : std::int64_t{1} << 20) {
     std::unordered_map<std::string_view, int> ids;
     typeObjects_.resize(d.types.size());
     for (std::size_t t = 0; t < d.types.size(); ++t) {
@@ -107,9 +117,10 @@ class Grounder {
   }
 
   // Enumerates one object per parameter (last parameter fastest), calling leaf(ids)
-  // for every combination with pairwise distinct objects. Combinations with a repeat,
-  // and whole subtrees that cannot be completed without one, are counted as
-  // candidates through skip(count) without being walked. Both return false to stop.
+  // for every combination with pairwise distinct objects (for every combination when
+  // equal arguments are allowed). Combinations with a repeat, and whole subtrees that
+  // cannot be completed without one, are counted as candidates through skip(count)
+  // without being walked. Both return false to stop.
   template <class Leaf, class Skip>
   bool enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&& skip);
 
@@ -117,6 +128,49 @@ class Grounder {
   bool augment(int pos);
 
   Registered registerFact(const std::string& text, bool distinct);
+  // Room for the tables at once, from the combinations the schemas can give (within
+  // the capacities): growing them step by step costs more than grounding itself.
+  std::int64_t combinations(const std::vector<int>& paramTypes) const {
+    std::int64_t n = 1;
+    for (int t : paramTypes) n = saturatingMul(n, static_cast<std::int64_t>(objectsOfType(t).size()));
+    return n;
+  }
+  void reserveForFacts() {
+    std::int64_t n = 0;
+    for (const Predicate& p : d_.predicates)
+      n = std::min<std::int64_t>(n + combinations(p.paramTypes),
+                                 std::min<std::int64_t>(factCap_, reserveCap_));
+    g_.factText.reserve(static_cast<std::size_t>(n) + 1);
+    g_.sameTextNext.reserve(static_cast<std::size_t>(n) + 1);
+    g_.factIndex.reserve(static_cast<std::size_t>(n));
+    for (FactListCollector* c : {&precondOf_, &delOf_, &insOf_})
+      c->counts.reserve(static_cast<std::size_t>(n) + 1);
+  }
+  void reserveForActions() {
+    std::int64_t total = 0, literals[3] = {0, 0, 0};
+    for (const ActionSchema& a : d_.actions) {
+      const std::int64_t n = std::min<std::int64_t>(combinations(a.head.paramTypes), reserveCap_);
+      total = std::min<std::int64_t>(total + n, reserveCap_);
+      literals[0] =
+          std::min<std::int64_t>(literals[0] + n * static_cast<std::int64_t>(a.precond.size()), kCountCap);
+      literals[1] =
+          std::min<std::int64_t>(literals[1] + n * static_cast<std::int64_t>(a.del.size()), kCountCap);
+      literals[2] =
+          std::min<std::int64_t>(literals[2] + n * static_cast<std::int64_t>(a.ins.size()), kCountCap);
+    }
+    g_.actionText.reserve(static_cast<std::size_t>(total) + 1);
+    CodeLists* own[3] = {&g_.precond, &g_.del, &g_.ins};
+    FactListCollector* back[3] = {&precondOf_, &delOf_, &insOf_};
+    for (int k = 0; k < 3; ++k) {
+      // Within the list capacities of every action.
+      const auto items =
+          static_cast<std::size_t>(std::min<std::int64_t>(literals[k], reserveCap_ * cap::kLiteralsPerList));
+      own[k]->items.reserve(items);
+      own[k]->offsets.reserve(static_cast<std::size_t>(total) + 2);
+      back[k]->facts.reserve(items);
+      back[k]->actions.reserve(items);
+    }
+  }
   void closeAction();
   void startActionLists() {
     // Slot 0 of the per-action lists is empty.
@@ -135,6 +189,10 @@ class Grounder {
 
   const DomainModel& d_;
   GroundModel& g_;
+  const bool equalArguments_;
+  // The capacities in force; without limits only memory bounds the tables.
+  const int factCap_, actionCap_, factsPerActionListCap_, actionsPerFactListCap_, objectsPerTypeCap_;
+  const std::int64_t reserveCap_;  // what is reserved up front at most
   GroundingResult result_;
   std::vector<const std::string*> objectNames_;
   std::vector<std::string> lowerObjectNames_, lowerConstants_;
@@ -168,7 +226,7 @@ bool Grounder::enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&&
   // the others can always take one that is still free.
   smallPositions_.clear();
   smallLists_.assign(static_cast<std::size_t>(n), {});
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !equalArguments_; ++i) {
     std::vector<int> distinct = *lists_[static_cast<std::size_t>(i)];
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -197,7 +255,8 @@ bool Grounder::enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&&
       continue;
     }
     int id = list[index[ui]];
-    bool repeat = std::find(chosen_.begin(), chosen_.begin() + i, id) != chosen_.begin() + i;
+    bool repeat =
+        !equalArguments_ && std::find(chosen_.begin(), chosen_.begin() + i, id) != chosen_.begin() + i;
     chosen_[ui] = id;
     if (repeat || (i + 1 < n && !completable(i))) {
       chosen_[ui] = -1;
@@ -288,11 +347,11 @@ void Grounder::appendArguments(std::string& out, const Literal& lit, const std::
 
 Registered Grounder::registerFact(const std::string& text, bool distinct) {
   ++candidateFacts_;
-  if (g_.factCount() >= cap::kFacts) {
+  if (g_.factCount() >= factCap_) {
     fail(GroundingStatus::FactCapacity, kFactCapacityMessage, cap::kFacts);
     return Registered::Full;
   }
-  if (!distinct) return Registered::Skipped;
+  if (!distinct && !equalArguments_) return Registered::Skipped;
   int code = static_cast<int>(g_.factText.size());
   g_.factText.push_back(text);
   g_.sameTextNext.push_back(0);
@@ -313,15 +372,17 @@ Registered Grounder::registerFact(const std::string& text, bool distinct) {
 
 GroundingResult Grounder::predicates() {
   g_.clear();
+  g_.equalArguments = equalArguments_;
   g_.factRange.assign(d_.predicates.size(), FactRange{});
   for (const auto& t : d_.types) {
-    if (static_cast<int>(t.objects.size()) > cap::kObjectsPerType) {
+    if (t.objects.size() > static_cast<std::size_t>(objectsPerTypeCap_)) {
       result_.status = GroundingStatus::ObjectCapacity;
       result_.message =
           "The objects capacity of type " + t.name + " ran out with " + std::to_string(cap::kObjectsPerType);
       return result_;
     }
   }
+  reserveForFacts();
   std::string text;
   bool stopped = false;
   for (std::size_t k = 0; k < d_.predicates.size() && !stopped; ++k) {
@@ -342,7 +403,7 @@ GroundingResult Grounder::predicates() {
         return registerFact(text, true) != Registered::Full;
       };
       auto skip = [&](std::int64_t count) {
-        if (g_.factCount() >= cap::kFacts) {
+        if (g_.factCount() >= factCap_) {
           ++candidateFacts_;
           fail(GroundingStatus::FactCapacity, kFactCapacityMessage, cap::kFacts);
           return false;
@@ -396,10 +457,11 @@ GroundingResult Grounder::actions(Messages& m) {
   std::vector<LiteralPlan> plans[3];
   CodeLists* actionLists[3] = {&g_.precond, &g_.del, &g_.ins};
   FactListCollector* factLists[3] = {&precondOf_, &delOf_, &insOf_};
+  reserveForActions();
 
   auto registerAction = [&](const std::string& actionText) -> Registered {
     ++candidateActions_;
-    if (g_.actionCount() >= cap::kActions) {
+    if (g_.actionCount() >= actionCap_) {
       fail(GroundingStatus::ActionCapacity, kActionCapacityMessage, cap::kActions);
       return Registered::Full;
     }
@@ -445,12 +507,12 @@ GroundingResult Grounder::actions(Messages& m) {
           }
         }
         CodeLists& own = *actionLists[kind];
-        if (static_cast<int>(own.items.size()) - own.offsets.back() >= cap::kFactsPerActionList) {
+        if (static_cast<int>(own.items.size()) - own.offsets.back() >= factsPerActionListCap_) {
           fail(GroundingStatus::ListCapacity, kActionListCapacityMessage, cap::kFactsPerActionList);
           return false;
         }
         FactListCollector& back = *factLists[kind];
-        if (back.counts[static_cast<std::size_t>(fact)] >= cap::kActionsPerFactList) {
+        if (back.counts[static_cast<std::size_t>(fact)] >= actionsPerFactListCap_) {
           fail(GroundingStatus::ListCapacity, kFactListCapacityMessage, cap::kActionsPerFactList);
           return false;
         }
@@ -501,7 +563,7 @@ GroundingResult Grounder::actions(Messages& m) {
       return linkLiterals(ids);
     };
     auto skip = [&](std::int64_t count) {
-      if (g_.actionCount() >= cap::kActions) {
+      if (g_.actionCount() >= actionCap_) {
         ++candidateActions_;
         fail(GroundingStatus::ActionCapacity, kActionCapacityMessage, cap::kActions);
         return false;
@@ -533,13 +595,14 @@ void propagateObjects(DomainModel& d, Messages& m) {
   }
 }
 
-GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g) {
-  Grounder grounder(d, g);
+GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g, const GroundingOptions& options) {
+  Grounder grounder(d, g, options);
   return grounder.predicatesOnly();
 }
 
-GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m) {
-  Grounder grounder(d, g);
+GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m,
+                                   const GroundingOptions& options) {
+  Grounder grounder(d, g, options);
   return grounder.actions(m);
 }
 

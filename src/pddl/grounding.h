@@ -12,7 +12,8 @@
 //
 // Choices made here:
 // - A literal with a constant argument whose fact text has two equal arguments can be
-//   neither found nor registered; it is left out of the ground action's list.
+//   neither found nor registered; it is left out of the ground action's list (unless
+//   equal arguments are allowed: then it is found or registered like any other).
 // - A literal that names a constant beyond the constant table (an undeclared constant
 //   the domain reader reported) is treated like a fact missing from its schema's
 //   range: reported and left out, never registered as a fact.
@@ -46,15 +47,27 @@ inline constexpr const char* kActionCapacityMessage = "The actions capacity ran 
 inline constexpr const char* kFactListCapacityMessage = "The fact lists capacity ran out with ";
 inline constexpr const char* kActionListCapacityMessage = "The action lists capacity ran out with ";
 
+// How grounding treats what the workbench leaves out by default.
+struct GroundingOptions {
+  // Ground facts and actions whose arguments repeat an object, as PDDL defines,
+  // instead of skipping them.
+  bool equalArguments = false;
+  // Refuse more than 3000 facts, 8500 ground actions, 500 objects a type and the list
+  // capacities. Off, only memory bounds the tables (the messages never come).
+  bool capacityLimits = true;
+};
+
 // Instantiates the predicate schemas (facts, fact ranges, candidate fact count) into
 // g. Part of instantiateActions; exposed for tests and tools.
-GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g);
+GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g,
+                                      const GroundingOptions& options = {});
 
 // Rebuilds g from empty: facts, ground actions, the six cross-reference lists, the
 // usable-actions masks as grounding creates them, and the candidate counts. On a
 // capacity error g keeps what was registered so far (with consistent lists, but no
 // usable-actions masks).
-GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m);
+GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m,
+                                   const GroundingOptions& options = {});
 
 // Rebuilds g.factIndex and g.sameTextNext from g.factText (for ground models made by hand).
 void indexFacts(GroundModel& g);

@@ -46,8 +46,8 @@ inline constexpr int kGroupTypeWidth = 15;
 inline constexpr int kFirstConstantCode = 101;
 
 struct Tipo {
-  std::string name;      // upper case as read
-  std::string subtypes;  // ;A;B; leaf types below this one, empty for a leaf
+  std::string name;                  // upper case as read
+  std::string subtypes;              // ;A;B; leaf types below this one, empty for a leaf
   std::vector<std::string> objects;  // lower case, in order of entry
 };
 
@@ -101,8 +101,12 @@ struct CodeLists {
   int listCount() const { return static_cast<int>(offsets.size()) - 1; }
   const int* begin(int i) const { return items.data() + offsets[static_cast<std::size_t>(i)]; }
   const int* end(int i) const { return items.data() + offsets[static_cast<std::size_t>(i) + 1]; }
-  int size(int i) const { return offsets[static_cast<std::size_t>(i) + 1] - offsets[static_cast<std::size_t>(i)]; }
-  int at(int i, int k) const { return items[static_cast<std::size_t>(offsets[static_cast<std::size_t>(i)] + k)]; }
+  int size(int i) const {
+    return offsets[static_cast<std::size_t>(i) + 1] - offsets[static_cast<std::size_t>(i)];
+  }
+  int at(int i, int k) const {
+    return items[static_cast<std::size_t>(offsets[static_cast<std::size_t>(i)] + k)];
+  }
   struct Range {
     const int* b;
     const int* e;
@@ -148,6 +152,9 @@ struct GroundModel {
 
   int candidateFacts = 0;
   int candidateActions = 0;
+
+  // Grounded with the combinations that repeat an object (standard PDDL grounding).
+  bool equalArguments = false;
 
   // Fact lookup by text, built by grounding (pddl/grounding.h): factIndex gives the
   // lowest code of a lower-cased text, sameTextNext[code] the next higher code with the

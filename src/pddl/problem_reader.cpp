@@ -26,7 +26,8 @@ bool isConstructWord(const std::string& w) {
 
 class ProblemParser {
  public:
-  ProblemParser(Messages& messages, StagedProblem& p) : messages_(messages), p_(p) {}
+  ProblemParser(Messages& messages, StagedProblem& p, bool capacityLimits)
+      : messages_(messages), p_(p), limits_(capacityLimits) {}
 
   void run(const std::string& fileText, const std::string& loadedDomainCaption,
            std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending) {
@@ -69,6 +70,7 @@ class ProblemParser {
  private:
   Messages& messages_;
   StagedProblem& p_;
+  const bool limits_;
 
   bool refuse(const std::string& text) {
     p_.refusal = text;
@@ -86,7 +88,7 @@ class ProblemParser {
     std::vector<std::string> words = splitWords(*section);
     std::vector<std::string> objects;
     auto takeObjects = [&](ObjGroup& g) {
-      if (objects.size() > static_cast<std::size_t>(cap::kObjectsPerType))
+      if (limits_ && objects.size() > static_cast<std::size_t>(cap::kObjectsPerType))
         return refuse(capacityText("objects", cap::kObjectsPerType) + " in a group of " +
                       (g.typeName.empty() ? std::string("no type") : g.typeName));
       for (const auto& o : objects) g.objects.push_back(cutTo(toLower(o), cap::kObjectWidth));
@@ -98,7 +100,7 @@ class ProblemParser {
         objects.push_back(words[i]);
         continue;
       }
-      if (p_.groups.size() == static_cast<std::size_t>(cap::kTypedGroups) + 1)
+      if (limits_ && p_.groups.size() == static_cast<std::size_t>(cap::kTypedGroups) + 1)
         return refuse(capacityText("object groups", cap::kTypedGroups));
       ObjGroup g;
       g.typeName = cutTo(i + 1 < words.size() ? words[i + 1] : std::string(), cap::kGroupTypeWidth);
@@ -136,7 +138,7 @@ class ProblemParser {
       }
       std::string t = atomText(atom);
       if (t.empty()) continue;
-      if (lines.size() == static_cast<std::size_t>(cap::kProblemLines))
+      if (limits_ && lines.size() == static_cast<std::size_t>(cap::kProblemLines))
         return refuse(capacityText(capacityName, cap::kProblemLines));
       lines.push_back(std::move(t));
     }
@@ -178,17 +180,19 @@ std::string atomText(const std::string& atom) {
 
 StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
                                const std::string& loadedDomainCaption, Messages& messages,
-                               std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending) {
+                               std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending,
+                               bool capacityLimits) {
   StagedProblem p;
   p.fileName = fileName;
-  ProblemParser(messages, p).run(fileText, loadedDomainCaption, otherDomain, pending);
+  ProblemParser(messages, p, capacityLimits).run(fileText, loadedDomainCaption, otherDomain, pending);
   return p;
 }
 
 StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
-                               const std::string& loadedDomainCaption, Messages& messages) {
+                               const std::string& loadedDomainCaption, Messages& messages,
+                               bool capacityLimits) {
   return askPending(messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
-    return parseProblemText(fileText, fileName, loadedDomainCaption, messages, a, q);
+    return parseProblemText(fileText, fileName, loadedDomainCaption, messages, a, q, capacityLimits);
   });
 }
 

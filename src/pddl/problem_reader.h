@@ -36,13 +36,16 @@ inline constexpr const char* kOtherDomainQuestion =
 // loadedDomainCaption: the caption of the main window's domain label. When the
 // problem names another domain and `otherDomain` holds no answer, reading stops
 // there with the question in `pending` (and nothing accepted); with the answer No
-// the file is refused.
+// the file is refused. Without capacity limits the objects of a group, the typed
+// groups and the lines of the initial state and the goal are bounded by memory only.
 StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
                                const std::string& loadedDomainCaption, Messages& messages,
-                               std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending);
+                               std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending,
+                               bool capacityLimits = true);
 // The same, asking the domain question through messages.
 StagedProblem parseProblemText(const std::string& fileText, const std::string& fileName,
-                               const std::string& loadedDomainCaption, Messages& messages);
+                               const std::string& loadedDomainCaption, Messages& messages,
+                               bool capacityLimits = true);
 
 // The atom text of a parenthesised atom's content: name(arg1,arg2) in lower case,
 // or the bare name. Blanks around the words do not matter.

@@ -179,7 +179,7 @@ TPlanList Planner::planWithAgenda(const State& s, const Goal& goal) {
     for (int a : part.actions) {
       apply(ground_, a, current, ports_.messages);
       if (flags.cutPlan) {
-        if (plan.size() == static_cast<std::size_t>(kMaxPlanLength)) {
+        if (plan.size() == static_cast<std::size_t>(flags.maxPlanLength)) {
           // A full plan can still take an action that closes a loop; anything else is refused.
           bool closesLoop = false;
           for (const State& st : states)
@@ -191,7 +191,7 @@ TPlanList Planner::planWithAgenda(const State& s, const Goal& goal) {
         }
         loopCutStep(states, plan, a, current);
       } else {
-        if (plan.size() == static_cast<std::size_t>(kMaxPlanLength)) {
+        if (plan.size() == static_cast<std::size_t>(flags.maxPlanLength)) {
           impl_->refuse(kPlanCapacity);
           return TPlanList::none();
         }
@@ -231,7 +231,7 @@ CaseSearchResult Planner::planThroughCase(const State& s, const Goal& goal, cons
   t0 = clock.tickMs();
   std::vector<int> joined = first.actions;
   joined.insert(joined.end(), casePlan.actions.begin(), casePlan.actions.end());
-  if (joined.size() > static_cast<std::size_t>(kMaxPlanLength)) {
+  if (joined.size() > static_cast<std::size_t>(flags.maxPlanLength)) {
     r.assemblyMs = clock.tickMs() - t0;
     tooLong();
     return r;
@@ -246,7 +246,7 @@ CaseSearchResult Planner::planThroughCase(const State& s, const Goal& goal, cons
   if (second.failed) return r;
 
   t0 = clock.tickMs();
-  const bool fits = joined.size() + second.actions.size() <= static_cast<std::size_t>(kMaxPlanLength);
+  const bool fits = joined.size() + second.actions.size() <= static_cast<std::size_t>(flags.maxPlanLength);
   if (fits) joined.insert(joined.end(), second.actions.begin(), second.actions.end());
   r.assemblyMs += clock.tickMs() - t0;
   if (!fits) {

@@ -42,6 +42,9 @@ struct PlannerFlags {
   bool tryAllGroups = false;    // "Try all groups"
   bool cutPlan = true;          // "Cut the plan"
   bool wiAsGoal = false;        // "ADG Final Value Type" = "Wi as goal"
+  bool completeSearch = false;  // "Complete search when the hill-climbing fails"
+  // The most actions a plan may hold; without capacity limits, as many as memory allows.
+  int maxPlanLength = kMaxPlanLength;
   int hashKey = 101;
   MonitorLevel monitor = MonitorLevel::None;
 };
@@ -53,6 +56,11 @@ struct RunStats {
   int graphsBuilt = 0;
   int extractions = 0;
 };
+
+// How the last complete best-first search ended.
+enum class CompleteSearchOutcome { NotRun, Found, Exhausted, Stopped };
+
+inline constexpr const char* kCompleteSearchMemory = "SYSTEM ERROR ! The complete search ran out of memory";
 
 // Depth-limited mode, used by plan refinement.
 struct DepthLimitedMode {
@@ -92,6 +100,8 @@ class Planner {
   RunStats stats;
   DepthLimitedMode depth;
   bool lastStepStopped = false;  // the stop status of the last improvement step
+  CompleteSearchOutcome completeOutcome = CompleteSearchOutcome::NotRun;
+  int completeExpanded = 0;  // states expanded by the last complete search
 
   GroundView view() const { return {domain_, ground_}; }
   const GroundModel& ground() const { return ground_; }
@@ -116,6 +126,15 @@ class Planner {
   TPlanList search(const State& s, const Goal& full, const Goal& current);
   TPlanList planFromTexts(const std::vector<std::string>& stateTexts,
                           const std::vector<std::string>& goalTexts);
+
+  // Complete greedy best-first search from s on the heuristic value of the goal: every
+  // applicable action, duplicate detection on whole states, no node limit. Fails
+  // (count -1) when the reachable states are exhausted (completeOutcome Exhausted), or
+  // when it is cancelled or runs out of memory (Stopped). With "Cut the plan" the plan
+  // found goes through the loop cut.
+  TPlanList completeSearch(const State& s, const Goal& goal);
+  TPlanList completeSearchFromTexts(const std::vector<std::string>& stateTexts,
+                                    const std::vector<std::string>& goalTexts);
 
   // Goal agenda. orderGoal fails (with a message) when the goal exceeds the ordering tables.
   bool orderGoal(const Goal& goal, GoalGroup& out);

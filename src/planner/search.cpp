@@ -88,7 +88,7 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
     }
     if (nonImproving > levelBound || currentValue < h0) break;
     if (depth.on && depth.counter >= depth.limit - 1) break;
-    if (planLength + level + 2 > kMaxPlanLength) {  // successors would carry more than 500 actions
+    if (planLength + level + 2 > p.flags.maxPlanLength) {  // successors would carry more than 500 actions
       stopped = true;
       refuse(kPlanCapacity);
       break;
@@ -221,10 +221,10 @@ TPlanList Planner::Impl::runSearch(const State& s, const Goal& full, const Goal&
   bool changed = true;
   while (node.h != 0 && changed) {
     const int before = node.h;
-    improvementStep(node, full, current, true, kMaxPlanLength - static_cast<int>(node.plan.size()));
+    improvementStep(node, full, current, true, p.flags.maxPlanLength - static_cast<int>(node.plan.size()));
     if (node.h == before && !refused) {
       if (all) p.ports_.trace.hist(kPruningFail);
-      improvementStep(node, full, current, false, kMaxPlanLength - static_cast<int>(node.plan.size()));
+      improvementStep(node, full, current, false, p.flags.maxPlanLength - static_cast<int>(node.plan.size()));
     }
     if (refused) break;
     changed = node.h != before;

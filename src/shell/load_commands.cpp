@@ -21,6 +21,7 @@ std::size_t firstStoredGroup(const Workspace& ws) { return ws.domain.model.typed
 
 // The first type whose objects would pass the capacity, or an empty text.
 std::string overfullType(const Workspace& ws, const StagedProblem& p) {
+  if (ws.settings.setup.noCapacityLimits) return {};
   const DomainModel& domain = ws.domain.model;
   std::vector<std::size_t> counts(domain.types.size(), 0);
   for (std::size_t g = firstStoredGroup(ws); g < p.groups.size(); ++g) {
@@ -65,14 +66,15 @@ StagedDomain chooseDomainFile(Workspace& ws, const std::filesystem::path& file) 
     ws.ports.messages.show(d.refusal);
     return d;
   }
-  return parseDomainText(*text, ws.ports.messages);
+  return parseDomainText(*text, ws.ports.messages, !ws.settings.setup.noCapacityLimits);
 }
 
 void commitDomain(Workspace& ws, const StagedDomain& staged, const std::string& nameEdit,
                   const std::vector<std::string>& constantLines) {
   if (!staged.loadEnabled) return;
   // The constants memo may have been edited; check it before anything changes.
-  if (constantLines.size() > static_cast<std::size_t>(cap::kConstants)) {
+  if (!ws.settings.setup.noCapacityLimits &&
+      constantLines.size() > static_cast<std::size_t>(cap::kConstants)) {
     ws.ports.messages.show("The constants capacity ran out with " + std::to_string(cap::kConstants));
     return;
   }
@@ -111,8 +113,9 @@ StagedProblem chooseProblemFile(Workspace& ws, const std::filesystem::path& file
     ws.ports.messages.show(p.refusal);
     return p;
   }
-  StagedProblem p = parseProblemText(*text, file.filename().string(), statusPanel(ws).domainRow.caption,
-                                     ws.ports.messages, otherDomain, pending);
+  StagedProblem p =
+      parseProblemText(*text, file.filename().string(), statusPanel(ws).domainRow.caption, ws.ports.messages,
+                       otherDomain, pending, !ws.settings.setup.noCapacityLimits);
   if (p.accepted) {
     std::string full = overfullType(ws, p);
     if (!full.empty()) {
@@ -132,9 +135,11 @@ void commitProblem(Workspace& ws, const StagedProblem& staged, const std::vector
   std::string full = overfullType(ws, staged);
   if (!full.empty())
     refusal = objectsCapacityText(full);
-  else if (initLines.size() > static_cast<std::size_t>(cap::kProblemLines))
+  else if (!ws.settings.setup.noCapacityLimits &&
+           initLines.size() > static_cast<std::size_t>(cap::kProblemLines))
     refusal = linesCapacityText("initial state");
-  else if (goalLines.size() > static_cast<std::size_t>(cap::kProblemLines))
+  else if (!ws.settings.setup.noCapacityLimits &&
+           goalLines.size() > static_cast<std::size_t>(cap::kProblemLines))
     refusal = linesCapacityText("goal");
   if (!refusal.empty()) {
     ws.ports.messages.show(refusal);

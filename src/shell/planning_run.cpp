@@ -1,5 +1,6 @@
 #include "shell/planning_run.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,25 @@ void describePlan(PlanningResults& r, Planner& planner, const TPlanList& plan, c
   r.displayText = breakDisplayText(std::move(display));
 }
 
+// Which search found the plan, as the result fields and the report's "SEARCH: " line.
+void describeSearch(PlanningResults& r, CompleteSearchOutcome outcome, const TPlanList& plan) {
+  r.noPlanProved = false;
+  if (!plan.failed) {
+    r.foundBy =
+        outcome == CompleteSearchOutcome::Found ? PlanFoundBy::CompleteSearch : PlanFoundBy::HillClimbing;
+    r.searchLine = r.foundBy == PlanFoundBy::CompleteSearch ? "SEARCH: complete best-first search"
+                                                            : "SEARCH: hill-climbing";
+    return;
+  }
+  r.foundBy = PlanFoundBy::Nothing;
+  if (outcome == CompleteSearchOutcome::Exhausted) {
+    r.noPlanProved = true;
+    r.searchLine = "SEARCH: complete best-first search explored every reachable state: there is no plan";
+  } else {
+    r.searchLine = "SEARCH: complete best-first search stopped before the end";
+  }
+}
+
 }  // namespace
 
 std::int64_t elapsedMs(std::int64_t from, std::int64_t to) {
@@ -140,6 +160,8 @@ std::optional<PlannerFlags> readPlanningSetup(const PlanningSetup& setup) {
   f.tryAllGroups = setup.tryAllGroups;
   f.cutPlan = setup.cutPlan;
   f.wiAsGoal = setup.adgFinalValueType == AdgFinalValueType::WiAsGoal;
+  f.completeSearch = setup.completeSearch;
+  f.maxPlanLength = setup.noCapacityLimits ? std::numeric_limits<int>::max() : kMaxPlanLength;
   f.hashKey = *key;
   return f;
 }
@@ -300,6 +322,11 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   const bool useFootprint = false;
   const bool showRetrievalTime = ex.showRetrievalTime;
 
+  // Tables grounded under the other "Allow equal arguments" setting are grounded again.
+  if (ws.grounding.preprocessDone && shown &&
+      ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding)
+    ws.grounding.preprocessDone = false;
+
   // Pending preprocessing.
   pending = preprocessPending(ws);
   if (pending.ran) {
@@ -370,6 +397,9 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
     if (outcome.cancelled) return;
     plan = flags->goalOrdering ? planner.planWithAgendaFromTexts(initial, goalLines)
                                : planner.planFromTexts(initial, goalLines);
+    planner.completeOutcome = CompleteSearchOutcome::NotRun;
+    if (plan.failed && flags->completeSearch && !ws.ports.progress.cancelled())
+      plan = planner.completeSearchFromTexts(initial, goalLines);
     if (ws.ports.progress.cancelled()) outcome.cancelled = true;
     if (hooks.afterPlanning) hooks.afterPlanning();
   };
@@ -399,6 +429,11 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   if (rep.runs > 1)
     r.report += "  --> Test perfomed " + std::to_string(rep.runs) + " times (" + std::to_string(rep.totalMs) +
                 " msecs)";
+  if (flags->completeSearch) {
+    describeSearch(r, planner.completeOutcome, plan);
+    r.completeExpanded = planner.completeExpanded;
+    r.report += "\r" + r.searchLine;
+  }
   r.report += "\r#STEPS :" + std::to_string(r.steps) + "\r\rSOLUTION:\r" + r.displayText;
   r.lastTime = r.averageTime;
   r.casesVisited = useFootprint ? 0 : parseInt(ex.casesToConsider).value_or(0);
@@ -413,6 +448,8 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   // Statistics.
   r.stats = planner.stats;
   r.statisticsText = statisticsTable(RunStats{}, RunStats{}, r.stats);
+  if (flags->completeSearch)
+    r.statisticsText += r.searchLine + "\rBest-first   >       " + std::to_string(r.completeExpanded) + "\r";
   if (ex.showExecutionStatistic) outcome.boxes.push_back(r.statisticsText);
 
   // SQUIRE.
@@ -485,6 +522,9 @@ bool estimatePlanning(Workspace& ws) {
   const bool shown = problemShown(ws);
   std::vector<std::string> initial = shown ? ws.problem.data.initLines : std::vector<std::string>{};
   std::vector<std::string> goalLines = shown ? ws.problem.data.goalLines : std::vector<std::string>{};
+  if (ws.grounding.preprocessDone && shown &&
+      ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding)
+    ws.grounding.preprocessDone = false;
   // The estimate needs the ground tables of the problem shown.
   PendingPreprocessing pending = preprocessPending(ws);
   if (pending.ran && pending.result.status == PreprocessStatus::Cancelled) return false;

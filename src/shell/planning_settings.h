@@ -30,6 +30,11 @@ struct PlanningSetup {
   std::string hashKey = "101";  // Edit21 "Hash Key"; empty counts as 101
   AdgFinalValueType adgFinalValueType = AdgFinalValueType::NotWiAsGoal;  // RadioGroup5
 
+  // Beyond the text.
+  bool completeSearch = false;     // "Complete search when the hill-climbing fails"
+  bool standardGrounding = false;  // "Allow equal arguments"
+  bool noCapacityLimits = false;   // "No capacity limits": memory bounds the tables
+
   // "Default" (Button34).
   void setDefaults() { *this = PlanningSetup{}; }
 };
@@ -147,6 +152,9 @@ struct BatchResult {
   std::array<std::string, 10> texts() const;
 };
 
+// Which search found the plan of a run.
+enum class PlanFoundBy { Nothing, HillClimbing, CompleteSearch };
+
 // What the last Run or Estimate left behind.
 struct PlanningResults {
   // Labels of the execution panel.
@@ -189,6 +197,14 @@ struct PlanningResults {
 
   // Run statistics of the last run.
   RunStats stats;
+
+  // With "Complete search when the hill-climbing fails": which search found the plan,
+  // whether the complete search proved that there is none, the states it expanded,
+  // and the "SEARCH: " line of the report (empty when the option is off).
+  PlanFoundBy foundBy = PlanFoundBy::Nothing;
+  bool noPlanProved = false;
+  int completeExpanded = 0;
+  std::string searchLine;
 };
 
 }  // namespace quorvel

@@ -35,7 +35,10 @@ PreprocessResult computePreprocessing(const Workspace& ws) {
   Ports ports = ws.ports;
   const std::int64_t start = ports.clock.msOfDay();
   auto groundingStart = std::chrono::steady_clock::now();
-  GroundingResult grounding = instantiateActions(ws.grounding.tables, result.ground, ports.messages);
+  GroundingOptions options;
+  options.equalArguments = ws.settings.setup.standardGrounding;
+  options.capacityLimits = !ws.settings.setup.noCapacityLimits;
+  GroundingResult grounding = instantiateActions(ws.grounding.tables, result.ground, ports.messages, options);
   result.timings.groundingUs = microsecondsSince(groundingStart);
   const std::int64_t end = ports.clock.msOfDay();
 

@@ -265,6 +265,51 @@ TEST(Grounding, EveryCombinationTriedIsCountedWhenNoneCanBeDistinct) {
   }
 }
 
+TEST(Grounding, WithEqualArgumentsEveryCombinationGetsACode) {
+  GroundingOptions standard;
+  standard.equalArguments = true;
+  DomainModel d = blocks();
+  GroundModel g;
+  RecordingMessages m;
+  ASSERT_TRUE(instantiateActions(d, g, m, standard).ok());
+  EXPECT_TRUE(g.equalArguments);
+  // on: 9 facts, on(a,a) first; clear 10..12, ontable 13..15, handempty 16, holding 17..19.
+  ASSERT_EQ(g.factCount(), 19);
+  EXPECT_EQ(g.factText[1], "on(a,a)");
+  EXPECT_EQ(g.factText[2], "on(a,b)");
+  EXPECT_EQ(g.factText[9], "on(c,c)");
+  EXPECT_EQ(g.factText[16], "handempty");
+  EXPECT_EQ(g.candidateFacts, 19);
+  // pick-up 3, put-down 3, stack 9 (7..15), unstack 9 (16..24); nothing tried is left out.
+  ASSERT_EQ(g.actionCount(), 24);
+  EXPECT_EQ(g.candidateActions, 24);
+  EXPECT_EQ(g.actionText[7], "stack(a,a)");
+  EXPECT_EQ(g.actionText[24], "unstack(c,c)");
+  // stack(a,a): holding(a) clear(a) / the same deleted / clear(a) handempty on(a,a).
+  EXPECT_EQ(list(g.precond, 7), (std::vector<int>{17, 10}));
+  EXPECT_EQ(list(g.del, 7), (std::vector<int>{17, 10}));
+  EXPECT_EQ(list(g.ins, 7), (std::vector<int>{10, 16, 1}));
+
+  // A literal with a constant whose text repeats an object is found like any other.
+  DomainModel c;
+  c.types = {Tipo{"OBJECTS", "", {"a", "home"}}};
+  c.constants = {"home"};
+  c.predicates = {pred("at", {1, 1})};
+  c.actions = {action("GO", {1}, {lit("at", {1, kFirstConstantCode})}, {}, {})};
+  ASSERT_TRUE(instantiateActions(c, g, m, standard).ok());
+  EXPECT_EQ(g.factText,
+            (std::vector<std::string>{"", "at(a,a)", "at(a,home)", "at(home,a)", "at(home,home)"}));
+  EXPECT_EQ(list(g.precond, 1), (std::vector<int>{2}));
+  EXPECT_EQ(list(g.precond, 2), (std::vector<int>{4}));
+  EXPECT_TRUE(m.shown.empty());
+
+  // Grounding again without the option leaves the repeats out once more.
+  ASSERT_TRUE(instantiateActions(d, g, m).ok());
+  EXPECT_FALSE(g.equalArguments);
+  EXPECT_EQ(g.factCount(), 16);
+  EXPECT_EQ(g.actionCount(), 18);
+}
+
 TEST(Grounding, ObjectDeclaredTwiceCountsAsARepeat) {
   DomainModel d;
   d.types = {Tipo{"OBJECTS", "", {"a", "b", "a"}}};

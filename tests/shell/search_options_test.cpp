@@ -1,0 +1,187 @@
+// Runs under "Complete search when the hill-climbing fails" and "Allow equal
+// arguments", on small hand-written problems.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/load_commands.h"
+#include "shell/planning_run.h"
+#include "shell/preprocess.h"
+#include "support/test_ports.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestPorts;
+
+// A car with one tank of fuel. drive uses the fuel up; refuel fills it at a station;
+// jump needs no fuel. From s, jump(s,t) looks best to the relaxed plan (jump, drive,
+// drive: 3 actions, against 4 drives the other way), but at t the fuel is enough for
+// one drive only, and nothing can be done at u: a dead end the climb walks into.
+constexpr const char* kFuelDomain = R"((define (domain FUEL)
+  (:requirements :strips)
+  (:predicates (at ?l) (link ?x ?y) (hop ?x ?y) (station ?l) (fuel))
+  (:action drive
+     :parameters (?x ?y)
+     :precondition (and (at ?x) (link ?x ?y) (fuel))
+     :effect (and (not (at ?x)) (not (fuel)) (at ?y)))
+  (:action jump
+     :parameters (?x ?y)
+     :precondition (and (at ?x) (hop ?x ?y))
+     :effect (and (not (at ?x)) (at ?y)))
+  (:action refuel
+     :parameters (?x)
+     :precondition (and (at ?x) (station ?x))
+     :effect (fuel)))
+)";
+
+// Stations at a, b and c: the long way round is the only way.
+constexpr const char* kDetour = R"((define (problem DETOUR) (:domain FUEL)
+  (:objects s t u a b c g)
+  (:init (at s) (fuel) (hop s t) (link t u) (link u g)
+         (link s a) (link a b) (link b c) (link c g) (station a) (station b) (station c))
+  (:goal (at g)))
+)";
+
+// No station: g cannot be reached at all, though the relaxed plan reaches it.
+constexpr const char* kNoWay = R"((define (problem NOWAY) (:domain FUEL)
+  (:objects s t u a b c g)
+  (:init (at s) (fuel) (hop s t) (link t u) (link u g)
+         (link s a) (link a b) (link b c) (link c g))
+  (:goal (at g)))
+)";
+
+// Only send(w1,w1) can achieve the goal: the sender must stand where it sees.
+constexpr const char* kSendDomain = R"((define (domain SEND)
+  (:requirements :strips)
+  (:predicates (at ?w) (sees ?w) (sent))
+  (:action send
+     :parameters (?from ?to)
+     :precondition (and (at ?from) (sees ?to))
+     :effect (sent)))
+)";
+
+constexpr const char* kSend = R"((define (problem SEND1) (:domain SEND)
+  (:objects w1 w2)
+  (:init (at w1) (sees w1))
+  (:goal (sent)))
+)";
+
+class SearchOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("quorvel_search_options_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "fuel.pddl") << kFuelDomain;
+    std::ofstream(dir / "detour.pddl") << kDetour;
+    std::ofstream(dir / "noway.pddl") << kNoWay;
+    std::ofstream(dir / "send.pddl") << kSendDomain;
+    std::ofstream(dir / "send1.pddl") << kSend;
+    ws.settings.execution.setRepeatAutomatically(false);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void load(const std::string& domain, const std::string& problem) {
+    StagedDomain d = chooseDomainFile(ws, dir / domain);
+    ASSERT_TRUE(d.loadEnabled) << d.refusal;
+    commitDomain(ws, d, d.nameEdit, d.constantLines);
+    StagedProblem p = chooseProblemFile(ws, dir / problem);
+    ASSERT_TRUE(p.accepted) << p.refusal;
+    commitProblem(ws, p, p.initLines, p.goalLines);
+    runObjectPropagation(ws);
+    ASSERT_TRUE(runPreprocessing(ws));
+    ports.messages.shown.clear();
+  }
+
+  TestPorts ports;
+  Workspace ws{ports.ports()};
+  fs::path dir;
+};
+
+TEST_F(SearchOptionsTest, WhichSearchFindsThePlan) {
+  struct Case {
+    const char* name;
+    const char* domain;
+    const char* problem;
+    bool complete;
+    bool equalArguments;
+    bool goalOrdering;
+    const char* planText;
+    PlanFoundBy foundBy;
+    bool proved;
+  };
+  const char* detourPlan = ";drive(s,a);refuel(a);drive(a,b);refuel(b);drive(b,c);refuel(c);drive(c,g);";
+  const Case cases[] = {
+      {"the climb walks into the dead end", "fuel.pddl", "detour.pddl", false, false, true, "|failed",
+       PlanFoundBy::Nothing, false},
+      {"best-first goes round", "fuel.pddl", "detour.pddl", true, false, true, detourPlan,
+       PlanFoundBy::CompleteSearch, false},
+      {"best-first goes round, direct search", "fuel.pddl", "detour.pddl", true, false, false, detourPlan,
+       PlanFoundBy::CompleteSearch, false},
+      {"no way at all", "fuel.pddl", "noway.pddl", true, false, true, "|failed", PlanFoundBy::Nothing, true},
+      {"send(w1,w1) is not grounded", "send.pddl", "send1.pddl", true, false, true, "|failed",
+       PlanFoundBy::Nothing, true},
+      {"send(w1,w1) grounded", "send.pddl", "send1.pddl", false, true, true, ";send(w1,w1);",
+       PlanFoundBy::Nothing, false},
+      {"send(w1,w1) grounded, the climb finds it", "send.pddl", "send1.pddl", true, true, true,
+       ";send(w1,w1);", PlanFoundBy::HillClimbing, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ws.settings.setup.standardGrounding = c.equalArguments;
+    load(c.domain, c.problem);
+    ws.settings.setup.completeSearch = c.complete;
+    ws.settings.setup.goalOrdering = c.goalOrdering;
+    ws.results.batchMode = true;
+    ASSERT_TRUE(runPlanning(ws).completed);
+    const PlanningResults& r = ws.results.planning;
+    EXPECT_EQ(r.planText, c.planText);
+    EXPECT_EQ(r.planOk, std::string(c.planText) != "|failed");
+    EXPECT_EQ(r.noPlanProved, c.proved);
+    if (c.complete) {
+      EXPECT_EQ(r.foundBy, c.foundBy);
+      EXPECT_NE(r.report.find("\r" + r.searchLine + "\r#STEPS :"), std::string::npos) << r.report;
+      EXPECT_NE(r.statisticsText.find(r.searchLine), std::string::npos);
+    } else {
+      // Without the option the report and the statistics are as they always were.
+      EXPECT_TRUE(r.searchLine.empty());
+      EXPECT_EQ(r.report.find("SEARCH"), std::string::npos);
+      EXPECT_EQ(r.statisticsText.find("Best-first"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(SearchOptionsTest, ProofOfNoPlanExpandsOnlyTheLiveStates) {
+  // s and t are expanded; a (no fuel, no station) and u (no fuel) are dead ends that
+  // the relaxed graph recognises, so they are never expanded.
+  load("fuel.pddl", "noway.pddl");
+  ws.settings.setup.completeSearch = true;
+  ws.results.batchMode = true;
+  ASSERT_TRUE(runPlanning(ws).completed);
+  EXPECT_TRUE(ws.results.planning.noPlanProved);
+  EXPECT_EQ(ws.results.planning.completeExpanded, 2);
+  EXPECT_EQ(ws.results.planning.steps, -1);
+}
+
+TEST_F(SearchOptionsTest, ChangingEqualArgumentsGroundsAgainAtTheNextRun) {
+  load("send.pddl", "send1.pddl");  // grounded without equal arguments
+  EXPECT_EQ(ws.grounding.ground.actionCount(), 2);
+  ws.settings.setup.standardGrounding = true;
+  ws.results.batchMode = true;
+  ASSERT_TRUE(runPlanning(ws).completed);
+  EXPECT_EQ(ws.grounding.ground.actionCount(), 4);  // send over (w1,w1), (w1,w2), (w2,w1), (w2,w2)
+  EXPECT_EQ(ws.results.planning.planText, ";send(w1,w1);");
+  ws.settings.setup.standardGrounding = false;
+  ASSERT_TRUE(runPlanning(ws).completed);
+  EXPECT_EQ(ws.grounding.ground.actionCount(), 2);
+  EXPECT_EQ(ws.results.planning.planText, "|failed");
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -37,6 +37,10 @@ PlanningSetupPanel::PlanningSetupPanel(Workspace& ws, PanelFrame* frame)
   connect(ui_->minhBfsCheck, &QCheckBox::toggled, this, [&s](bool on) { s.minhBfs = on; });
   connect(ui_->tryAllGroupsCheck, &QCheckBox::toggled, this, [&s](bool on) { s.tryAllGroups = on; });
   connect(ui_->cutPlanCheck, &QCheckBox::toggled, this, [&s](bool on) { s.cutPlan = on; });
+  connect(ui_->completeSearchCheck, &QCheckBox::toggled, this, [&s](bool on) { s.completeSearch = on; });
+  connect(ui_->standardGroundingCheck, &QCheckBox::toggled, this,
+          [&s](bool on) { s.standardGrounding = on; });
+  connect(ui_->noCapacityLimitsCheck, &QCheckBox::toggled, this, [&s](bool on) { s.noCapacityLimits = on; });
   connect(ui_->hashKeyEdit, &QLineEdit::textChanged, this, &PlanningSetupPanel::readHashKeyEdit);
   connect(adgFinal_, &RadioGroup::clicked, this, [&s](int i) {
     s.adgFinalValueType = i == 0 ? AdgFinalValueType::WiAsGoal : AdgFinalValueType::NotWiAsGoal;
@@ -50,17 +54,20 @@ PlanningSetupPanel::PlanningSetupPanel(Workspace& ws, PanelFrame* frame)
 
 void PlanningSetupPanel::showSettings() {
   const PlanningSetup& s = ws_.settings.setup;
-  for (QCheckBox* c : {ui_->goalOrderingCheck, ui_->heuristicFinalCheck, ui_->minhBfsCheck,
-                       ui_->tryAllGroupsCheck, ui_->cutPlanCheck})
-    c->blockSignals(true);
+  const std::initializer_list<QCheckBox*> checks = {ui_->goalOrderingCheck,      ui_->heuristicFinalCheck,
+                                                    ui_->minhBfsCheck,           ui_->tryAllGroupsCheck,
+                                                    ui_->cutPlanCheck,           ui_->completeSearchCheck,
+                                                    ui_->standardGroundingCheck, ui_->noCapacityLimitsCheck};
+  for (QCheckBox* c : checks) c->blockSignals(true);
   ui_->goalOrderingCheck->setChecked(s.goalOrdering);
   ui_->heuristicFinalCheck->setChecked(s.heuristicFinal);
   ui_->minhBfsCheck->setChecked(s.minhBfs);
   ui_->tryAllGroupsCheck->setChecked(s.tryAllGroups);
   ui_->cutPlanCheck->setChecked(s.cutPlan);
-  for (QCheckBox* c : {ui_->goalOrderingCheck, ui_->heuristicFinalCheck, ui_->minhBfsCheck,
-                       ui_->tryAllGroupsCheck, ui_->cutPlanCheck})
-    c->blockSignals(false);
+  ui_->completeSearchCheck->setChecked(s.completeSearch);
+  ui_->standardGroundingCheck->setChecked(s.standardGrounding);
+  ui_->noCapacityLimitsCheck->setChecked(s.noCapacityLimits);
+  for (QCheckBox* c : checks) c->blockSignals(false);
   adgFinal_->setItemIndex(s.adgFinalValueType == AdgFinalValueType::WiAsGoal ? 0 : 1);
   if (ui_->hashKeyEdit->text().toStdString() != s.hashKey)
     ui_->hashKeyEdit->setText(QString::fromStdString(s.hashKey));

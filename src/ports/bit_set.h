@@ -10,7 +10,7 @@
 namespace quorvel {
 
 class BitSet {
-public:
+ public:
   BitSet() = default;
   // Positions 1..n, all clear (or all set).
   explicit BitSet(int n, bool value = false) { resize(n, value); }
@@ -22,9 +22,7 @@ public:
   }
   int size() const { return size_; }
 
-  bool test(int pos) const {
-    return pos >= 1 && pos <= size_ && (words_[pos >> 6] >> (pos & 63) & 1ULL);
-  }
+  bool test(int pos) const { return pos >= 1 && pos <= size_ && (words_[pos >> 6] >> (pos & 63) & 1ULL); }
   void set(int pos) { words_[pos >> 6] |= 1ULL << (pos & 63); }
   void reset(int pos) { words_[pos >> 6] &= ~(1ULL << (pos & 63)); }
   void assign(int pos, bool v) { v ? set(pos) : reset(pos); }
@@ -104,7 +102,7 @@ public:
   const std::vector<std::uint64_t>& words() const { return words_; }
   std::vector<std::uint64_t>& words() { return words_; }
 
-private:
+ private:
   void clearPadding() {
     if (words_.empty()) return;
     words_[0] &= ~1ULL;  // position 0 is never used

@@ -4,7 +4,7 @@
 namespace quorvel {
 
 class Clock {
-public:
+ public:
   virtual ~Clock() = default;
   // Time of day in milliseconds since midnight (h*3600000 + m*60000 + s*1000 + ms).
   virtual std::int64_t msOfDay() = 0;
@@ -13,14 +13,14 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+ public:
   std::int64_t msOfDay() override;
   std::int64_t tickMs() override;
 };
 
 // A clock that only moves when told to; tests advance it.
 class FakeClock final : public Clock {
-public:
+ public:
   std::int64_t now = 0;
   std::int64_t msOfDay() override { return now; }
   std::int64_t tickMs() override { return now; }

@@ -15,17 +15,17 @@ namespace quorvel {
 
 // Set from another thread (a Cancel button, Ctrl-C); read by the command.
 class CancelToken {
-public:
+ public:
   void request() { requested_.store(true, std::memory_order_relaxed); }
   void reset() { requested_.store(false, std::memory_order_relaxed); }
   bool requested() const { return requested_.load(std::memory_order_relaxed); }
 
-private:
+ private:
   std::atomic<bool> requested_{false};
 };
 
 class Progress {
-public:
+ public:
   virtual ~Progress() = default;
   virtual void setGauge(int position, int maximum) = 0;
   virtual void setLabel(const std::string& text) = 0;
@@ -34,12 +34,12 @@ public:
   // The token that cancelled() reads; none means the command cannot be cancelled.
   void setCancelToken(const CancelToken* token) { token_ = token; }
 
-private:
+ private:
   const CancelToken* token_ = nullptr;
 };
 
 class NullProgress final : public Progress {
-public:
+ public:
   void setGauge(int, int) override {}
   void setLabel(const std::string&) override {}
 };

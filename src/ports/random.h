@@ -5,7 +5,7 @@
 namespace quorvel {
 
 class Random {
-public:
+ public:
   virtual ~Random() = default;
   // Uniform integer in [0, n); 0 when n <= 0.
   virtual int below(int n) = 0;
@@ -13,7 +13,7 @@ public:
 };
 
 class MersenneRandom final : public Random {
-public:
+ public:
   explicit MersenneRandom(std::uint64_t seed = 1) : engine_(seed) {}
   int below(int n) override {
     if (n <= 0) return 0;
@@ -21,7 +21,7 @@ public:
   }
   void reseed(std::uint64_t seed) override { engine_.seed(seed); }
 
-private:
+ private:
   std::mt19937 engine_;
 };
 

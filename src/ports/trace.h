@@ -7,7 +7,7 @@ namespace quorvel {
 enum class MonitorLevel { AllProcesses, Minimal, OnlyHeuristic, None };
 
 class Trace {
-public:
+ public:
   virtual ~Trace() = default;
   virtual void hist(const std::string& line) = 0;
   virtual void minimal(const std::string& line) = 0;
@@ -17,7 +17,7 @@ public:
 
 // A trace that drops everything: the default when no monitor is wanted.
 class NullTrace final : public Trace {
-public:
+ public:
   void hist(const std::string&) override {}
   void minimal(const std::string&) override {}
 };

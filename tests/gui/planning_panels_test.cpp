@@ -175,6 +175,18 @@ class PlanningPanelsTest : public QObject {
     QTest::newRow("cut") << "CheckBox6"
                          << "Cut the plan"
                          << "Cut off the actions that make a loop in a plan " << true;
+    QTest::newRow("complete")
+        << "CompleteSearchCheck"
+        << "Complete search when the hill-climbing fails"
+        << "When the hill-climbing finds no plan, search every reachable state best-first" << false;
+    QTest::newRow("equal arguments")
+        << "StandardGroundingCheck"
+        << "Allow equal arguments"
+        << "Ground actions and facts whose arguments repeat an object, as PDDL defines" << false;
+    QTest::newRow("table sizes")
+        << "NoCapacityLimitsCheck"
+        << "Lift the table size limits"
+        << "The tables grow as far as memory allows (takes effect at the next problem load)" << false;
   }
   void setupShowsTheDefaultsAndHints() {
     QFETCH(QString, name);
@@ -188,8 +200,17 @@ class PlanningPanelsTest : public QObject {
     // A click reaches the workspace's settings; "Default" puts it back.
     click(c);
     const PlanningSetup& s = ws->settings.setup;
-    const std::vector<bool> now = {s.goalOrdering, s.heuristicFinal, s.minhBfs, s.tryAllGroups, s.cutPlan};
-    const int i = QStringList{"CheckBox1", "CheckBox2", "CheckBox4", "CheckBox5", "CheckBox6"}.indexOf(name);
+    const std::vector<bool> now = {s.goalOrdering, s.heuristicFinal, s.minhBfs,           s.tryAllGroups,
+                                   s.cutPlan,      s.completeSearch, s.standardGrounding, s.noCapacityLimits};
+    const int i = QStringList{"CheckBox1",
+                              "CheckBox2",
+                              "CheckBox4",
+                              "CheckBox5",
+                              "CheckBox6",
+                              "CompleteSearchCheck",
+                              "StandardGroundingCheck",
+                              "NoCapacityLimitsCheck"}
+                      .indexOf(name);
     QCOMPARE(now[i], !ticked);
     QTest::mouseClick(find<QPushButton>("Button34"), Qt::LeftButton);
     QCOMPARE(c->isChecked(), ticked);

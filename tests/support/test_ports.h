@@ -9,7 +9,7 @@
 namespace quorvel::testing {
 
 class RecordingMessages final : public Messages {
-public:
+ public:
   std::vector<std::string> shown;
   std::vector<std::string> asked;
   std::deque<Answer> answers;  // taken in order; Yes when empty
@@ -32,7 +32,7 @@ public:
 };
 
 class RecordingTrace final : public Trace {
-public:
+ public:
   std::vector<std::string> histLines;
   std::vector<std::string> minimalLines;
   void hist(const std::string& line) override { histLines.push_back(line); }

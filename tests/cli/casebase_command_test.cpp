@@ -217,9 +217,21 @@ TEST_F(CaseBaseCommandTest, WrittenCaseBasesReadBackTheSame) {
   EXPECT_EQ(written.rfind(kThreeCases, 0), 0u) << written;
   EXPECT_NE(written.find("##Footprinted##\r\n;1;3;\r\n##RelatedSet##\r\n1:011"), std::string::npos)
       << written;
+  // The file holds the related sets but no relative coverages: those read 0 until the
+  // footprint set is computed again.
+  const std::string readBack = header(3, 1, 3) +
+                               caseBlock({1, "2:2", "SPANNING", 0, "1 : 001", "1 : 010", "011", "0"}) +
+                               caseBlock({2, "1:1", "AUXILIARY", 0, "1 : 100", "0 : 000", "100", "0"}) +
+                               caseBlock({3, "2:2", "PIVOTAL", 1, "0 : 000", "1 : 100", "100", "0"}) +
+                               "------ Footprinted cases ------\n1\n3\n" +
+                               condition({3, 3, 0, 1, " Number of Footprint Cases = 2", "1.5", "1", 2, 1,
+                                          "0.666666666666667", 4, "3.5", 3});
   r = run("casebase domain.pddl two.pddl fp.ccb");
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, kCasesBlock + kFootprintReports);
+  EXPECT_EQ(r.out, kCasesBlock + readBack);
+  r = run("footprint domain.pddl two.pddl fp.ccb");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, kFootprintReports);
 
   // Not extensible: the same cases, no competence data.
   r = run("casebase domain.pddl two.pddl three.ccb -o plain-copy.ccb");

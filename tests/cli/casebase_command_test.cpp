@@ -352,4 +352,39 @@ TEST_F(CaseBaseCommandTest, TheDomainQuestionIsAnsweredYesUnlessStrict) {
   EXPECT_EQ(r.out, "");
 }
 
+// The example case bases load with the problem they were made with, every name
+// resolves and their footprint set is stored.
+TEST(ExampleCaseBases, LoadCompletely) {
+  struct Example {
+    const char* folder;
+    const char* problem;
+    const char* caseBase;
+    const char* casesLine;
+  };
+  const Example examples[] = {
+      {"blocksworld", "blocks-12.pddl", "blocks.ccb", "CASES 6\n"},
+      {"logistics", "logistics-03.pddl", "logistics.ccb", "CASES 3\n"},
+  };
+  for (const auto& e : examples) {
+    const fs::path folder = fs::path(QUORVEL_SOURCE_DIR) / "examples" / e.folder;
+    const fs::path out = fs::temp_directory_path() / "quorvel_cli_example_out.txt";
+    const fs::path err = fs::temp_directory_path() / "quorvel_cli_example_err.txt";
+    const std::string before = readFile(folder / e.caseBase);
+    const std::string cmd = "'" QUORVEL_CLI "' casebase '" + (folder / "domain.pddl").string() + "' '" +
+                            (folder / e.problem).string() + "' '" + (folder / e.caseBase).string() + "' >'" +
+                            out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    const std::string text = readFile(out), messages = readFile(err);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << e.folder << "\n" << messages;
+    EXPECT_EQ(text.rfind(e.casesLine, 0), 0u) << e.folder;
+    EXPECT_EQ(messages.find("ERROR"), std::string::npos) << e.folder << "\n" << messages;
+    EXPECT_NE(text.find("------ Footprinted cases ------"), std::string::npos) << e.folder;
+    EXPECT_NE(text.find(" Number of competence limit = 1\n"), std::string::npos) << e.folder;
+    // Loading never rewrites a file that has its ADG values.
+    EXPECT_EQ(readFile(folder / e.caseBase), before) << e.folder;
+    fs::remove(out);
+    fs::remove(err);
+  }
+}
+
 }  // namespace

@@ -79,7 +79,12 @@ std::optional<int> wholeNumber(const std::string& text, const char* what, int le
   return n;
 }
 
-ExitCode stopped(const Session& s) { return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused; }
+// A step that did not complete: stopped by Ctrl-C, or refused (its message is out).
+ExitCode stopped(const Session& s) {
+  if (!s.cancel.requested()) return ExitCode::Refused;
+  std::cerr << "Cancelled: nothing was written\n";
+  return ExitCode::Cancelled;
+}
 
 ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
   if (o.extensible && o.output.empty()) {
@@ -145,6 +150,10 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
     if (o.extensible && !ws.caseBase.base->extensible()) {
       std::cerr << "The case base has no competence data, so it cannot be saved as an extensible case base "
                    "(give --recalc L with an extensible file, or leave out --extensible)\n";
+      return ExitCode::Refused;
+    }
+    if (ws.caseBase.base->empty()) {
+      std::cerr << "The case base has no case: nothing was written to " << o.output << '\n';
       return ExitCode::Refused;
     }
     const std::filesystem::path out(o.output);

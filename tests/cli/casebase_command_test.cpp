@@ -305,6 +305,8 @@ TEST_F(CaseBaseCommandTest, CasesShowsTheCaseLinesOfAnyFile) {
 
 TEST_F(CaseBaseCommandTest, RefusedInputsAndWrongUsage) {
   std::ofstream(dir / "bad-limit.ccb", std::ios::binary) << kPlainCases + "##Extensible##\r\nx1\r\n";
+  std::ofstream(dir / "cut.ccb", std::ios::binary) << "%;clear(a);%;pick-up(a)\r\n";
+  std::ofstream(dir / "empty.ccb") << "";
   struct Case {
     const char* args;
     int code;
@@ -312,6 +314,8 @@ TEST_F(CaseBaseCommandTest, RefusedInputsAndWrongUsage) {
   };
   const Case cases[] = {
       {"casebase domain.pddl two.pddl missing.ccb", 31, "missing.ccb"},
+      {"casebase domain.pddl two.pddl cut.ccb", 31, "cut short"},
+      {"casebase domain.pddl two.pddl empty.ccb -o out.ccb", 31, "no case"},
       {"casebase domain.pddl two.pddl bad-limit.ccb", 31, "'x1' is not a valid integer value"},
       {"casebase domain.pddl missing.pddl three.ccb", 31, "missing.pddl"},
       {"casebase domain.pddl two.pddl three.ccb --recalc x", 31, "\"x\" is not a valid similarity limit"},

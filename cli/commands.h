@@ -6,6 +6,7 @@ namespace quorvel::cli {
 
 void addDomainCommand(CLI::App& app);
 void addGroundCommand(CLI::App& app);
-void addPlanCommands(CLI::App& app);  // plan, estimate
+void addPlanCommands(CLI::App& app);      // plan, estimate
+void addCaseBaseCommands(CLI::App& app);  // casebase, footprint, min-injury, cases
 
 }  // namespace quorvel::cli

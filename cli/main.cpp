@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   quorvel::cli::addDomainCommand(app);
   quorvel::cli::addGroundCommand(app);
   quorvel::cli::addPlanCommands(app);
+  quorvel::cli::addCaseBaseCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -120,4 +120,9 @@ void Tvercases::seeActionDetails() {
   for (const std::string& text : actionDetails(ws_, n)) ws_.ports.messages.show(text);
 }
 
+void Tvercases::hideEvent(QHideEvent* e) {
+  QDialog::hideEvent(e);
+  if (parentWidget()) parentWidget()->activateWindow();
+}
+
 }  // namespace quorvel

@@ -33,6 +33,10 @@ class Tvercases final : public QDialog {
   void seeActionDetails();  // "See Actions Details"
   int shown() const { return shown_; }
 
+ protected:
+  // The main window gets the activation back, and with it its refresh.
+  void hideEvent(QHideEvent* e) override;
+
  private:
   void showRange();
   void onNumberEdited(const QString& text);

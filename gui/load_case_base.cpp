@@ -116,4 +116,9 @@ void TLoadCB::finishLoad(CaseBaseLoadResult result, bool cancelled) {
   close();
 }
 
+void TLoadCB::hideEvent(QHideEvent* e) {
+  QDialog::hideEvent(e);
+  if (parentWidget()) parentWidget()->activateWindow();
+}
+
 }  // namespace quorvel

@@ -46,6 +46,10 @@ class TLoadCB final : public QDialog {
   // A case base was put in place.
   void caseBaseLoaded();
 
+ protected:
+  // The main window gets the activation back, and with it its refresh.
+  void hideEvent(QHideEvent* e) override;
+
  private:
   void showPreview();
   void finishLoad(CaseBaseLoadResult result, bool cancelled);

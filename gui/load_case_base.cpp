@@ -1,5 +1,6 @@
 #include "load_case_base.h"
 
+#include <QLabel>
 #include <QProgressBar>
 
 #include "command_runner.h"
@@ -52,6 +53,27 @@ bool TLoadCB::gaugeUsed(const QProgressBar* gauge) {
   return gauge->styleSheet() == QLatin1String(kUsedGauge);
 }
 
+void TLoadCB::followProgress(QProgressBar* gauge, QLabel* label) {
+  stripGauge_ = gauge;
+  stripLabel_ = label;
+  connect(gauge, &QProgressBar::valueChanged, this, &TLoadCB::onProgress);
+}
+
+// The phase is the gauge's caption, which the reader sends as the label first.
+void TLoadCB::onProgress(int value) {
+  if (!loading_ || stripLabel_ == nullptr) return;
+  const QString phase = stripLabel_->text();
+  const int percent = stripGauge_->maximum() > 0 ? value * 100 / stripGauge_->maximum() : 0;
+  const std::pair<const char*, QProgressBar*> phases[] = {{kGaugeCases, ui_->casesGauge},
+                                                          {kGaugeProblems, ui_->problemsGauge},
+                                                          {kGaugeAdg, ui_->adgGauge},
+                                                          {kGaugeCompetence, ui_->competenceGauge},
+                                                          {kGaugeFootprint, ui_->footprintGauge},
+                                                          {kGaugeRelated, ui_->relatedGauge}};
+  for (const auto& [caption, gauge] : phases)
+    if (phase == QLatin1String(caption)) gauge->setValue(percent);
+}
+
 void TLoadCB::prepare() {
   browser_->setFolder(
       resolveWorkingDir(programFolder_, "casebases", statusPanel(ws_).domainRow.caption, browser_->folder())
@@ -93,6 +115,7 @@ void TLoadCB::load() {
   // A second click while the file is read does nothing.
   ui_->loadButton->setEnabled(false);
   const std::filesystem::path file = file_;
+  loading_ = true;
   if (runner_ == nullptr) {
     finishLoad(computeCaseBaseLoad(ws_, file), false);
     return;
@@ -100,10 +123,14 @@ void TLoadCB::load() {
   const bool started = runner_->startFor<CaseBaseLoadResult>(
       tr("Loading Cases....."), [this, file](const CancelToken&) { return computeCaseBaseLoad(ws_, file); },
       [this](CaseBaseLoadResult result, bool cancelled) { finishLoad(std::move(result), cancelled); });
-  if (!started) ui_->loadButton->setEnabled(preview_.loadEnabled);
+  if (!started) {
+    loading_ = false;
+    ui_->loadButton->setEnabled(preview_.loadEnabled);
+  }
 }
 
 void TLoadCB::finishLoad(CaseBaseLoadResult result, bool cancelled) {
+  loading_ = false;
   // Refused or cancelled: the case base stays as it was and the file may be tried again.
   if (cancelled || !applyCaseBaseLoad(ws_, file_, std::move(result))) {
     ui_->loadButton->setEnabled(preview_.loadEnabled);

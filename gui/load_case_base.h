@@ -9,6 +9,7 @@
 
 #include "casebase/case_base_file.h"
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -30,6 +31,9 @@ class TLoadCB final : public QDialog {
 
   // Without a runner the load runs at once on the calling thread.
   void setRunner(CommandRunner* runner) { runner_ = runner; }
+  // The gauge and label that the workspace's Progress port drives: while the file
+  // is read, each step reported there moves the dialog's gauge of that phase.
+  void followProgress(QProgressBar* gauge, QLabel* label);
   FileBrowser* browser() const { return browser_; }
   QPushButton* loadButton() const;
   // What selecting a file in the file list does: the preview.
@@ -52,6 +56,7 @@ class TLoadCB final : public QDialog {
 
  private:
   void showPreview();
+  void onProgress(int value);
   void finishLoad(CaseBaseLoadResult result, bool cancelled);
 
   std::unique_ptr<Ui::TLoadCB> ui_;
@@ -61,6 +66,9 @@ class TLoadCB final : public QDialog {
   CaseBasePreview preview_;
   FileBrowser* browser_;
   CommandRunner* runner_ = nullptr;
+  QProgressBar* stripGauge_ = nullptr;
+  QLabel* stripLabel_ = nullptr;
+  bool loading_ = false;
 };
 
 }  // namespace quorvel

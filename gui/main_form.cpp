@@ -219,6 +219,7 @@ void TMainForm::guardWhileBusy() {
   });
   exec_->setRunner(runner_.get());
   loadCB_->setRunner(runner_.get());
+  loadCB_->followProgress(progressPanel_->gauge(), progressPanel_->progressLabel());
   competence_->setRunner(runner_.get());
   placePanels();
 }

@@ -138,6 +138,7 @@ class CaseBaseWindowsTest : public QObject {
     loadBlocks();
   }
   void cleanup() {
+    relay.onShow = nullptr;
     form.reset();
     folderOwner.reset();
   }
@@ -223,15 +224,22 @@ class CaseBaseWindowsTest : public QObject {
 
   void aCancelledLoadKeepsTheCaseBase() {
     loadCaseBase("two.ccb");
-    // The first case names no predicate of the domain: its message comes while the
-    // cases are read, and Cancel is pressed then.
-    folder->write("CASEBASES/BLOCKS/bad.ccb", "##Domain##BLOCKS\r\n%;nosuch(a);%;%;%\r\n" + kThreeCases);
-    relay.onShow = [this] { form->commandRunner()->cancel(); };
+    // The second of four cases names no predicate of the domain: its message comes
+    // while the cases are read, with the first case counted on the dialog's gauge,
+    // and Cancel is pressed then.
+    folder->write("CASEBASES/BLOCKS/bad.ccb",
+                  "##Domain##BLOCKS\r\n" + kPickUp + "%;nosuch(a);%;%;%\r\n" + kUnstack + kStackAB);
+    int gaugeAtMessage = -1;
+    relay.onShow = [&] {
+      gaugeAtMessage = find<QProgressBar>("Gauge1", dialog())->value();
+      form->commandRunner()->cancel();
+    };
     choose("bad.ccb");
     QCOMPARE(find<QLineEdit>("Edit2", dialog())->text(), QStringLiteral("4"));
     click("Button1", dialog());
     QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(messages.saw("SYSTEM ERROR ! There is no predicate nosuch"));
+    QCOMPARE(gaugeAtMessage, 25);
     QCOMPARE(form->workspace().caseBase.CaseCount, 2);
     QCOMPARE(find<QLabel>("StatCBLabel")->text(), QStringLiteral("two.ccb"));
     QVERIFY(dialog()->isVisible());

@@ -280,6 +280,34 @@ class CaseBaseWindowsTest : public QObject {
     QVERIFY(!panel24()->isVisible());
   }
 
+  void competenceNumbersThatAreNoNumbers_data() {
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("similarity limit") << QByteArray("Edit19") << QByteArray("Button51")
+                                      << "\"1x\" is not a valid number for \"Similarity Limit\"";
+    QTest::newRow("max cases") << QByteArray("Edit18") << QByteArray("Button38")
+                               << "\"1x\" is not a valid number for \"Max No. Cases\"";
+  }
+  void competenceNumbersThatAreNoNumbers() {
+    QFETCH(QByteArray, edit);
+    QFETCH(QByteArray, button);
+    QFETCH(QString, message);
+    loadCaseBase("twins.ccb");
+    QTest::mouseClick(find<QPushButton>("Button53"), Qt::LeftButton);
+    auto* memo = find<QPlainTextEdit>("Memo3", panel24());
+    const QString before = memo->toPlainText();
+    auto* field = find<QLineEdit>(edit.constData(), panel24());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("1x"));
+    click(button.constData(), panel24());
+    QVERIFY(quorvel::testing::waitForCommands(*form));
+    QVERIFY(messages.saw(message.toStdString()));
+    QCOMPARE(memo->toPlainText(), before);
+    QCOMPARE(form->workspace().caseBase.CaseCount, 2);
+    QVERIFY(find<QPushButton>("Button37", panel24())->isEnabled());
+  }
+
   void saveWritesTheFileAndAsksBeforeOverwriting() {
     loadCaseBase("two.ccb");
     QTest::mouseClick(find<QPushButton>("Button48"), Qt::LeftButton);

@@ -19,15 +19,18 @@
 #include <QVBoxLayout>
 
 #include "about_panel.h"
+#include "case_browser.h"
 #include "command_picture.h"
 #include "command_progress_panel.h"
 #include "command_runner.h"
+#include "competence_panel.h"
 #include "domain_features_panel.h"
 #include "file_browser.h"
 #include "file_save_panel.h"
 #include "form_style.h"
 #include "help_window.h"
 #include "history_panel.h"
+#include "load_case_base.h"
 #include "load_domain.h"
 #include "load_prob.h"
 #include "menu_strip.h"
@@ -37,6 +40,7 @@
 #include "planning_setup_panel.h"
 #include "preprocessing_sign.h"
 #include "problem_panel.h"
+#include "shell/casebase_commands.h"
 #include "shell/load_commands.h"
 #include "shell/solution_save.h"
 #include "shell/status_panel.h"
@@ -170,6 +174,9 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
   loadProb_ = new TLoadProb(*ws_, programFolder_, this);
   loadDomain_ = new TLoadDomain(*ws_, programFolder_, this);
   help_ = new THW(messages_, this);
+  loadCB_ = new TLoadCB(*ws_, programFolder_, this);
+  vercases_ = new Tvercases(*ws_, programFolder_, this);
+  connect(loadCB_, &TLoadCB::caseBaseLoaded, this, &TMainForm::onCaseBaseChanged);
   connect(loadDomain_, &TLoadDomain::domainLoaded, this, [this] {
     loadProb_->pointAtProblems();
     refreshStatusPanel();
@@ -198,11 +205,12 @@ void TMainForm::guardWhileBusy() {
   const QStringList names = {"Button11", "Button26", "Button43", "Button19", "Button48",
                              "Button41", "Button1",  "Button53", "Button42"};
   for (const QString& name : names) runner_->disableWhileBusy(findChild<QPushButton*>(name));
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{image4_, image1_, image3_, setup_, loadDomain_, loadProb_})
+  for (QWidget* w : std::initializer_list<QWidget*>{image4_, image1_, image3_, setup_, loadDomain_, loadProb_,
+                                                    loadCB_, vercases_})
     runner_->disableWhileBusy(w);
   for (QWidget* w : features_->workspaceControls()) runner_->disableWhileBusy(w);
   for (QWidget* w : exec_->workspaceControls()) runner_->disableWhileBusy(w);
+  for (QWidget* w : competence_->workspaceControls()) runner_->disableWhileBusy(w);
   connect(runner_.get(), &CommandRunner::busyChanged, this, [this](bool busy) {
     if (!busy && refreshAgain_) {
       refreshAgain_ = false;
@@ -210,6 +218,9 @@ void TMainForm::guardWhileBusy() {
     }
   });
   exec_->setRunner(runner_.get());
+  loadCB_->setRunner(runner_.get());
+  loadCB_->followProgress(progressPanel_->gauge(), progressPanel_->progressLabel());
+  competence_->setRunner(runner_.get());
   placePanels();
 }
 
@@ -359,22 +370,20 @@ void TMainForm::buildStatusPanel(QWidget* root) {
       notAvailable(QStringLiteral("The predicate relation dialog"));
   });
   connect(button19_, &QPushButton::clicked, this, [this] {
-    if (openCaseBaseDialog)
-      openCaseBaseDialog();
-    else
-      notAvailable(QStringLiteral("The case-base dialog"));
+    loadCB_->prepare();
+    loadCB_->show();
+    loadCB_->raise();
+    loadCB_->activateWindow();
   });
   connect(button1_, &QPushButton::clicked, this, [this] {
-    if (openCaseBrowser)
-      openCaseBrowser();
-    else
-      notAvailable(QStringLiteral("The case-base window"));
+    vercases_->activate();
+    vercases_->show();
+    vercases_->raise();
+    vercases_->activateWindow();
   });
   connect(button53_, &QPushButton::clicked, this, [this] {
-    if (openCompetencePanel)
-      openCompetencePanel();
-    else
-      notAvailable(QStringLiteral("The competence panel"));
+    competence_->showReport();
+    panel24_->showInFront();
   });
   connect(button41_, &QPushButton::clicked, this, [this] { openSaveMode(SaveMode::Relation); });
   connect(button48_, &QPushButton::clicked, this, [this] { openSaveMode(SaveMode::CaseBase); });
@@ -455,6 +464,13 @@ void TMainForm::buildPanels() {
     panel18_->hide();
   });
 
+  // The competence panel.
+  panel24_ = new PanelFrame(QStringLiteral("Panel24"),
+                            QStringLiteral("Competence and Redution Re-Calculation"), desk);
+  panel24_->addCloseButton(QStringLiteral("Button33"), QStringLiteral("X"));
+  competence_ = fillBody(panel24_, new CompetencePanel(*ws_, panel24_->body()));
+  connect(competence_, &CompetencePanel::caseBaseChanged, this, &TMainForm::onCaseBaseChanged);
+
   // The preprocessing sign.
   sign_ = new PreprocessingSign(desk);
   placePanels();
@@ -483,6 +499,7 @@ void TMainForm::placePanels() {
   panel1_->setGeometry(12, 12, features - 18, static_cast<int>(h * 0.6));
   panel19_->setGeometry(features + 6, 12, w - features - 18, static_cast<int>(h * 0.6));
   centred(panel18_, 500, 480);
+  centred(panel24_, 560, 480);
   centred(sign_, 620, 150);
   // The progress strip sits at the foot of the column beside the planning panel,
   // below the problem panel, so that it covers neither "Run" nor the problem.
@@ -652,12 +669,7 @@ void TMainForm::openSaveMode(SaveMode mode) {
     const std::string& caption = view.relationRow.caption;
     panel.fileName = caption == kNoRelationLoaded ? ws_->domain.name : caption;
   } else {
-    const std::string& caption = view.caseBaseRow.caption;
-    panel.fileName = caption.find("Seeded (No Name)") != std::string::npos ? ws_->domain.name : caption;
-    // Extensible data (competence and footprint) comes with the case-base model.
-    panel.extensibleVisible = true;
-    panel.extensibleEnabled = false;
-    panel.extensibleChecked = false;
+    prepareCaseBaseSave(*ws_, fileSave_->folder().string());
   }
   showSavePanel();
 }
@@ -678,15 +690,27 @@ void TMainForm::onSaveOk() {
   ws_->CurrentFilePath = panel.fileName;
   if (panel.mode == SaveMode::Solution) {
     saveSolution(*ws_);
+  } else if (panel.mode == SaveMode::CaseBase) {
+    // The overwrite question is asked through the window's messages.
+    askPending(ws_->ports.messages, [this](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
+      return saveCaseBase(*ws_, a, q);
+    });
   } else if (panel.fileName.empty()) {
     messages_.show("There is no file name");
   } else {
-    // Relation and case-base files are written by their own models.
-    notAvailable(panel.mode == SaveMode::Relation ? QStringLiteral("Saving a predicate relation")
-                                                  : QStringLiteral("Saving a case base"));
+    // Relation files are written by their own model.
+    notAvailable(QStringLiteral("Saving a predicate relation"));
   }
   if (!panel.visible) panel18_->hide();
   refreshStatusPanel();
+}
+
+// A loaded, reduced or compacted case base: the status row, the commands it
+// enables and the planning panel's case count follow it.
+void TMainForm::onCaseBaseChanged() {
+  refreshStatusPanel();
+  exec_->showSettings();
+  refreshOnActivation();
 }
 
 }  // namespace quorvel

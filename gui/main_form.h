@@ -33,6 +33,7 @@ class ClickLabel;
 class CommandPictureWidget;
 class CommandProgressPanel;
 class CommandRunner;
+class CompetencePanel;
 class DomainFeaturesPanel;
 class FileBrowser;
 class FileSavePanel;
@@ -44,8 +45,10 @@ class PreprocessingSign;
 class ProblemPanel;
 class StatusPanelWidget;
 class THW;
+class TLoadCB;
 class TLoadDomain;
 class TLoadProb;
+class Tvercases;
 class Workspace;
 
 struct MainFormOptions {
@@ -72,6 +75,9 @@ class TMainForm final : public QMainWindow {
   TLoadDomain* loadDomainDialog() const { return loadDomain_; }
   TLoadProb* loadProbDialog() const { return loadProb_; }
   THW* helpWindow() const { return help_; }
+  TLoadCB* loadCaseBaseDialog() const { return loadCB_; }
+  Tvercases* caseBrowser() const { return vercases_; }
+  CompetencePanel* competencePanel() const { return competence_; }
   // Runs the long commands (preprocessing, planning) off the GUI thread.
   CommandRunner* commandRunner() const { return runner_.get(); }
 
@@ -104,9 +110,6 @@ class TMainForm final : public QMainWindow {
   // says that it is not available.
   std::function<void()> openBatchTests;
   std::function<void()> openRelationDialog;
-  std::function<void()> openCaseBaseDialog;
-  std::function<void()> openCaseBrowser;
-  std::function<void()> openCompetencePanel;
 
  protected:
   void changeEvent(QEvent* e) override;
@@ -126,6 +129,7 @@ class TMainForm final : public QMainWindow {
   void onActionClicked(int row);
   void onGroupChosen(int index);
   void openSaveMode(SaveMode mode);
+  void onCaseBaseChanged();
   void onSaveOk();
 
   Messages& messages_;
@@ -180,11 +184,15 @@ class TMainForm final : public QMainWindow {
   ObjectGroupPanel* objectGroup_ = nullptr;
   PanelFrame* panel18_ = nullptr;
   FileSavePanel* fileSave_ = nullptr;
+  PanelFrame* panel24_ = nullptr;
+  CompetencePanel* competence_ = nullptr;
   PreprocessingSign* sign_ = nullptr;
   // Windows.
   TLoadProb* loadProb_ = nullptr;
   TLoadDomain* loadDomain_ = nullptr;
   THW* help_ = nullptr;
+  TLoadCB* loadCB_ = nullptr;
+  Tvercases* vercases_ = nullptr;
   CommandProgressPanel* progressPanel_ = nullptr;
   // Last, so that it goes first: a running command still uses the workspace.
   std::unique_ptr<CommandRunner> runner_;

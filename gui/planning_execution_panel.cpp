@@ -138,6 +138,7 @@ void PlanningExecutionPanel::showSettings() {
   similarity_->setVisible(ex.cbpGroupsVisible);
   setLine(ui_->retrievedCasesEdit, ex.retrievedCases);
   setLine(ui_->casesToConsiderEdit, ex.casesToConsider);
+  ui_->casesTotalLabel->setText(qs(ex.casesTotal));
   ui_->casesToConsiderEdit->setEnabled(ex.casesToConsiderEnabled);
   ui_->casesToConsiderEdit->setStyleSheet(ex.casesToConsiderEnabled
                                               ? QStringLiteral("QLineEdit { background: white; }")

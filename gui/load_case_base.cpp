@@ -1,0 +1,151 @@
+#include "load_case_base.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include "command_runner.h"
+#include "file_browser.h"
+#include "form_style.h"
+#include "load_domain.h"
+#include "ports/messages.h"
+#include "shell/casebase_commands.h"
+#include "shell/status_panel.h"
+#include "shell/working_dirs.h"
+#include "shell/workspace.h"
+#include "ui_load_case_base.h"
+
+namespace quorvel {
+
+namespace {
+
+// A gauge the chosen file will not use takes the dialog's background colour.
+const char* kUsedGauge = "QProgressBar { background: white; }";
+const char* kUnusedGauge = "QProgressBar { background: #bebd8f; }";
+
+void paintGauge(QProgressBar* gauge, bool used) {
+  gauge->setStyleSheet(QLatin1String(used ? kUsedGauge : kUnusedGauge));
+}
+
+}  // namespace
+
+TLoadCB::TLoadCB(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TLoadCB>()), ws_(ws), programFolder_(programFolder) {
+  ui_->setupUi(this);
+  scaleFont(ui_->titleLabel, 1.5, true);
+  browser_ = placeBrowser(ui_->browserPlaceholder, programFolder);
+
+  connect(ui_->changeButton, &QPushButton::clicked, this,
+          [this] { browser_->setMask(ui_->maskEdit->text()); });
+  connect(browser_, &FileBrowser::fileChosen, this,
+          [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
+  connect(ui_->loadButton, &QPushButton::clicked, this, &TLoadCB::load);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::close);
+
+  browser_->setMask(ui_->maskEdit->text());
+  showPreview();
+}
+
+TLoadCB::~TLoadCB() = default;
+
+QPushButton* TLoadCB::loadButton() const { return ui_->loadButton; }
+
+bool TLoadCB::gaugeUsed(const QProgressBar* gauge) {
+  return gauge->styleSheet() == QLatin1String(kUsedGauge);
+}
+
+void TLoadCB::followProgress(QProgressBar* gauge, QLabel* label) {
+  stripGauge_ = gauge;
+  stripLabel_ = label;
+  connect(gauge, &QProgressBar::valueChanged, this, &TLoadCB::onProgress);
+}
+
+// The phase is the gauge's caption, which the reader sends as the label first.
+void TLoadCB::onProgress(int value) {
+  if (!loading_ || stripLabel_ == nullptr) return;
+  const QString phase = stripLabel_->text();
+  const int percent = stripGauge_->maximum() > 0 ? value * 100 / stripGauge_->maximum() : 0;
+  const std::pair<const char*, QProgressBar*> phases[] = {{kGaugeCases, ui_->casesGauge},
+                                                          {kGaugeProblems, ui_->problemsGauge},
+                                                          {kGaugeAdg, ui_->adgGauge},
+                                                          {kGaugeCompetence, ui_->competenceGauge},
+                                                          {kGaugeFootprint, ui_->footprintGauge},
+                                                          {kGaugeRelated, ui_->relatedGauge}};
+  for (const auto& [caption, gauge] : phases)
+    if (phase == QLatin1String(caption)) gauge->setValue(percent);
+}
+
+void TLoadCB::prepare() {
+  browser_->setFolder(
+      resolveWorkingDir(programFolder_, "casebases", statusPanel(ws_).domainRow.caption, browser_->folder())
+          .folder);
+  browser_->refresh();
+  for (QProgressBar* g : {ui_->casesGauge, ui_->problemsGauge, ui_->adgGauge, ui_->competenceGauge,
+                          ui_->footprintGauge, ui_->relatedGauge})
+    g->setValue(0);
+}
+
+void TLoadCB::chooseFile(const std::filesystem::path& file) {
+  file_ = file;
+  ui_->fileEdit->setText(QString::fromStdString(file.filename().string()));
+  preview_ = CaseBasePreview{};
+  showPreview();
+  preview_ = askPending(ws_.ports.messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
+    return previewCaseBase(ws_, file, a, q);
+  });
+  showPreview();
+}
+
+void TLoadCB::showPreview() {
+  const CaseBasePreview& p = preview_;
+  ui_->domainEdit->setText(QString::fromStdString(p.domain));
+  ui_->casesEdit->setText(QString::number(p.cases));
+  ui_->footprintEdit->setText(QString::number(p.footprintCases));
+  ui_->extensibleLabel->setVisible(p.extensible);
+  paintGauge(ui_->casesGauge, true);
+  paintGauge(ui_->problemsGauge, p.extensible);
+  paintGauge(ui_->adgGauge, p.extensible);
+  paintGauge(ui_->competenceGauge, p.extensible);
+  paintGauge(ui_->footprintGauge, p.footprintCases != 0);
+  paintGauge(ui_->relatedGauge, p.footprintCases != 0);
+  ui_->loadButton->setEnabled(p.loadEnabled);
+}
+
+void TLoadCB::load() {
+  if (!preview_.loadEnabled || file_.empty()) return;
+  // A second click while the file is read does nothing.
+  ui_->loadButton->setEnabled(false);
+  const std::filesystem::path file = file_;
+  loading_ = true;
+  if (runner_ == nullptr) {
+    finishLoad(computeCaseBaseLoad(ws_, file), false);
+    return;
+  }
+  const bool started = runner_->startFor<CaseBaseLoadResult>(
+      tr("Loading Cases....."), [this, file](const CancelToken&) { return computeCaseBaseLoad(ws_, file); },
+      [this](CaseBaseLoadResult result, bool cancelled) { finishLoad(std::move(result), cancelled); });
+  if (!started) {
+    loading_ = false;
+    ui_->loadButton->setEnabled(preview_.loadEnabled);
+  }
+}
+
+void TLoadCB::finishLoad(CaseBaseLoadResult result, bool cancelled) {
+  loading_ = false;
+  // Refused or cancelled: the case base stays as it was and the file may be tried again.
+  if (cancelled || !applyCaseBaseLoad(ws_, file_, std::move(result))) {
+    ui_->loadButton->setEnabled(preview_.loadEnabled);
+    return;
+  }
+  for (QProgressBar* g : {ui_->casesGauge, ui_->problemsGauge, ui_->adgGauge, ui_->competenceGauge,
+                          ui_->footprintGauge, ui_->relatedGauge})
+    if (gaugeUsed(g)) g->setValue(100);
+  emit caseBaseLoaded();
+  close();
+}
+
+void TLoadCB::hideEvent(QHideEvent* e) {
+  QDialog::hideEvent(e);
+  if (parentWidget()) parentWidget()->activateWindow();
+}
+
+}  // namespace quorvel

@@ -136,15 +136,7 @@ CaseBaseSaveOutcome saveCaseBase(Workspace& ws, std::optional<Answer> overwrite,
   if (ws.caseBase.state == CaseBaseState::Unsaved) ws.caseBase.state = CaseBaseState::Loaded;
   const std::filesystem::path path = std::filesystem::path(panel.folder) / name;
   ws.CurrentFilePath = path.string();
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    if (!overwrite) {
-      pending = PendingQuestion{"The file " + path.string() + " already exists. Overwrite it ?",
-                                Question::YesNoCancel};
-      return CaseBaseSaveOutcome::Declined;
-    }
-    if (*overwrite != Answer::Yes) return CaseBaseSaveOutcome::Declined;
-  }
+  if (!mayReplace(path, overwrite, pending)) return CaseBaseSaveOutcome::Declined;
   if (!ws.caseBase.base) return CaseBaseSaveOutcome::NotWritten;
   const SaveStatus status =
       SaveCaseBase(*ws.caseBase.base, ws.grounding.ground, path, statusPanel(ws).domainRow.caption,

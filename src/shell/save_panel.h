@@ -2,7 +2,11 @@
 // The save panel (Panel18) as data. One panel saves relations, case bases and
 // solutions; its mode decides what "OK" does, and its title names the mode. The
 // window shows these values and writes back the name and folder the user chose.
+#include <filesystem>
+#include <optional>
 #include <string>
+
+#include "ports/messages.h"
 
 namespace quorvel {
 
@@ -39,5 +43,20 @@ struct SavePanel {
   // "Cancel" (Button36).
   void cancel() { visible = false; }
 };
+
+// Whether the panel may write `path`: yes when no file is there or the overwrite
+// question was answered Yes. For an existing file without an answer the question
+// "The file ... already exists. Overwrite it ?" is left pending.
+inline bool mayReplace(const std::filesystem::path& path, std::optional<Answer> overwrite,
+                       std::optional<PendingQuestion>& pending) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  if (!overwrite) {
+    pending = PendingQuestion{"The file " + path.string() + " already exists. Overwrite it ?",
+                              Question::YesNoCancel};
+    return false;
+  }
+  return *overwrite == Answer::Yes;
+}
 
 }  // namespace quorvel

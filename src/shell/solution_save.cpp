@@ -47,15 +47,7 @@ SaveOutcome saveSolution(Workspace& ws, std::optional<Answer> overwrite,
   }
   std::filesystem::path path = solutionPath(panel.folder, panel.fileName);
   ws.CurrentFilePath = path.string();
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    if (!overwrite) {
-      pending = PendingQuestion{"The file " + path.string() + " already exists. Overwrite it ?",
-                                Question::YesNoCancel};
-      return SaveOutcome::Declined;
-    }
-    if (*overwrite != Answer::Yes) return SaveOutcome::Declined;
-  }
+  if (!mayReplace(path, overwrite, pending)) return SaveOutcome::Declined;
   std::string error;
   if (!writeSolution(ws, path, error)) {
     messages.show("The solution could not be saved in " + path.string() + ": " + error);

@@ -492,7 +492,7 @@ void TMainForm::placePanels() {
   pState_->setGeometry(stateLeft, 12, w - stateLeft - 18, static_cast<int>(h * 0.78));
   pStateS_->setGeometry(pState_->geometry().translated(6, 6));
   pHist_->setGeometry(12, static_cast<int>(h * 0.4), w - 24, h - static_cast<int>(h * 0.4) - 12);
-  centred(panel17_, 460, 300);
+  centred(panel17_, 460, 400);
   centred(panel20_, 560, 500);
   centred(panel2_, 460, 380);
   const int features = static_cast<int>(w * 0.68);

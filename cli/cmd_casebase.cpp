@@ -102,22 +102,8 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
   Workspace& ws = s.ws;
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
 
-  // As the load dialog: the preview (its question answered by the policy), then Load.
-  const CaseBasePreview preview = previewCaseBase(ws, o.caseBase);
-  if (!preview.loadEnabled) {
-    std::cerr << "The case base was not accepted: " << o.caseBase << '\n';
-    return stopped(s);
-  }
-  CaseBaseLoadResult loaded = computeCaseBaseLoad(ws, o.caseBase);
-  const bool hasProblems = loaded.extensible;
-  if (loaded.status == LoadStatus::Cancelled || s.cancel.requested()) {
-    std::cerr << "Cancelled: nothing was written\n";
-    return ExitCode::Cancelled;
-  }
-  if (!applyCaseBaseLoad(ws, o.caseBase, std::move(loaded))) {
-    std::cerr << "The case base could not be loaded: " << o.caseBase << '\n';
-    return ExitCode::Refused;
-  }
+  bool hasProblems = false;
+  if (!s.loadCaseBase(o.caseBase, &hasProblems)) return stopped(s);
 
   if (limit) {
     if (!hasProblems) {

@@ -1,5 +1,6 @@
 // quorvel plan DOMAIN PROBLEM [options]: loads, preprocesses and plans the problem as
-// "Run" does with the planning type "Generative", and prints the solution file.
+// "Run" does, with the planning type "Generative" or, given a case base, "Quorvel" or
+// "only CBP", and prints the solution file.
 // quorvel estimate DOMAIN PROBLEM: prints the estimate as the planning panel shows it.
 #include <iostream>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/retrieval_options.h"
 #include "cli/session.h"
 #include "planner/solution_text.h"
 #include "ports/text.h"
@@ -41,7 +43,18 @@ struct PlanOptions {
   bool completeSearch = false;
   bool standardGrounding = false;
   bool noCapacityLimits = false;
+  // Case-based planning.
+  std::string type = "generative";
+  std::string caseBase;
+  RetrievalCli retrieval;
+  std::string retrievalTimes;  // "Show Retrieval Time" with this many retrievals
 };
+
+PlanningType planningType(const std::string& word) {
+  if (word == "quorvel") return PlanningType::Quorvel;
+  if (word == "cbp") return PlanningType::OnlyCbp;
+  return PlanningType::Generative;
+}
 
 MonitorLevel monitorLevel(const std::string& word) {
   if (word == "minimal") return MonitorLevel::Minimal;
@@ -70,6 +83,27 @@ void printTimings(const Session& s, const PlanOptions& o, std::int64_t preproces
 }
 
 ExitCode runPlan(const PlanOptions& o) {
+  const PlanningType type = planningType(o.type);
+  const bool caseBased = type != PlanningType::Generative;
+  std::optional<CheckedRetrieval> retrieval;
+  if (caseBased) {
+    if (o.caseBase.empty()) {
+      std::cerr << "--type " << o.type << " plans from a case base: give it with --casebase CCB\n";
+      return ExitCode::Usage;
+    }
+    if (!(retrieval = checkRetrievalOptions(o.retrieval))) return ExitCode::Refused;
+    if (!o.retrievalTimes.empty()) {
+      const std::optional<int> n = parseInt(trim(o.retrievalTimes));
+      if (!n || *n < 1) {
+        std::cerr
+            << "\"" << o.retrievalTimes
+            << "\" is not a valid number of retrievals (--retrieval-time): a whole number from 1 is needed\n";
+        return ExitCode::Refused;
+      }
+    }
+  } else if (!o.caseBase.empty()) {
+    std::cerr << "--casebase is used with --type quorvel or --type cbp only; planning generatively\n";
+  }
   auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
   Workspace& ws = s.ws;
@@ -81,6 +115,10 @@ ExitCode runPlan(const PlanOptions& o) {
     return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused;
   }
   const std::int64_t preprocessMs = figures.preprocessMs;
+  if (caseBased && !s.loadCaseBase(o.caseBase)) {
+    if (o.timings) std::cerr << "timings: result=refused\n";
+    return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused;
+  }
 
   PlanningSetup& setup = ws.settings.setup;
   setup.goalOrdering = o.goalOrdering;
@@ -92,7 +130,8 @@ ExitCode runPlan(const PlanOptions& o) {
   setup.completeSearch = o.completeSearch;
 
   PlanningExecution& ex = ws.settings.execution;
-  ex.type = PlanningType::Generative;
+  ex.type = type;
+  if (caseBased) applyRetrievalSettings(ws, o.retrieval, *retrieval);
   ex.monitor = monitorLevel(o.monitor);
   ex.showExecutionStatistic = o.stats;
   if (o.repeat == "auto") {
@@ -100,6 +139,10 @@ ExitCode runPlan(const PlanOptions& o) {
   } else {
     ex.setRepeatAutomatically(false);
     ex.repeatTimes = o.repeat;
+  }
+  if (caseBased && !o.retrievalTimes.empty()) {
+    ex.setShowRetrievalTime(true);
+    ex.retrievalTimes = trim(o.retrievalTimes);
   }
   ex.squireApply = o.squire;
   ex.maxProfund = std::to_string(o.maxDepth);
@@ -122,6 +165,12 @@ ExitCode runPlan(const PlanOptions& o) {
   if (o.report) {
     std::cerr << terminalText(r.message) << '\n';
     if (r.squireApplied) std::cerr << terminalText(r.squireMessage) << '\n';
+  }
+  if (r.caseBased) {
+    if (!o.report) std::cerr << terminalText(r.reportTail) << '\n';
+    std::cerr << "CBP result: case " << r.cbp.caseNumber << " position " << r.cbp.position << " visited "
+              << r.cbp.visited << " retrieval-ms " << r.cbp.retrievalMs << " adaptation-ms "
+              << r.cbp.adaptationMs << '\n';
   }
 
   if (o.output.empty()) {
@@ -164,7 +213,8 @@ ExitCode runEstimate(const std::string& domainFile, const std::string& problemFi
 
 void addPlanCommands(CLI::App& app) {
   auto o = std::make_shared<PlanOptions>();
-  CLI::App* plan = app.add_subcommand("plan", "Plan a problem generatively and print the solution file");
+  CLI::App* plan = app.add_subcommand(
+      "plan", "Plan a problem (generatively, or from a case base) and print the solution file");
   plan->add_option("DOMAIN", o->domain, "PDDL domain file")->required();
   plan->add_option("PROBLEM", o->problem, "PDDL problem file")->required();
   plan->add_option("-o,--output", o->output, "Write the solution file here instead of printing it");
@@ -194,6 +244,13 @@ void addPlanCommands(CLI::App& app) {
   plan->add_flag("--complete", o->completeSearch, "Complete search when the hill-climbing fails");
   plan->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
   plan->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
+  plan->add_option("--type", o->type,
+                   "Planning type: generative (default), quorvel (cases, then generative), cbp (only CBP)")
+      ->check(CLI::IsMember({"generative", "quorvel", "cbp"}));
+  plan->add_option("--casebase", o->caseBase, "Case-base file for --type quorvel or cbp");
+  addRetrievalOptions(*plan, o->retrieval, false);
+  plan->add_option("--retrieval-time", o->retrievalTimes,
+                   "Show Retrieval Time: one planning, its retrieval repeated N times and averaged");
   plan->callback([o] { runGuarded([&] { return runPlan(*o); }); });
 
   auto e = std::make_shared<PlanOptions>();

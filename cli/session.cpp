@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 
+#include "shell/casebase_commands.h"
 #include "shell/load_commands.h"
 
 namespace quorvel::cli {
@@ -76,6 +77,22 @@ bool Session::loadAndPreprocess(const std::string& domainFile, const std::string
   }
   if (!ok || !ws.problem.loaded()) {
     std::cerr << "The problem could not be preprocessed: " << problemFile << '\n';
+    return false;
+  }
+  return true;
+}
+
+bool Session::loadCaseBase(const std::string& file, bool* extensible) {
+  const CaseBasePreview preview = previewCaseBase(ws, file);
+  if (!preview.loadEnabled) {
+    if (!cancel.requested()) std::cerr << "The case base was not accepted: " << file << '\n';
+    return false;
+  }
+  CaseBaseLoadResult loaded = computeCaseBaseLoad(ws, file);
+  if (extensible) *extensible = loaded.extensible;
+  if (loaded.status == LoadStatus::Cancelled || cancel.requested()) return false;
+  if (!applyCaseBaseLoad(ws, file, std::move(loaded))) {
+    std::cerr << "The case base could not be loaded: " << file << '\n';
     return false;
   }
   return true;

@@ -62,6 +62,11 @@ class Session {
   // stderr saying which input) when one was refused.
   bool loadAndPreprocess(const std::string& domainFile, const std::string& problemFile,
                          LoadFigures* figures = nullptr);
+
+  // Loads a case base as the load dialog does: the preview (its question answered by
+  // the policy), then Load. False (with a line on stderr) when it was refused or
+  // cancelled; extensible tells whether the file carries its cases' problems.
+  bool loadCaseBase(const std::string& file, bool* extensible = nullptr);
 };
 
 std::unique_ptr<Session> makeSession(QuestionPolicy policy = {});

@@ -13,6 +13,9 @@ struct Case {
   Goal Wid;        // facts the plan deletes before it has added them
   TPlanList plan;  // action codes in execution order
   Goal Wf;         // facts the plan adds that still hold after its last step
+  // Some fact or action name of the case did not resolve when it was read, so its
+  // lists miss what those names stood for. Retrieval passes such a case over.
+  bool unresolved = false;
 };
 
 // A goal with no facts, its mask sized for the grounding.

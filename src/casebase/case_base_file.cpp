@@ -159,6 +159,7 @@ class Loader {
   NameResolver names_;
   std::unique_ptr<CaseBase> cb_ = std::make_unique<CaseBase>();
   int adgLines_ = 0;
+  bool unresolved_ = false;  // a name of the line being read did not resolve
 };
 
 bool Loader::factList(std::size_t line, std::string_view text, char sep, std::vector<int>& codes) {
@@ -166,7 +167,10 @@ bool Loader::factList(std::size_t line, std::string_view text, char sep, std::ve
     if (codes.size() >= static_cast<std::size_t>(cap::kFacts))
       return refuse(line, "more than " + std::to_string(cap::kFacts) + " facts in one list");
     const int c = names_.fact(name);
-    if (c > 0) codes.push_back(c);
+    if (c > 0)
+      codes.push_back(c);
+    else
+      unresolved_ = true;
   }
   return true;
 }
@@ -179,18 +183,23 @@ bool Loader::readCaseLine(std::size_t line, Case& out) {
   if (p3 == std::string::npos || last <= p3) return refuse(line, "the case line is cut short");
   const std::string_view view(s);
   std::vector<int> wi, wf, plan;
+  unresolved_ = false;
   if (!factList(line, view.substr(1, p2 - 1), ';', wi)) return false;
   for (std::string_view name : pieces(view.substr(p2 + 1, p3 - p2 - 1), ';')) {
     if (plan.size() >= static_cast<std::size_t>(kMaxPlanLength))
       return refuse(line, "a plan of more than " + std::to_string(kMaxPlanLength) + " actions");
     const int a = names_.action(name);
-    if (a > 0) plan.push_back(a);
+    if (a > 0)
+      plan.push_back(a);
+    else
+      unresolved_ = true;
   }
   if (!factList(line, view.substr(p3 + 1, last - p3 - 1), ';', wf)) return false;
   out.Wi = goalFromCodes(g_, wi);
   out.Wf = goalFromCodes(g_, wf);
   out.plan = TPlanList::of(std::move(plan));
   ComputeDeletedFacts(g_, out);
+  out.unresolved = unresolved_;
   return true;
 }
 

@@ -166,10 +166,10 @@ std::optional<PlannerFlags> readPlanningSetup(const PlanningSetup& setup) {
   return f;
 }
 
-std::string runHeaderText(const PlanningExecution& ex) {
+std::string runHeaderText(const PlanningExecution& ex, bool hasFootprintCases) {
   std::string h = std::string("Planning Type: ") + planningTypeText(ex.type);
   if (ex.type != PlanningType::Generative) {
-    if (ex.useFootprint)
+    if (ex.useFootprint && hasFootprintCases)
       h += " - Using Footprint cases";
     else
       h += " - Looking cases: " + ex.casesToConsider;
@@ -280,8 +280,18 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
     ws.results.planning = std::move(r);
     if (planned && ws.results.batchMode) {
       const PlanningResults& done = ws.results.planning;
-      ws.results.batch.generativeMs = done.averageTime;
-      ws.results.batch.generativeSteps = done.steps;
+      BatchResult& b = ws.results.batch;
+      if (!done.caseBased) {
+        b.generativeMs = done.averageTime;
+        b.generativeSteps = done.steps;
+      } else if (ws.settings.execution.showRetrievalTime) {
+        b.retrievalMs = done.cbp.retrievalMs;
+      } else {
+        b.caseBasedMs = done.averageTime;
+        b.caseBasedSteps = done.steps;
+        b.caseUsed = done.cbp.caseNumber;
+        b.casePosition = done.cbp.position;
+      }
     }
   };
   auto abandon = [&] {
@@ -305,27 +315,36 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   flags->monitor = level;
   hashKey = flags->hashKey;
 
-  // Planning type: only generative planning is available without a case base.
-  if (ex.type != PlanningType::Generative) {
-    if (ws.caseBase.CaseCount <= 0)
-      messages.show("No case base is loaded: \"" + std::string(planningTypeText(ex.type)) +
-                    "\" needs a case base. Choose \"Generative\" planning.");
-    else
-      messages.show("Case-based planning is not available: choose \"Generative\" planning.");
+  // Planning type: the case-based types need a loaded case base with cases.
+  const bool caseBased = ex.type != PlanningType::Generative;
+  const CaseBase* caseBase = ws.caseBase.base.get();
+  auto refuse = [&](const std::string& text) {
+    messages.show(text);
     ws.problem.initialMemo = initial;
     ws.problem.goalMemo = goalLines;
     if (!shown) ws.problem.testProblem = true;
     ws.settings.HashKey = hashKey;
     return outcome;
-  }
-  // Without footprint cases "Use Footprint" counts as off; there are none yet.
-  const bool useFootprint = false;
+  };
+  if (caseBased && (caseBase == nullptr || caseBase->count() <= 0))
+    return refuse("No case base is loaded: \"" + std::string(planningTypeText(ex.type)) +
+                  "\" needs a case base. Choose \"Generative\" planning.");
+  // Without footprint cases "Use Footprint" and "Use Related Set" count as off.
+  const bool hasFootprintCases = caseBased && !caseBase->FootprintCases.empty();
+  const bool useFootprint = hasFootprintCases && ex.useFootprint;
+  const bool useRelatedSet = useFootprint && ex.useRelatedSet;
   const bool showRetrievalTime = ex.showRetrievalTime;
 
   // Tables grounded under the other "Allow equal arguments" setting are grounded again.
   if (ws.grounding.preprocessDone && shown &&
       ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding)
     ws.grounding.preprocessDone = false;
+
+  // The case base's codes are those of the grounding it was read with.
+  if (caseBased && !ws.grounding.preprocessDone)
+    return refuse(
+        "The problem is to be grounded again (a Planning Setup option changed) and the case base "
+        "holds the codes of the old grounding: load the case base again to plan with it.");
 
   // Pending preprocessing.
   pending = preprocessPending(ws);
@@ -376,6 +395,36 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
     messages.show("The planning must be repeated at least once: \"" + ex.repeatTimes + "\" is not accepted");
     return abandon();
   }
+  CaseBasedOptions cbOptions;
+  if (caseBased) {
+    std::optional<int> k = parseInt(ex.retrievedCases);
+    if (!k) {
+      reportBadNumber(messages, ex.retrievedCases, "Num of Retrieved Cases");
+      return abandon();
+    }
+    if (*k < 1) {
+      messages.show("At least one case must be retrieved: \"" + ex.retrievedCases +
+                    "\" is not accepted for \"Num of Retrieved Cases\"");
+      return abandon();
+    }
+    std::optional<int> n = useFootprint ? std::optional<int>(0) : parseInt(ex.casesToConsider);
+    if (!n || *n < 0) {
+      reportBadNumber(messages, ex.casesToConsider, "Cases to consider in Searching");
+      return abandon();
+    }
+    std::optional<int> repeats = showRetrievalTime ? parseInt(ex.retrievalTimes) : std::optional<int>(1);
+    if (!repeats || *repeats < 1) {
+      reportBadNumber(messages, ex.retrievalTimes, "Retrievals to time");
+      return abandon();
+    }
+    cbOptions.rule = static_cast<RetrievalRule>(static_cast<int>(ex.similarity));
+    cbOptions.fallback = ex.type == PlanningType::Quorvel;
+    cbOptions.k = std::min(*k, kMaxRetrieved);
+    cbOptions.n = *n;
+    cbOptions.useFootprint = useFootprint;
+    cbOptions.useRelatedSet = useRelatedSet;
+    cbOptions.retrievalRepeats = *repeats;
+  }
   std::optional<int> maxDepth;
   if (ex.squireApply) {
     maxDepth = parseInt(ex.maxProfund);
@@ -388,13 +437,21 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   planner.stats = RunStats{};
 
   // The run header.
-  r.runHeader = runHeaderText(ex);
+  r.runHeader = runHeaderText(ex, hasFootprintCases);
 
   // Plan, repeating to measure the time. The retrieval time is measured on one
   // planning. A cancelled planning ends the repetition.
   TPlanList plan = TPlanList::none();
+  CaseBasedPlanResult cbp;
   auto planOnce = [&] {
     if (outcome.cancelled) return;
+    if (caseBased) {
+      cbp = CaseBasedPlan(planner, *caseBase, initial, goalLines, cbOptions);
+      plan = cbp.plan;
+      if (cbp.cancelled || ws.ports.progress.cancelled()) outcome.cancelled = true;
+      if (hooks.afterPlanning) hooks.afterPlanning();
+      return;
+    }
     plan = flags->goalOrdering ? planner.planWithAgendaFromTexts(initial, goalLines)
                                : planner.planFromTexts(initial, goalLines);
     planner.completeOutcome = CompleteSearchOutcome::NotRun;
@@ -429,14 +486,28 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   if (rep.runs > 1)
     r.report += "  --> Test perfomed " + std::to_string(rep.runs) + " times (" + std::to_string(rep.totalMs) +
                 " msecs)";
-  if (flags->completeSearch) {
+  if (flags->completeSearch && !caseBased) {
     describeSearch(r, planner.completeOutcome, plan);
     r.completeExpanded = planner.completeExpanded;
     r.report += "\r" + r.searchLine;
   }
   r.report += "\r#STEPS :" + std::to_string(r.steps) + "\r\rSOLUTION:\r" + r.displayText;
   r.lastTime = r.averageTime;
-  r.casesVisited = useFootprint ? 0 : parseInt(ex.casesToConsider).value_or(0);
+  if (caseBased) {
+    r.caseBased = true;
+    r.reportTail = cbp.report;
+    r.cbp = cbp.cbp;
+    r.retrievalList = cbp.retrieval.list.entries();
+    r.relatedSets = cbp.retrieval.visitedRelatedCases;
+    r.footprintCases = static_cast<int>(caseBase->FootprintCases.size());
+    r.byFallback = cbp.byFallback;
+    r.findCases = cbp.findCases;
+    r.completing = cbp.completing;
+    r.casesVisited =
+        useFootprint ? r.relatedSets + r.footprintCases : parseInt(ex.casesToConsider).value_or(0);
+  } else {
+    r.casesVisited = parseInt(ex.casesToConsider).value_or(0);
+  }
   r.message = r.report + "\r\r" + r.verdict + "\r\r\r" + r.reportTail;
 
   // The result: into BatchResult in batch mode, else a message to present.
@@ -447,8 +518,12 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
 
   // Statistics.
   r.stats = planner.stats;
-  r.statisticsText = statisticsTable(RunStats{}, RunStats{}, r.stats);
-  if (flags->completeSearch)
+  r.statisticsText = statisticsTable(r.findCases, r.completing, r.stats);
+  if (caseBased)
+    r.statisticsText += "\rNumber of Related Set = " + std::to_string(r.relatedSets) +
+                        "\rTotal of visited cases = " + std::to_string(r.relatedSets + r.footprintCases) +
+                        "\r";
+  if (flags->completeSearch && !caseBased)
     r.statisticsText += r.searchLine + "\rBest-first   >       " + std::to_string(r.completeExpanded) + "\r";
   if (ex.showExecutionStatistic) outcome.boxes.push_back(r.statisticsText);
 

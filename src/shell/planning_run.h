@@ -15,8 +15,9 @@
 // (the Progress port's token, polled by the search at every level) leaves the
 // workspace as it was. A refused setting abandons the run with a message.
 //
-// Only generative planning is available here; the case-based types are refused with
-// a message until a case base can be loaded.
+// The case-based types ("Quorvel", "only CBP") retrieve cases from the loaded case
+// base and complete them (casebase/case_adaptation.h); they are refused with a
+// message when no case base with cases is loaded.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -69,8 +70,9 @@ std::optional<int> readHashKey(const std::string& edit);
 std::optional<PlannerFlags> readPlanningSetup(const PlanningSetup& setup);
 
 // The run header line: "Planning Type: Generative", with the case-based details and
-// " - Apply SQUIRE" as the settings ask.
-std::string runHeaderText(const PlanningExecution& ex);
+// " - Apply SQUIRE" as the settings ask. Footprint cases are looked at only when the
+// case base has some, whatever "Use Footprint" says.
+std::string runHeaderText(const PlanningExecution& ex, bool hasFootprintCases = true);
 
 // The repetition of the planning. Automatic: once, then up to 10 and up to 100 runs
 // in all while the total stays below 200 ms. Otherwise `times` runs. monitorsOff is

@@ -40,6 +40,26 @@ void PlanningExecution::offerTypes(int caseCount) {
   }
 }
 
+void PlanningExecution::setUseFootprint(bool on) {
+  useFootprint = on;
+  if (on) {
+    useRelatedSet = true;
+    useRelatedSetEnabled = true;
+    casesToConsiderEnabled = false;
+  } else {
+    useRelatedSetEnabled = false;
+    casesToConsiderEnabled = true;
+  }
+}
+
+void PlanningExecution::leaveRetrievedCases() {
+  const std::string t = trim(retrievedCases);
+  const bool digits = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  const std::optional<int> v = parseInt(t);
+  // A run of digits too long for a number is larger than 100 too.
+  if (digits && (!v || *v > kMaxRetrieved)) retrievedCases = std::to_string(kMaxRetrieved);
+}
+
 std::array<std::string, 10> BatchResult::texts() const {
   auto seconds = [](const std::optional<std::int64_t>& ms) {
     return ms ? formatDecimal(static_cast<double>(*ms) / 1000.0) : std::string();

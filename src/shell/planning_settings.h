@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "casebase/case_adaptation.h"
 #include "planner/planner.h"
 #include "planner/state.h"
 #include "ports/trace.h"
@@ -98,15 +99,19 @@ struct PlanningExecution {
   bool repeatAutomatically = true;  // CheckBox10 "Repeat automatically"
   bool showRetrievalTime = false;   // CheckBox13 "Show Retrieval Time"
   bool showRetrievalTimeEnabled = true;
+  // Edit35: retrievals per planning while "Show Retrieval Time" is ticked; the
+  // retrieval time is their average, the planning time includes them all.
+  std::string retrievalTimes = "1";
   bool showExecutionStatistic = false;        // CheckBox15 "Show Execution Statistic"
   MonitorLevel monitor = MonitorLevel::None;  // RadioGroup1 "Monitor Setup"
 
   // GroupBox4 "Details of the CBP".
-  std::string retrievedCases = "5";                 // Edit23 "Num of Retrieved Cases"
-  std::string casesToConsider = "100";              // Edit24 "Cases to consider in Searching"
-  std::string casesTotal = "Total: ";               // Label53, the loaded case base's count
-  bool useFootprint = true;                         // CheckBox8 "Use Footprint"
-  bool useRelatedSet = true;                        // CheckBox14 "Use Related Set"
+  std::string retrievedCases = "5";     // Edit23 "Num of Retrieved Cases"
+  std::string casesToConsider = "100";  // Edit24 "Cases to consider in Searching"
+  std::string casesTotal = "Total: ";   // Label53, the loaded case base's count
+  bool useFootprint = true;             // CheckBox8 "Use Footprint"
+  bool useRelatedSet = true;            // CheckBox14 "Use Related Set"
+  bool useRelatedSetEnabled = true;
   SimilarityRule similarity = SimilarityRule::Adg;  // RadioGroup4
 
   // GroupBox1 "Method SQUIRE".
@@ -128,6 +133,11 @@ struct PlanningExecution {
   void selectType(PlanningType t, bool hasFootprintCases);
   // Opening the panel: without cases only "Generative" is offered.
   void offerTypes(int caseCount);
+  // "Use Footprint" clicked: ticked, it ticks and enables "Use Related Set" and turns
+  // "Cases to consider in Searching" off; cleared, the other way round.
+  void setUseFootprint(bool on);
+  // Leaving "Num of Retrieved Cases": a number above 100 becomes "100".
+  void leaveRetrievedCases();
 };
 
 // BatchResult: the figures of the current batch test. They are typed here; the ten
@@ -194,6 +204,17 @@ struct PlanningResults {
   std::string squireMessage;   // "APPLYING THE SQUIRE METHOD...." message
   std::string batchDisplayText;
   int casesVisited = 0;
+
+  // Case-based planning: what the last planning of the run left (CBP result), the
+  // retrieval list it tried and the related-set cases it visited.
+  bool caseBased = false;
+  CbpResult cbp;
+  std::vector<RetrievalEntry> retrievalList;
+  int relatedSets = 0;
+  int footprintCases = 0;
+  bool byFallback = false;
+  RunStats findCases;
+  RunStats completing;
 
   // Run statistics of the last run.
   RunStats stats;

@@ -1,0 +1,195 @@
+#include "casebase/retrieval.h"
+
+#include <algorithm>
+#include <string>
+
+#include "casebase/similarity.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::int64_t kDayMs = 24LL * 3600000LL;
+
+// Evaluates cases under one rule, with the trace switches of one retrieval.
+class Evaluator {
+ public:
+  Evaluator(Planner& planner, const CaseBase& cb, RetrievalRule rule, const State& d0, const Goal& goal)
+      : planner_(planner), cb_(cb), rule_(rule), d0_(d0), goal_(goal) {}
+
+  int value(int i, int bound) {
+    const Case& c = cb_.at(i);
+    switch (rule_) {
+      case RetrievalRule::Snn:
+        return SNNValue(d0_.stcod, c.Wi, c.Wf, goal_);
+      case RetrievalRule::Prody:
+        return ProdigyValue(planner_.ground(), c.plan, d0_.stcod, c.Wf, goal_);
+      default:
+        return ADGValue(planner_, c, bound, goal_);
+    }
+  }
+
+ private:
+  Planner& planner_;
+  const CaseBase& cb_;
+  RetrievalRule rule_;
+  const State& d0_;
+  const Goal& goal_;
+};
+
+}  // namespace
+
+std::optional<RetrievalRule> retrievalRuleFromName(std::string_view name) {
+  if (name == "ADG") return RetrievalRule::Adg;
+  if (name == "SNN") return RetrievalRule::Snn;
+  if (name == "Prody") return RetrievalRule::Prody;
+  return std::nullopt;
+}
+
+const char* retrievalRuleName(RetrievalRule rule) {
+  switch (rule) {
+    case RetrievalRule::Snn:
+      return "SNN";
+    case RetrievalRule::Prody:
+      return "Prody";
+    default:
+      return "ADG";
+  }
+}
+
+void RetrievalList::reset(int k, int initial) {
+  entries_.assign(static_cast<std::size_t>(std::max(k, 0)), RetrievalEntry{kNoCase, initial});
+}
+
+void RetrievalList::insert(int caseNumber, int value, bool lowerBetter) {
+  auto beaten = [&](const RetrievalEntry& e) { return lowerBetter ? e.value > value : e.value < value; };
+  auto p = std::find_if(entries_.begin(), entries_.end(), beaten);
+  if (p == entries_.end()) return;
+  // Entries p .. k-1 move one place down; entry k drops out.
+  std::move_backward(p, entries_.end() - 1, entries_.end());
+  *p = RetrievalEntry{caseNumber, value};
+}
+
+RetrievalResult RetrieveCases(Planner& planner, const CaseBase& cb, RetrievalRule rule, const State& d0,
+                              const Goal& goal, const RetrievalOptions& options) {
+  RetrievalResult r;
+  Trace& trace = planner.ports().trace;
+  Clock& clock = planner.ports().clock;
+  const Progress& progress = planner.ports().progress;
+  const bool full = planner.flags.monitor == MonitorLevel::AllProcesses;
+  const bool minimal = planner.flags.monitor == MonitorLevel::Minimal;
+  const bool lower = lowerIsBetter(rule);
+  const char* name = retrievalRuleName(rule);
+  const int caseCount = cb.count();
+
+  // 1-2. The number of cases and the initial entries.
+  const int n = options.n <= 0 || options.n > caseCount ? caseCount : options.n;
+  const int initial = lower ? options.bound : 0;
+  r.list.reset(std::min(options.k, kMaxRetrieved), initial);
+
+  // 3. ADG evaluates every case on one graph from D0 to its fixpoint.
+  if (rule == RetrievalRule::Adg) planner.buildGraph(d0, Goal{});
+
+  // 4.
+  if (full) {
+    trace.hist("---------- looking the CB----");
+    trace.hist("total of cases :" + std::to_string(caseCount));
+  }
+  const std::int64_t t0 = clock.msOfDay();
+
+  Evaluator evaluate(planner, cb, rule, d0, goal);
+  auto usable = [&](int i) {
+    if (!cb.at(i).unresolved) return true;
+    ++r.passedOver;
+    if (full) trace.hist("Case " + std::to_string(i) + ": some of its names did not resolve, passed over");
+    return false;
+  };
+  auto better = [&](int v, int best) { return lower ? v <= best : v >= best; };
+
+  if (options.useFootprint) {
+    // 5. The footprint pass.
+    if (full) trace.hist(std::string("________FOOTPRINT : ") + name + "_______");
+    int best = initial;
+    int chosen = 0;
+    for (int f : cb.FootprintCases) {
+      if (f < 1 || f > caseCount || !usable(f)) continue;
+      const int v = evaluate.value(f, best);
+      if (full) trace.hist("Looking footprinted case: " + std::to_string(f) + ":" + std::to_string(v));
+      if (better(v, best)) {
+        if (full) trace.hist("-----------> It is more similar");
+        chosen = f;
+        best = v;
+        r.list.insert(f, v, lower);
+      }
+    }
+    if (full) {
+      trace.hist("");
+      trace.hist("Finally ---> chosen as footcase: " + std::to_string(chosen));
+    }
+    if (minimal) trace.minimal("Chosen --> footprinted case : " + std::to_string(chosen));
+    r.chosenFootprint = chosen;
+
+    // 6. The related set of the chosen case.
+    if (options.useRelatedSet && chosen != 0) {
+      if (minimal) trace.minimal("Looking at RelatedSet.......");
+      if (full) {
+        trace.hist("Looking at RelatedSet of case " + std::to_string(chosen) + ".......");
+        trace.hist("Case " + std::to_string(chosen) + ":" + std::to_string(best));
+      }
+      const CaseCompetence& rec = cb.record(chosen);
+      int visited = 0;
+      for (int m : rec.relatedCases) {
+        if (progress.cancelled()) {
+          r.cancelled = true;
+          return r;
+        }
+        if (m < 1 || m > caseCount) continue;
+        const bool footprintCase = cb.FootprintFlags.test(m);
+        if (options.avoidRepeating && footprintCase) continue;
+        if (!usable(m)) continue;
+        ++visited;
+        const int v = evaluate.value(m, r.list.lastValue());
+        if (full)
+          trace.hist("Case " + std::to_string(m) + ":" + std::to_string(v) +
+                     (footprintCase ? "  --> Footprint case" : ""));
+        r.list.insert(m, v, lower);
+      }
+      if (minimal) {
+        trace.minimal("Number of cases in RelatedSet = " + std::to_string(rec.relatedCount));
+        trace.minimal("Number of visited cases in RelatedSet = " + std::to_string(visited));
+      }
+      r.visitedRelatedCases = visited;
+    }
+  } else {
+    // 7. All cases, 1 .. n.
+    if (full) trace.hist("Looking All cases");
+    for (int i = 1; i <= n; ++i) {
+      if ((i & 255) == 0 && progress.cancelled()) {
+        r.cancelled = true;
+        return r;
+      }
+      if (!usable(i)) continue;
+      r.list.insert(i, evaluate.value(i, r.list.lastValue()), lower);
+    }
+  }
+
+  // 8-9.
+  std::int64_t elapsed = clock.msOfDay() - t0;
+  if (elapsed < 0) elapsed += kDayMs;
+  r.elapsedMs = elapsed;
+  const RetrievalEntry head = r.list.size() > 0 ? r.list.at(1) : RetrievalEntry{kNoCase, initial};
+  if (full) {
+    trace.hist("Ordering of cases :");
+    for (const RetrievalEntry& e : r.list.entries())
+      trace.hist("case " + std::to_string(e.caseNumber) + ":" + name + ":" + std::to_string(e.value));
+  }
+  if (minimal)
+    trace.minimal("case " + std::to_string(head.caseNumber) + ":" + std::to_string(head.value) +
+                  " time:" + std::to_string(elapsed));
+  if (full) trace.hist("The time to retrieve the cases is = " + std::to_string(elapsed));
+  // 10.
+  r.first = head.caseNumber;
+  return r;
+}
+
+}  // namespace quorvel

@@ -473,5 +473,19 @@ TEST(CaseBaseFile, AMissingFileIsReported) {
   EXPECT_EQ(f.tp.messages.shown.size(), 2u);
 }
 
+TEST(CaseBaseText, ACaseThatLostANameIsMarkedUnresolved) {
+  auto f = blocks();
+  const std::string text =
+      "%;clear(a);ontable(a);handempty;%;pick-up(a);%;holding(a);%\r\n"
+      "%;clear(a);%;pick-up(z);%;%\r\n"
+      "%;nosuch(a);%;%;%\r\n";
+  const CaseBaseLoadResult r = loadCaseBaseText(text, f.d, f.g, f.ports());
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r.caseBase->count(), 3);
+  EXPECT_FALSE(r.caseBase->at(1).unresolved);
+  EXPECT_TRUE(r.caseBase->at(2).unresolved);
+  EXPECT_TRUE(r.caseBase->at(3).unresolved);
+}
+
 }  // namespace
 }  // namespace quorvel

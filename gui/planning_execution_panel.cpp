@@ -23,8 +23,10 @@ void setLine(QLineEdit* e, const std::string& text) {
   if (e->text().toStdString() != text) e->setText(qs(text));
 }
 
-// Whether the loaded case base has footprint cases: none can be loaded yet.
-bool hasFootprintCases(const Workspace&) { return false; }
+// Whether the loaded case base has footprint cases.
+bool hasFootprintCases(const Workspace& ws) {
+  return ws.caseBase.base != nullptr && !ws.caseBase.base->FootprintCases.empty();
+}
 
 // A radio group takes its items when it is built, so it goes into its placeholder in code.
 RadioGroup* placeRadioGroup(QWidget* placeholder, const QString& name, const QString& title,
@@ -95,9 +97,17 @@ PlanningExecutionPanel::PlanningExecutionPanel(Workspace& ws, PanelFrame* frame)
   tick(ui_->showStatisticCheck, &PlanningExecution::showExecutionStatistic);
   connect(monitor_, &RadioGroup::clicked, this,
           [&ex](int i) { ex.monitor = static_cast<MonitorLevel>(std::clamp(i, 0, 3)); });
+  edit(ui_->retrievalTimesEdit, &PlanningExecution::retrievalTimes);
   edit(ui_->retrievedCasesEdit, &PlanningExecution::retrievedCases);
+  connect(ui_->retrievedCasesEdit, &QLineEdit::editingFinished, this, [this] {
+    ws_.settings.execution.leaveRetrievedCases();
+    showSettings();
+  });
   edit(ui_->casesToConsiderEdit, &PlanningExecution::casesToConsider);
-  tick(ui_->useFootprintCheck, &PlanningExecution::useFootprint);
+  connect(ui_->useFootprintCheck, &QCheckBox::clicked, this, [this](bool on) {
+    ws_.settings.execution.setUseFootprint(on);
+    showSettings();
+  });
   tick(ui_->useRelatedSetCheck, &PlanningExecution::useRelatedSet);
   connect(similarity_, &RadioGroup::clicked, this,
           [&ex](int i) { ex.similarity = static_cast<SimilarityRule>(std::clamp(i, 0, 2)); });
@@ -118,7 +128,7 @@ QPlainTextEdit* PlanningExecutionPanel::monitor() const { return ui_->monitorMem
 void PlanningExecutionPanel::showSettings() {
   const PlanningExecution& ex = ws_.settings.execution;
   const QSignalBlocker b1(ui_->repeatTimesEdit), b2(ui_->retrievedCasesEdit), b3(ui_->casesToConsiderEdit),
-      b4(ui_->maxProfundEdit);
+      b4(ui_->maxProfundEdit), b10(ui_->retrievalTimesEdit);
   const QSignalBlocker b5(ui_->showStatisticCheck), b6(ui_->useFootprintCheck), b7(ui_->useRelatedSetCheck),
       b8(ui_->squireApplyCheck), b9(ui_->squireMonitoringCheck);
   type_->setItemIndex(static_cast<int>(ex.type));
@@ -128,6 +138,7 @@ void PlanningExecutionPanel::showSettings() {
   ui_->repeatAutomaticallyCheck->setChecked(ex.repeatAutomatically);
   ui_->showRetrievalTimeCheck->setChecked(ex.showRetrievalTime);
   ui_->showRetrievalTimeCheck->setEnabled(ex.showRetrievalTimeEnabled);
+  setLine(ui_->retrievalTimesEdit, ex.retrievalTimes);
   ui_->retrievalTimesEdit->setEnabled(ex.showRetrievalTimeEnabled);
   ui_->showStatisticCheck->setChecked(ex.showExecutionStatistic);
   monitor_->setItemIndex(static_cast<int>(ex.monitor));
@@ -145,6 +156,7 @@ void PlanningExecutionPanel::showSettings() {
                                               : QStringLiteral("QLineEdit { background: #c8c8c8; }"));
   ui_->useFootprintCheck->setChecked(ex.useFootprint);
   ui_->useRelatedSetCheck->setChecked(ex.useRelatedSet);
+  ui_->useRelatedSetCheck->setEnabled(ex.useRelatedSetEnabled);
   ui_->useFootprintCheck->setVisible(ex.footprintChecksVisible);
   ui_->useRelatedSetCheck->setVisible(ex.footprintChecksVisible);
   similarity_->setItemIndex(static_cast<int>(ex.similarity));

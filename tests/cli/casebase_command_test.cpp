@@ -19,11 +19,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/cli_runner.h"
 #include "support/pddl_fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Result = quorvel::testing::CliResult;
+using quorvel::testing::readWholeFile;
 
 const std::string kThreeCases =
     "##Domain##BLOCKS\r\n"
@@ -136,43 +139,16 @@ const std::string kFootprintReports =
     condition(
         {3, 3, 0, 1, " Number of Footprint Cases = 2", "1.5", "1", 2, 1, "0.666666666666667", 4, "3.5", 3});
 
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class CaseBaseCommandTest : public ::testing::Test {
+class CaseBaseCommandTest : public quorvel::testing::CliTest {
  protected:
+  CaseBaseCommandTest() : CliTest("quorvel_cli_cb_") {}
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("quorvel_cli_cb_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "domain.pddl") << quorvel::testing::kBlocksGluedDomain;
-    std::ofstream(dir / "two.pddl") << quorvel::testing::kTwoBlocksProblem;
-    std::ofstream(dir / "three.ccb", std::ios::binary) << kThreeCases;
-    std::ofstream(dir / "plain.ccb", std::ios::binary) << kPlainCases;
+    CliTest::SetUp();
+    write("domain.pddl", quorvel::testing::kBlocksGluedDomain);
+    write("two.pddl", quorvel::testing::kTwoBlocksProblem);
+    write("three.ccb", kThreeCases);
+    write("plain.ccb", kPlainCases);
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  Result run(const std::string& args) {
-    std::string cmd = "cd '" + dir.string() + "' && '" QUORVEL_CLI "' " + args + " >out.txt 2>err.txt";
-    int status = std::system(cmd.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(dir / "out.txt");
-    r.err = readFile(dir / "err.txt");
-    return r;
-  }
-
-  fs::path dir;
 };
 
 TEST_F(CaseBaseCommandTest, PrintsTheCasesAndBothReports) {
@@ -180,7 +156,7 @@ TEST_F(CaseBaseCommandTest, PrintsTheCasesAndBothReports) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, kCasesBlock + kLoadedReports);
   // The file had its ADG values: it is not written back.
-  EXPECT_EQ(readFile(dir / "three.ccb"), kThreeCases);
+  EXPECT_EQ(readWholeFile(dir / "three.ccb"), kThreeCases);
 }
 
 TEST_F(CaseBaseCommandTest, RecalcWithAnotherLimitChangesTheSets) {
@@ -213,7 +189,7 @@ TEST_F(CaseBaseCommandTest, WrittenCaseBasesReadBackTheSame) {
   Result r = run("footprint domain.pddl two.pddl three.ccb -o fp.ccb --extensible");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, kFootprintReports);
-  const std::string written = readFile(dir / "fp.ccb");
+  const std::string written = readWholeFile(dir / "fp.ccb");
   EXPECT_EQ(written.rfind(kThreeCases, 0), 0u) << written;
   EXPECT_NE(written.find("##Footprinted##\r\n;1;3;\r\n##RelatedSet##\r\n1:011"), std::string::npos)
       << written;
@@ -262,7 +238,7 @@ TEST_F(CaseBaseCommandTest, MinInjuryDeletesTheAuxiliaryCase) {
   r = run("min-injury domain.pddl two.pddl three.ccb 2 --compact -o small.ccb --extensible");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, compacted);
-  const std::string small = readFile(dir / "small.ccb");
+  const std::string small = readWholeFile(dir / "small.ccb");
   EXPECT_NE(small.find("##ADG values##\r\n1:;0;5;\r\n2:;1;0;\r\n"), std::string::npos) << small;
 
   // A target at or above the count deletes nothing.
@@ -373,19 +349,19 @@ TEST(ExampleCaseBases, LoadCompletely) {
     const fs::path folder = fs::path(QUORVEL_SOURCE_DIR) / "examples" / e.folder;
     const fs::path out = fs::temp_directory_path() / "quorvel_cli_example_out.txt";
     const fs::path err = fs::temp_directory_path() / "quorvel_cli_example_err.txt";
-    const std::string before = readFile(folder / e.caseBase);
+    const std::string before = readWholeFile(folder / e.caseBase);
     const std::string cmd = "'" QUORVEL_CLI "' casebase '" + (folder / "domain.pddl").string() + "' '" +
                             (folder / e.problem).string() + "' '" + (folder / e.caseBase).string() + "' >'" +
                             out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(cmd.c_str());
-    const std::string text = readFile(out), messages = readFile(err);
+    const std::string text = readWholeFile(out), messages = readWholeFile(err);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << e.folder << "\n" << messages;
     EXPECT_EQ(text.rfind(e.casesLine, 0), 0u) << e.folder;
     EXPECT_EQ(messages.find("ERROR"), std::string::npos) << e.folder << "\n" << messages;
     EXPECT_NE(text.find("------ Footprinted cases ------"), std::string::npos) << e.folder;
     EXPECT_NE(text.find(" Number of competence limit = 1\n"), std::string::npos) << e.folder;
     // Loading never rewrites a file that has its ADG values.
-    EXPECT_EQ(readFile(folder / e.caseBase), before) << e.folder;
+    EXPECT_EQ(readWholeFile(folder / e.caseBase), before) << e.folder;
     fs::remove(out);
     fs::remove(err);
   }

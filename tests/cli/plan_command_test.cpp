@@ -9,11 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/cli_runner.h"
 #include "support/pddl_fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Result = quorvel::testing::CliResult;
+using quorvel::testing::readWholeFile;
 
 constexpr const char* kDomain = quorvel::testing::kBlocksGluedDomain;
 constexpr const char* kTwo = quorvel::testing::kTwoBlocksProblem;
@@ -26,45 +29,16 @@ constexpr const char* kOtherDomain = R"((define (problem OTHER) (:domain HANOI)
   (:goal (and (on a b))))
 )";
 
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class PlanCommandTest : public ::testing::Test {
+class PlanCommandTest : public quorvel::testing::CliTest {
  protected:
+  PlanCommandTest() : CliTest("quorvel_cli_plan_") {}
   void SetUp() override {
-    dir =
-        fs::temp_directory_path() /
-        ("quorvel_cli_plan_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "domain.pddl") << kDomain;
-    std::ofstream(dir / "two.pddl") << kTwo;
-    std::ofstream(dir / "glued.pddl") << kGlued;
-    std::ofstream(dir / "other.pddl") << kOtherDomain;
+    CliTest::SetUp();
+    write("domain.pddl", kDomain);
+    write("two.pddl", kTwo);
+    write("glued.pddl", kGlued);
+    write("other.pddl", kOtherDomain);
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs the program with the arguments (paths relative to the test folder).
-  Result run(const std::string& args) {
-    std::string cmd = "cd '" + dir.string() + "' && '" QUORVEL_CLI "' " + args + " >out.txt 2>err.txt";
-    int status = std::system(cmd.c_str());
-    Result r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(dir / "out.txt");
-    r.err = readFile(dir / "err.txt");
-    return r;
-  }
-
-  fs::path dir;
 };
 
 // The third line carries the measured time; the rest is fixed.
@@ -99,7 +73,7 @@ TEST_F(PlanCommandTest, WritesTheSolutionWithOutput) {
   Result r = run("plan domain.pddl two.pddl -o old.sol --squire");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  expectSolution(readFile(dir / "old.sol"), "Planning Type: Generative - Apply SQUIRE", "two.pddl",
+  expectSolution(readWholeFile(dir / "old.sol"), "Planning Type: Generative - Apply SQUIRE", "two.pddl",
                  ";; STEPS: 2\n(pick-up a) \n(stack a b) \n");
 }
 

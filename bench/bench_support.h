@@ -50,7 +50,8 @@ inline std::unique_ptr<Problem> load(const char* domain, const char* problem, co
   auto p = std::make_unique<Problem>();
   const std::filesystem::path source(QUORVEL_SOURCE_DIR);
   auto problemPath = source / ".." / "shared" / "benchmarks" / domain / problem;
-  if (!std::filesystem::exists(problemPath)) problemPath = source / "examples" / exampleFolder / exampleProblem;
+  if (!std::filesystem::exists(problemPath))
+    problemPath = source / "examples" / exampleFolder / exampleProblem;
   StagedDomain d = chooseDomainFile(p->ws, problemPath.parent_path() / "domain.pddl");
   if (!d.loadEnabled) return p;
   commitDomain(p->ws, d, d.nameEdit, d.constantLines);

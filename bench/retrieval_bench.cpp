@@ -71,9 +71,11 @@ void retrieve(benchmark::State& st, RetrievalRule rule, bool footprint, Bound bo
                                      : static_cast<double>(b.cb.count());
 }
 
-#define RETRIEVAL(name, rule, footprint, bound)                                                   \
-  BENCHMARK_CAPTURE(retrieve, name, rule, footprint, bound)->Unit(benchmark::kMillisecond)->Arg(100) \
-      ->Arg(1000)                                                                                   \
+#define RETRIEVAL(name, rule, footprint, bound)             \
+  BENCHMARK_CAPTURE(retrieve, name, rule, footprint, bound) \
+      ->Unit(benchmark::kMillisecond)                       \
+      ->Arg(100)                                            \
+      ->Arg(1000)                                           \
       ->Arg(5000)
 
 RETRIEVAL(adg_all_problem_bound, RetrievalRule::Adg, false, Bound::Problem);

@@ -32,6 +32,7 @@ struct CaseBaseOptions {
   bool extensible = false;
   bool compact = false;
   bool strict = false;
+  bool noCapacityLimits = false;
 };
 
 std::string joined(const std::vector<std::string>& items) {
@@ -100,6 +101,7 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
   auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
   Workspace& ws = s.ws;
+  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
 
   bool hasProblems = false;
@@ -188,6 +190,8 @@ void addCommon(CLI::App* cmd, CaseBaseOptions& o) {
   cmd->add_option("DOMAIN", o.domain, "PDDL domain file")->required();
   cmd->add_option("PROBLEM", o.problem, "PDDL problem file (its grounding resolves the names)")->required();
   cmd->add_option("CCB", o.caseBase, "Case-base file (.ccb)")->required();
+  cmd->add_flag("--no-capacity-limits", o.noCapacityLimits,
+                "No capacity limits: more than 5000 cases, larger problems (memory bounds them)");
 }
 
 void addOutput(CLI::App* cmd, CaseBaseOptions& o) {

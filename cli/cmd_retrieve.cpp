@@ -81,6 +81,7 @@ struct RetrieveOptions {
   std::string monitor = "none";
   RetrievalCli retrieval;
   bool strict = false;
+  bool noCapacityLimits = false;
 };
 
 ExitCode runRetrieve(const RetrieveOptions& o) {
@@ -89,6 +90,7 @@ ExitCode runRetrieve(const RetrieveOptions& o) {
   auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
   Workspace& ws = s.ws;
+  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   auto stopped = [&] {
     if (!s.cancel.requested()) return ExitCode::Refused;
     std::cerr << "Cancelled\n";
@@ -130,6 +132,8 @@ void addRetrieveCommand(CLI::App& app) {
   cmd->add_option("--monitor", o->monitor, "Monitor level: retrieval traces to stderr")
       ->check(CLI::IsMember({"none", "minimal", "all"}));
   cmd->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
+  cmd->add_flag("--no-capacity-limits", o->noCapacityLimits,
+                "No capacity limits: more than 5000 cases, larger problems (memory bounds them)");
   cmd->callback([o] { runGuarded([&] { return runRetrieve(*o); }); });
 }
 

@@ -346,7 +346,7 @@ CaseBaseLoadResult Loader::run() {
   int total = 0;
   for (; end < lines_.size() && !sectionEnd(lines_[end]); ++end)
     if (!blankLine(lines_[end])) ++total;
-  if (total > kMaxCases) {
+  if (total > options_.maxCases) {
     ports_.messages.show(kTooManyCases + std::to_string(kMaxCases));
     return result;
   }
@@ -442,7 +442,7 @@ void appendList(std::string& out, const std::vector<int>& codes, const std::vect
 
 CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& loadedDomainName,
                                     Messages& messages, std::optional<Answer> otherDomain,
-                                    std::optional<PendingQuestion>& pending) {
+                                    std::optional<PendingQuestion>& pending, int maxCases) {
   CaseBasePreview p;
   const std::vector<std::string> lines = splitLines(text);
   std::size_t at = 0;
@@ -461,7 +461,7 @@ CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& lo
   if (at == 0 && !lines.empty() && lines[0].find("##") != std::string::npos && !sectionEnd(lines[0])) at = 1;
   for (; at < lines.size() && !sectionEnd(lines[at]); ++at)
     if (!blankLine(lines[at])) ++p.cases;
-  if (p.cases <= kMaxCases)
+  if (p.cases <= maxCases)
     p.loadEnabled = true;
   else
     messages.show(kTooManyCases + std::to_string(kMaxCases));
@@ -485,7 +485,7 @@ CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& lo
 
 CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std::string& loadedDomainName,
                                     Messages& messages, std::optional<Answer> otherDomain,
-                                    std::optional<PendingQuestion>& pending) {
+                                    std::optional<PendingQuestion>& pending, int maxCases) {
   const auto text = readWholeFile(path);
   if (!text) {
     messages.show(unreadableMessage(path));
@@ -493,7 +493,7 @@ CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std
     p.unreadable = true;
     return p;
   }
-  return previewCaseBaseText(*text, loadedDomainName, messages, otherDomain, pending);
+  return previewCaseBaseText(*text, loadedDomainName, messages, otherDomain, pending, maxCases);
 }
 
 CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std::string& loadedDomainName,

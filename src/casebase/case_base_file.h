@@ -68,12 +68,14 @@ struct CaseBasePreview {
 // The preview of a file's text. A domain that differs (ignoring case) from the loaded
 // domain's name needs the answer to kOtherCaseBaseDomainQuestion: without one the
 // preview stops with the question pending, and No stops it with "Load" off.
+// maxCases: the most cases a case base may hold (5000; more only when the table
+// size limits are lifted).
 CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& loadedDomainName,
                                     Messages& messages, std::optional<Answer> otherDomain,
-                                    std::optional<PendingQuestion>& pending);
+                                    std::optional<PendingQuestion>& pending, int maxCases = kMaxCases);
 CaseBasePreview previewCaseBaseFile(const std::filesystem::path& path, const std::string& loadedDomainName,
                                     Messages& messages, std::optional<Answer> otherDomain,
-                                    std::optional<PendingQuestion>& pending);
+                                    std::optional<PendingQuestion>& pending, int maxCases = kMaxCases);
 // The same, asking the question through messages.
 CaseBasePreview previewCaseBaseText(std::string_view text, const std::string& loadedDomainName,
                                     Messages& messages);
@@ -84,6 +86,8 @@ struct CaseBaseLoadOptions {
   // The domain name shown in the status panel: the domain line of a rewritten file.
   std::string domainCaption;
   CompetenceOptions competence;
+  // The most cases the file may hold: 5000, unless the table size limits are lifted.
+  int maxCases = kMaxCases;
 };
 
 enum class LoadStatus { Loaded, Refused, Cancelled };
@@ -103,7 +107,7 @@ struct CaseBaseLoadResult {
 // tables (facts by their predicate's range, actions by their schema); a name that
 // does not resolve is reported and left out. An extensible case base gets its
 // competence model (from the file's ADG values, or computing them). Refused: more
-// than 5000 cases, a line that cannot be read (a number that is no integer, a line
+// than options.maxCases cases (5000), a line that cannot be read (a number that is no integer, a line
 // cut short), each with a message that names the line.
 CaseBaseLoadResult loadCaseBaseText(std::string_view text, const DomainModel& domain,
                                     const GroundModel& ground, Ports& ports,

@@ -52,7 +52,12 @@ ObjectGroupView objectGroup(const DomainModel& domain, int typeNumber) {
 
 void openPlanningExecution(Workspace& ws) {
   ws.results.batchMode = false;
-  ws.settings.execution.offerTypes(ws.caseBase.CaseCount);
+  PlanningExecution& ex = ws.settings.execution;
+  ex.offerTypes(ws.caseBase.CaseCount);
+  // The case base may have changed since the type was chosen (loaded, its footprint
+  // set computed): the case-based groups follow it as on a click on the type.
+  if (ex.type != PlanningType::Generative)
+    ex.selectType(ex.type, ws.caseBase.base != nullptr && !ws.caseBase.base->FootprintCases.empty());
 }
 
 void decideAvailability(const Workspace& ws, ActivationView& view) {

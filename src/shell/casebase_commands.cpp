@@ -1,6 +1,7 @@
 #include "shell/casebase_commands.h"
 
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "casebase/competence.h"
@@ -58,9 +59,13 @@ bool onCopy(Workspace& ws, Command command) {
 
 }  // namespace
 
+int caseCapacity(const Workspace& ws) {
+  return ws.settings.setup.noCapacityLimits ? std::numeric_limits<int>::max() : kMaxCases;
+}
+
 CaseBasePreview previewCaseBase(Workspace& ws, const std::filesystem::path& file,
                                 std::optional<Answer> otherDomain, std::optional<PendingQuestion>& pending) {
-  return previewCaseBaseFile(file, ws.domain.name, ws.ports.messages, otherDomain, pending);
+  return previewCaseBaseFile(file, ws.domain.name, ws.ports.messages, otherDomain, pending, caseCapacity(ws));
 }
 
 CaseBasePreview previewCaseBase(Workspace& ws, const std::filesystem::path& file) {
@@ -78,6 +83,7 @@ CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesyste
   }
   CaseBaseLoadOptions options;
   options.domainCaption = statusPanel(ws).domainRow.caption;
+  options.maxCases = caseCapacity(ws);
   return loadCaseBaseText(*text, ws.grounding.tables, ws.grounding.ground, ports, options);
 }
 

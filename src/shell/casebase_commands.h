@@ -18,6 +18,10 @@
 
 namespace quorvel {
 
+// The most cases a case base may hold: 5000, or as many as memory allows when the
+// Planning Setup lifts the table size limits.
+int caseCapacity(const Workspace& ws);
+
 // The preview of the load dialog for a chosen file. A file naming another domain
 // leaves the question pending until called again with the answer.
 CaseBasePreview previewCaseBase(Workspace& ws, const std::filesystem::path& file,

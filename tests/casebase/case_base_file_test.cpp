@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "case_base_fixture.h"
@@ -377,6 +378,14 @@ TEST(CaseBaseFile, AFileOfMoreThan5000CasesIsRefused) {
   EXPECT_EQ(r.status, LoadStatus::Refused);
   EXPECT_EQ(f.tp.messages.shown,
             (std::vector<std::string>{"This CaseBase has more than the allowed number of cases: 5000"}));
+
+  // With the table size limits lifted the same file loads whole.
+  CaseBaseLoadOptions lifted;
+  lifted.maxCases = std::numeric_limits<int>::max();
+  r = loadCaseBaseText(text, f.d, f.g, f.ports(), lifted);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.caseBase->count(), 5001);
+  EXPECT_EQ(r.caseBase->ADGMatrix.size(), 5001);
 }
 
 TEST(CaseBaseFile, ACancelledLoadGivesNothing) {
@@ -437,6 +446,8 @@ TEST(CaseBaseFile, PreviewRefusesMoreThan5000Cases) {
   EXPECT_EQ(v.cases, 5001);
   EXPECT_FALSE(v.loadEnabled);
   EXPECT_TRUE(f.tp.messages.saw("This CaseBase has more than the allowed number of cases: 5000"));
+  std::optional<PendingQuestion> pending;
+  EXPECT_TRUE(previewCaseBaseText(text, "BLOCKS", f.tp.messages, std::nullopt, pending, 5001).loadEnabled);
 }
 
 TEST(CaseBaseFile, WritingNeedsAPathAndCases) {

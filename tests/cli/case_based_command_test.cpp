@@ -110,6 +110,22 @@ TEST_F(CaseBasedCommandTest, BadOptionsAreRefusedClearly) {
   }
 }
 
+TEST_F(CaseBasedCommandTest, MoreThan5000CasesNeedTheLiftedLimits) {
+  // 5001 cases without steps: each is 0 + 2 (pick-up(a), stack(a,b)) away under ADG.
+  std::string big;
+  for (int i = 0; i < 5001; ++i) big += "%;%;%;%\r\n";
+  write("big.ccb", big);
+  CliResult r = run("retrieve domain.pddl two.pddl big.ccb --k 1");
+  EXPECT_EQ(r.code, 31);
+  EXPECT_NE(r.err.find("This CaseBase has more than the allowed number of cases: 5000"), std::string::npos);
+  r = run("retrieve domain.pddl two.pddl big.ccb --k 1 --no-capacity-limits");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "1:2\nvisited related: 0\n");
+  r = run("casebase domain.pddl two.pddl big.ccb --no-capacity-limits");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, 11), "CASES 5001\n");
+}
+
 TEST_F(CaseBasedCommandTest, TheExampleCaseBasesPlanTheirProblems) {
   const std::string examples = std::string(QUORVEL_SOURCE_DIR) + "/examples/";
   for (const auto& [domain, problem, caseBase] :

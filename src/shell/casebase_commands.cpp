@@ -18,7 +18,16 @@ namespace {
 constexpr std::size_t kMaxBrowsedLines = 3000;
 
 // The count everything else shows follows the case base.
-void syncCount(Workspace& ws) { ws.caseBase.CaseCount = ws.caseBase.base ? ws.caseBase.base->count() : 0; }
+// CaseCount after the case base changed, and the planning panel's "Total: " with it;
+// "Cases to consider in Searching" follows when it held the whole old count.
+void syncCount(Workspace& ws) {
+  const int old = ws.caseBase.CaseCount;
+  ws.caseBase.CaseCount = ws.caseBase.base ? ws.caseBase.base->count() : 0;
+  PlanningExecution& ex = ws.settings.execution;
+  if (old == ws.caseBase.CaseCount) return;
+  ex.casesTotal = "Total: " + std::to_string(ws.caseBase.CaseCount);
+  if (ex.casesToConsider == std::to_string(old)) ex.casesToConsider = std::to_string(ws.caseBase.CaseCount);
+}
 
 void fillConditionReport(Workspace& ws) {
   ws.caseBase.conditionReport =

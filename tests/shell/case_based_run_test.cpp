@@ -198,6 +198,20 @@ TEST_F(CaseBasedRun, RefusedSettingsAndAMissingCaseBase) {
   }
 }
 
+TEST_F(CaseBasedRun, CreateNewCaseBaseUpdatesThePlanningPanelsCount) {
+  load("two.pddl", "cases.ccb");
+  EXPECT_EQ(ws.settings.execution.casesTotal, "Total: 2");
+  ws.caseBase.base->setIn(1, false);
+  createNewCaseBase(ws);
+  EXPECT_EQ(ws.caseBase.CaseCount, 1);
+  EXPECT_EQ(ws.settings.execution.casesTotal, "Total: 1");
+  EXPECT_EQ(ws.settings.execution.casesToConsider, "1");
+  // The case left is case 2 of the file, now case 1: it still plans the problem.
+  ASSERT_TRUE(run(PlanningType::OnlyCbp).completed);
+  EXPECT_EQ(ws.results.planning.cbp.caseNumber, 1);
+  EXPECT_EQ(ws.results.planning.planText, ";pick-up(a);stack(a,b);");
+}
+
 TEST(PlanningExecutionPanel, RetrievedCasesAboveOneHundredBecomeOneHundred) {
   PlanningExecution ex;
   for (const auto& [typed, left] : std::vector<std::pair<std::string, std::string>>{

@@ -24,7 +24,8 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
   out = GoalGroup{};
   out.mask = goal.mask;
   const int n = goal.count();
-  if (n > kMaxGoalPositions) {
+  const bool limits = !flags.noCapacityLimits;
+  if (limits && n > kMaxGoalPositions) {
     impl_->refuse(kGoalPositionsCapacity);
     return false;
   }
@@ -88,7 +89,7 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
         ++predecessors[static_cast<std::size_t>(r)];
       }
     }
-    if (static_cast<int>(succ.size()) > kMaxSuccessors) {
+    if (limits && static_cast<int>(succ.size()) > kMaxSuccessors) {
       impl_->refuse(kSuccessorsCapacity);
       return false;
     }
@@ -106,7 +107,7 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
     return predecessors[static_cast<std::size_t>(i)] == 0 && successors[static_cast<std::size_t>(i)].empty();
   };
   auto closeGroup = [&](int size) {
-    if (size > kMaxBucketGoals) return false;
+    if (limits && size > kMaxBucketGoals) return false;
     if (size > 0) out.groupEnds.push_back(static_cast<int>(out.codes.size()));
     return true;
   };

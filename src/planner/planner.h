@@ -45,6 +45,9 @@ struct PlannerFlags {
   bool completeSearch = false;  // "Complete search when the hill-climbing fails"
   // The most actions a plan may hold; without capacity limits, as many as memory allows.
   int maxPlanLength = kMaxPlanLength;
+  // No capacity limits: the relaxed graph's layers, subgoal lists and action lists
+  // and the goal ordering's tables grow with the problem instead of being refused.
+  bool noCapacityLimits = false;
   int hashKey = 101;
   MonitorLevel monitor = MonitorLevel::None;
 };

@@ -102,12 +102,37 @@ std::string RelaxedGraph::factTextOf(int f) const {
 void RelaxedGraph::ensureLayers(int layers) {
   if (layers <= layerCapacity_) return;
   int cap = std::max(layers, layerCapacity_ * 2);
-  cap = std::min(std::max(cap, layers), kMaxFactLayers + 2);
+  if (!flags_.noCapacityLimits) cap = std::min(std::max(cap, layers), kMaxFactLayers + 2);
   marks_.resize(static_cast<std::size_t>(cap) * words_, 0ULL);
-  goalLists_.resize(static_cast<std::size_t>(cap) * kMaxSubgoalsPerLevel, 0);
+  goalLists_.resize(static_cast<std::size_t>(cap) * static_cast<std::size_t>(stride_), 0);
   goalCount_.resize(static_cast<std::size_t>(cap), 0);
   layerStart_.reserve(static_cast<std::size_t>(cap) + 2);
   layerCapacity_ = cap;
+}
+
+void RelaxedGraph::growStride() {
+  const std::size_t oldStride = static_cast<std::size_t>(stride_);
+  const std::size_t newStride = oldStride * 2;
+  std::vector<int> grown(static_cast<std::size_t>(layerCapacity_) * newStride, 0);
+  for (std::size_t lv = 0; lv < static_cast<std::size_t>(layerCapacity_); ++lv)
+    std::copy_n(goalLists_.begin() + static_cast<std::ptrdiff_t>(lv * oldStride), oldStride,
+                grown.begin() + static_cast<std::ptrdiff_t>(lv * newStride));
+  goalLists_ = std::move(grown);
+  stride_ = static_cast<int>(newStride);
+}
+
+bool RelaxedGraph::pushSubgoal(int lv, int f) {
+  int& count = goalCount_[static_cast<std::size_t>(lv)];
+  if (count == stride_) {
+    if (!flags_.noCapacityLimits) {
+      noteOverflow(GraphOverflow::Subgoals);
+      return false;
+    }
+    growStride();
+  }
+  goalLists_[static_cast<std::size_t>(lv) * static_cast<std::size_t>(stride_) +
+             static_cast<std::size_t>(count++)] = f;
+  return true;
 }
 
 void RelaxedGraph::newBuild() {
@@ -159,7 +184,8 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
     }
   });
   layerStart_.push_back(static_cast<int>(layerActions_.size()));
-  if (static_cast<int>(applicable_.size()) > kMaxListedActions) noteOverflow(GraphOverflow::Applicable);
+  if (static_cast<int>(applicable_.size()) > kMaxListedActions && !flags_.noCapacityLimits)
+    noteOverflow(GraphOverflow::Applicable);
 
   // The goal test of a new layer: every goal code valid and reached.
   int pending = 0;
@@ -226,7 +252,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
       }
     }
     if (!added) break;  // fixpoint
-    if (next > kMaxFactLayers) {
+    if (next > kMaxFactLayers && !flags_.noCapacityLimits) {
       messages.error(kLayersRanOut);
       break;
     }
@@ -286,17 +312,12 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
       }
       return kUnreachable;
     }
-    int& count = goalCount_[static_cast<std::size_t>(lv)];
-    if (count == kMaxSubgoalsPerLevel) {
-      noteOverflow(GraphOverflow::Subgoals);
-      return kUnreachable;
-    }
-    goalLists_[static_cast<std::size_t>(lv) * kMaxSubgoalsPerLevel + static_cast<std::size_t>(count++)] = gf;
+    if (!pushSubgoal(lv, gf)) return kUnreachable;
   }
 
   int h = 0;
   for (int s = last_; s >= 1; --s) {
-    const std::size_t base = static_cast<std::size_t>(s) * kMaxSubgoalsPerLevel;
+    const std::size_t base = static_cast<std::size_t>(s) * static_cast<std::size_t>(stride_);
     std::string line;
     if (trace) {
       std::string head = "For level " + std::to_string(s) + ":";
@@ -311,7 +332,8 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
       const int a = achiever(gf, s);
       if (a < 0) continue;  // cannot happen in a graph built by build()
       if (s == 1) {
-        if (static_cast<int>(helpful_.size()) == kMaxListedActions) noteOverflow(GraphOverflow::Helpful);
+        if (static_cast<int>(helpful_.size()) == kMaxListedActions && !flags_.noCapacityLimits)
+          noteOverflow(GraphOverflow::Helpful);
         helpful_.push_back(a);
       }
       ++h;
@@ -321,13 +343,7 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
       for (int p : g_.precond[a]) {
         const int lp = level(p);
         if (lp == 0 || mark(s - 1, p)) continue;
-        int& count = goalCount_[static_cast<std::size_t>(lp)];
-        if (count == kMaxSubgoalsPerLevel) {
-          noteOverflow(GraphOverflow::Subgoals);
-          return kUnreachable;
-        }
-        goalLists_[static_cast<std::size_t>(lp) * kMaxSubgoalsPerLevel + static_cast<std::size_t>(count++)] =
-            p;
+        if (!pushSubgoal(lp, p)) return kUnreachable;
       }
       for (int f : g_.ins[a]) {
         setMark(s, f);

@@ -163,7 +163,12 @@ class RelaxedGraph {
 
   int layerCapacity_ = 0;  // layers 0..layerCapacity_-1 have marks and goal lists
   std::vector<std::uint64_t> marks_;
-  std::vector<int> goalLists_;  // kMaxSubgoalsPerLevel slots per level
+  std::vector<int> goalLists_;  // stride_ slots per level
+  int stride_ = kMaxSubgoalsPerLevel;
+  // Doubles the subgoal slots of every level (without capacity limits only).
+  void growStride();
+  // Adds a subgoal to level lv's list; false when the list is full (with the limits).
+  bool pushSubgoal(int lv, int f);
   std::vector<int> goalCount_;
 
   std::vector<int> applicable_, helpful_;

@@ -162,6 +162,7 @@ std::optional<PlannerFlags> readPlanningSetup(const PlanningSetup& setup) {
   f.wiAsGoal = setup.adgFinalValueType == AdgFinalValueType::WiAsGoal;
   f.completeSearch = setup.completeSearch;
   f.maxPlanLength = setup.noCapacityLimits ? std::numeric_limits<int>::max() : kMaxPlanLength;
+  f.noCapacityLimits = setup.noCapacityLimits;
   f.hashKey = *key;
   return f;
 }

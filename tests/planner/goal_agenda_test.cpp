@@ -106,6 +106,12 @@ TEST(GoalOrdering, GoalOfMoreThan850FactsIsRefused) {
   EXPECT_EQ(f.tp.messages.shown.size(), 1u);
   EXPECT_EQ(f.p->planWithAgenda(f.b.state(f.g, {"s"}), goalFromCodes(f.g, std::vector<int>(851, 2))).count(),
             -1);
+
+  // Without capacity limits the 851 facts (all g1) are ordered: none relates to another.
+  f.p->flags.noCapacityLimits = true;
+  EXPECT_TRUE(f.p->orderGoal(goalFromCodes(f.g, std::vector<int>(851, f.b.code("g1"))), gg));
+  EXPECT_EQ(gg.codes.size(), 851u);
+  EXPECT_EQ(gg.groupEnds, std::vector<int>{851});
 }
 
 TEST(GoalAgenda, PlansGroupByGroup) {

@@ -274,10 +274,16 @@ TEST(RelaxedGraph, FactLayersRunOut) {
   EXPECT_EQ(f.tp.messages.shown, std::vector<std::string>{kLayersRanOut});
   EXPECT_EQ(f.tp.messages.beeps, 7);
   EXPECT_EQ(f.p->lastLayer(), 2000);
+
+  // Without capacity limits the graph grows as deep as the chain.
+  f.tp.messages.shown.clear();
+  f.p->flags.noCapacityLimits = true;
+  EXPECT_EQ(f.p->heuristic(f.st({"f0"}), f.gl({"f2001"})), 2001);
+  EXPECT_TRUE(f.tp.messages.shown.empty());
 }
 
 TEST(RelaxedGraph, MoreThan300SubgoalsInOneLevelAreRefused) {
-  for (int goals : {300, 301}) {
+  for (int goals : {300, 301, 1000}) {
     Fixture f;
     std::vector<std::string> names;
     for (int i = 0; i < goals; ++i) {
@@ -293,6 +299,24 @@ TEST(RelaxedGraph, MoreThan300SubgoalsInOneLevelAreRefused) {
       EXPECT_EQ(h, kUnreachable);
       EXPECT_EQ(f.tp.messages.shown, std::vector<std::string>{kSubgoalCapacity});
     }
+    // Without capacity limits every subgoal is counted.
+    f.tp.messages.shown.clear();
+    f.p->flags.noCapacityLimits = true;
+    EXPECT_EQ(f.p->heuristic(f.st({"s0"}), f.gl(names)), goals);
+    EXPECT_TRUE(f.tp.messages.shown.empty());
+  }
+}
+
+TEST(RelaxedGraph, MoreThan2000ApplicableActionsStopTheSearchOnlyWithTheLimits) {
+  // 2001 actions apply in s0, each reaching its own fact; the goal needs one of them.
+  for (bool limits : {true, false}) {
+    Fixture f;
+    for (int i = 0; i <= 2000; ++i)
+      f.b.action({"a" + std::to_string(i), {"s0"}, {}, {"g" + std::to_string(i)}});
+    f.make();
+    f.p->flags.noCapacityLimits = !limits;
+    const TPlanList plan = f.p->search(f.st({"s0"}), f.gl({"g7"}), f.gl({"g7"}));
+    EXPECT_EQ(plan.count(), limits ? -1 : 1) << limits;
   }
 }
 

@@ -2,7 +2,9 @@
 """Scaling study: generated problems of growing size, planned by `quorvel plan`.
 
 usage: bench/scaling.py [--quorvel BIN] [--out DIR] [--timeout S] [--seed N]
-                        [--domains blocks logistics ferry miconic]
+                        [--domains blocks logistics ferry miconic logistics-large]
+                        [--options default complete+standard no-limits no-limits+complete]
+                        [--other "CMD {domain} {problem}" [--other-name NAME]]
 
 For every domain and size it writes the problem to DIR/problems, plans it under two
 option sets (the defaults, and --complete --standard-grounding), and records the wall
@@ -12,9 +14,15 @@ time-out. The table goes to DIR/scaling.tsv; with gnuplot it also draws
 DIR/scaling_time.svg and DIR/scaling_memory.svg.
 
 Sizes: blocks 10 to 60 blocks; logistics 5 to 60 packages (3 cities of 3 places,
-3 trucks, 2 airplanes); ferry 5 to 60 cars over 5 ports; miconic 5 to 60
-passengers over half as many floors plus 2. Generation is seeded, so the problems
-are the same at every run.
+3 trucks, 2 airplanes); logistics-large 20 to 120 packages (8 cities of an airport
+and 2 locations, a truck a city, 3 airplanes: beyond the table sizes from about 60
+packages, so it is for the option "no-limits"); ferry 5 to 60 cars over 5 ports;
+miconic 5 to 60 passengers over half as many floors plus 2. Generation is seeded,
+so the problems are the same at every run.
+
+--other runs another planner on the same problems (whole process, the same time and
+memory measurement, "solved" when it exits 0 and prints a plan); its rows have the
+option set NAME (default "other").
 """
 import argparse
 import os
@@ -75,6 +83,27 @@ def logistics(n, rng):
             f"(:init {' '.join(init)})\n(:goal (and {' '.join(goal)})))\n")
 
 
+def logistics_large(n, rng):
+    ncity = 8
+    cities = [f"cit{i}" for i in range(ncity)]
+    airports = [f"apt{i}" for i in range(ncity)]
+    places = {c: [airports[i]] + [f"pos{i}{j}" for j in range(2)] for i, c in enumerate(cities)}
+    locations = [p for c in cities for p in places[c][1:]]
+    trucks = [f"tru{i}" for i in range(ncity)]
+    planes = [f"apn{i}" for i in range(3)]
+    pkgs = [f"obj{i}" for i in range(n)]
+    allplaces = [p for c in cities for p in places[c]]
+    init = [f"(in-city {p} {c})" for c in cities for p in places[c]]
+    init += [f"(at {t} {places[cities[i]][1]})" for i, t in enumerate(trucks)]
+    init += [f"(at {a} {airports[i]})" for i, a in enumerate(planes)]
+    init += [f"(at {p} {rng.choice(allplaces)})" for p in pkgs]
+    goal = [f"(at {p} {rng.choice(allplaces)})" for p in pkgs]
+    return (f"(define (problem logistics-large-{n}) (:domain logistics)\n(:objects "
+            f"{' '.join(planes)} - airplane {' '.join(airports)} - airport {' '.join(locations)} - location "
+            f"{' '.join(cities)} - city {' '.join(trucks)} - truck {' '.join(pkgs)} - package)\n"
+            f"(:init {' '.join(init)})\n(:goal (and {' '.join(goal)})))\n")
+
+
 def ferry(n, rng):
     locs = [f"l{i}" for i in range(5)]
     cars = [f"c{i}" for i in range(n)]
@@ -102,8 +131,13 @@ def miconic(n, rng):
 
 
 GENERATORS = {"blocks": (blocks, list(range(10, 61, 5))), "logistics": (logistics, SIZES),
-              "ferry": (ferry, SIZES), "miconic": (miconic, SIZES)}
-OPTION_SETS = {"default": [], "complete+standard": ["--complete", "--standard-grounding"]}
+              "ferry": (ferry, SIZES), "miconic": (miconic, SIZES),
+              "logistics-large": (logistics_large, list(range(20, 121, 20)))}
+DOMAIN_FOLDER = {"logistics-large": "logistics"}
+OPTION_SETS = {"default": [], "complete+standard": ["--complete", "--standard-grounding"],
+               "no-limits": ["--no-capacity-limits"],
+               "no-limits+complete": ["--no-capacity-limits", "--complete"]}
+DEFAULT_OPTIONS = ["default", "complete+standard"]
 
 
 def field(name, text):
@@ -127,13 +161,30 @@ def run(quorvel, domain, problem, options, timeout):
                 "actions": field("actions", err), "steps": field("steps", err)}
 
 
+def run_other(template, domain, problem, timeout):
+    with tempfile.TemporaryDirectory() as tmp:
+        timefile = os.path.join(tmp, "time")
+        cmd = ["/usr/bin/time", "-f", "%e %M", "-o", timefile, "sh", "-c",
+               template.format(domain=domain, problem=problem)]
+        try:
+            p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return {"result": "time-out", "secs": "-", "kb": "-", "facts": "-", "actions": "-", "steps": "-"}
+        out = p.stdout.decode("utf-8", "replace")
+        secs, kb = open(timefile).read().split()[-2:]
+        steps = len(re.findall(r"^\s*(?:step\s+)?\d+:\s", out, re.M))
+        solved = p.returncode == 0 and steps > 0
+        return {"result": "solved" if solved else f"exit({p.returncode})", "secs": secs, "kb": kb,
+                "facts": "-", "actions": "-", "steps": steps if solved else "-"}
+
+
 def plot(out, rows):
     if not shutil.which("gnuplot"):
         print("gnuplot not found: no plots", file=sys.stderr)
         return
     series = []
-    for dom in GENERATORS:
-        for opt in OPTION_SETS:
+    for dom in sorted({r["domain"] for r in rows}):
+        for opt in sorted({r["options"] for r in rows}):
             pts = [(r["size"], r["secs"], r["kb"]) for r in rows
                    if r["domain"] == dom and r["options"] == opt and r["result"] == "solved"]
             if not pts:
@@ -157,7 +208,10 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "bench", "results"))
     ap.add_argument("--timeout", type=float, default=60)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--domains", nargs="*", default=list(GENERATORS))
+    ap.add_argument("--domains", nargs="*", default=["blocks", "logistics", "ferry", "miconic"])
+    ap.add_argument("--options", nargs="*", default=DEFAULT_OPTIONS, choices=list(OPTION_SETS))
+    ap.add_argument("--other", help='another planner: a command with {domain} and {problem}')
+    ap.add_argument("--other-name", default="other")
     a = ap.parse_args()
     probdir = os.path.join(a.out, "problems")
     os.makedirs(probdir, exist_ok=True)
@@ -166,15 +220,20 @@ def main():
     print("\t".join(cols), flush=True)
     for dom in a.domains:
         gen, sizes = GENERATORS[dom]
-        domain_file = os.path.join(BENCH, dom, "domain.pddl")
+        domain_file = os.path.join(BENCH, DOMAIN_FOLDER.get(dom, dom), "domain.pddl")
         for n in sizes:
             rng = random.Random(a.seed * 1000 + n)
             problem = os.path.join(probdir, f"{dom}-{n}.pddl")
             with open(problem, "w") as f:
                 f.write(gen(n, rng))
-            for opt, options in OPTION_SETS.items():
-                r = run(a.quorvel, domain_file, problem, options, a.timeout)
+            for opt in a.options:
+                r = run(a.quorvel, domain_file, problem, OPTION_SETS[opt], a.timeout)
                 r.update(domain=dom, size=n, options=opt)
+                rows.append(r)
+                print("\t".join(str(r[c]) for c in cols), flush=True)
+            if a.other:
+                r = run_other(a.other, domain_file, problem, a.timeout)
+                r.update(domain=dom, size=n, options=a.other_name)
                 rows.append(r)
                 print("\t".join(str(r[c]) for c in cols), flush=True)
     with open(os.path.join(a.out, "scaling.tsv"), "w") as f:

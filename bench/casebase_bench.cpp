@@ -60,7 +60,8 @@ std::unique_ptr<Problem> load(const char* domain, const char* problem, const cha
   commitProblem(p->ws, sp, sp.initLines, sp.goalLines);
   runObjectPropagation(p->ws);
   if (!runPreprocessing(p->ws)) return p;
-  p->start = stateFromTexts(GroundView{p->ws.domain, p->ws.ground}, p->ws.problem.initLines, p->messages);
+  p->start = stateFromTexts(GroundView{p->ws.grounding.tables, p->ws.grounding.ground},
+                            p->ws.problem.data.initLines, p->messages);
   p->ok = true;
   return p;
 }
@@ -84,7 +85,7 @@ bool randomStep(const GroundModel& g, State& s, Random& random, Messages& messag
 }
 
 CaseBase generated(Problem& p, int cases) {
-  const GroundModel& g = p.ws.ground;
+  const GroundModel& g = p.ws.grounding.ground;
   p.random.reseed(static_cast<std::uint64_t>(cases));
   CaseBase cb;
   cb.setNoCaseSetLength(cases);
@@ -123,7 +124,7 @@ CaseBase& caseBase(int cases) { return caseBase(logistics(), cases); }
 void computeAll(benchmark::State& st, Problem& p) {
   if (!p.ok) return st.SkipWithError("problem not loaded");
   CaseBase& cb = caseBase(p, static_cast<int>(st.range(0)));
-  for (auto _ : st) RecomputeCompetence(cb, p.ws.ground, 1, false, false, p.ports);
+  for (auto _ : st) RecomputeCompetence(cb, p.ws.grounding.ground, 1, false, false, p.ports);
   long long solving = 0;
   for (int i = 1; i <= cb.count(); ++i) solving += cb.record(i).solveCount;
   st.counters["pairs/s"] = benchmark::Counter(
@@ -135,16 +136,16 @@ void fromStoredValues(benchmark::State& st) {
   Problem& p = logistics();
   if (!p.ok) return st.SkipWithError("problem not loaded");
   CaseBase& cb = caseBase(static_cast<int>(st.range(0)));
-  RecomputeCompetence(cb, p.ws.ground, 1, false, false, p.ports);
+  RecomputeCompetence(cb, p.ws.grounding.ground, 1, false, false, p.ports);
   int L = 0;
-  for (auto _ : st) RecomputeCompetence(cb, p.ws.ground, L++ % 4, false, true, p.ports);
+  for (auto _ : st) RecomputeCompetence(cb, p.ws.grounding.ground, L++ % 4, false, true, p.ports);
 }
 
 void footprint(benchmark::State& st) {
   Problem& p = logistics();
   if (!p.ok) return st.SkipWithError("problem not loaded");
   CaseBase& cb = caseBase(static_cast<int>(st.range(0)));
-  RecomputeCompetence(cb, p.ws.ground, 1, false, false, p.ports);
+  RecomputeCompetence(cb, p.ws.grounding.ground, 1, false, false, p.ports);
   for (auto _ : st) ComputeFootprintSet(cb, p.ports);
   st.counters["footprint"] = static_cast<double>(cb.FootprintCases.size());
 }

@@ -32,6 +32,7 @@ struct CaseBaseOptions {
   bool extensible = false;
   bool compact = false;
   bool strict = false;
+  int threads = 0;  // 0: one a core
 };
 
 std::string joined(const std::vector<std::string>& items) {
@@ -100,6 +101,7 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
   auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
   Workspace& ws = s.ws;
+  ws.caseBase.competenceThreads = o.threads;
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
 
   // As the load dialog: the preview (its question answered by the policy), then Load.
@@ -202,6 +204,10 @@ void addCommon(CLI::App* cmd, CaseBaseOptions& o) {
   cmd->add_option("DOMAIN", o.domain, "PDDL domain file")->required();
   cmd->add_option("PROBLEM", o.problem, "PDDL problem file (its grounding resolves the names)")->required();
   cmd->add_option("CCB", o.caseBase, "Case-base file (.ccb)")->required();
+  cmd->add_option("--threads", o.threads,
+                  "Threads that compute ADG values (loading a file without them, --recalc); default: one a "
+                  "core; 1 computes on one thread")
+      ->check(CLI::Range(1, 1024));
 }
 
 void addOutput(CLI::App* cmd, CaseBaseOptions& o) {

@@ -16,6 +16,7 @@
 #include "casebase/competence.h"
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/plot_tool.h"
 #include "cli/session.h"
 #include "ports/text.h"
 #include "shell/casebase_commands.h"
@@ -28,7 +29,7 @@ namespace {
 enum class CaseBaseAction { Show, Footprint, MinInjury };
 
 struct CaseBaseOptions {
-  std::string domain, problem, caseBase, output, recalc, target;
+  std::string domain, problem, caseBase, output, recalc, target, plot;
   bool extensible = false;
   bool compact = false;
   bool strict = false;
@@ -169,6 +170,9 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
     }
   }
 
+  // Drawn before anything is printed: a picture that could not be drawn leaves stdout empty.
+  if (!o.plot.empty() && !plotCaseBase(ws, o.plot)) return ExitCode::Refused;
+
   if (action == CaseBaseAction::Show) printCases(ws);
   printReports(*ws.caseBase.base);
   std::cout.flush();
@@ -215,6 +219,9 @@ void addOutput(CLI::App* cmd, CaseBaseOptions& o) {
   cmd->add_flag("--extensible", o.extensible,
                 "With -o: save as an extensible case base (problems, limit, ADG values)");
   cmd->add_flag("--strict", o.strict, "Answer No to \"Do you want to continue ?\" questions");
+  cmd->add_option("--plot", o.plot,
+                  "Draw the competence of every case and the ADG values into this .svg or .png file "
+                  "(with quorvel-plot)");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/plot_tool.h"
 #include "cli/session.h"
 #include "planner/solution_text.h"
 #include "ports/text.h"
@@ -41,6 +42,7 @@ struct PlanOptions {
   bool completeSearch = false;
   bool standardGrounding = false;
   bool noCapacityLimits = false;
+  std::string plot;
 };
 
 MonitorLevel monitorLevel(const std::string& word) {
@@ -124,6 +126,7 @@ ExitCode runPlan(const PlanOptions& o) {
     if (r.squireApplied) std::cerr << terminalText(r.squireMessage) << '\n';
   }
 
+  if (!o.plot.empty() && !plotPlanProfile(ws, o.plot)) return ExitCode::Refused;
   if (o.output.empty()) {
     for (const auto& line : solutionFileLines(r.runHeader, statusPanel(ws).ProbName.caption, r.lastTime,
                                               r.lastPlan.count(), r.lastPlanTexts))
@@ -194,6 +197,8 @@ void addPlanCommands(CLI::App& app) {
   plan->add_flag("--complete", o->completeSearch, "Complete search when the hill-climbing fails");
   plan->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
   plan->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
+  plan->add_option("--plot", o->plot,
+                   "Draw the plan's h profile (before and after SQUIRE) into this .svg or .png file");
   plan->callback([o] { runGuarded([&] { return runPlan(*o); }); });
 
   auto e = std::make_shared<PlanOptions>();

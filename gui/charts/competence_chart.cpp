@@ -166,7 +166,8 @@ QColor AdgHeatMapChart::colorOf(int value) const {
   const double t = largest_ > 0 ? static_cast<double>(value) / largest_ : 0.0;
   const double at = t * static_cast<double>(kRamp.size() - 1);
   const auto k = std::min(static_cast<std::size_t>(at), kRamp.size() - 2);
-  return blend(kRamp[k], kRamp[k + 1], at - static_cast<double>(k));
+  // As the image holds it: 8 bits a channel.
+  return QColor(blend(kRamp[k], kRamp[k + 1], at - static_cast<double>(k)).rgb());
 }
 
 void AdgHeatMapChart::placeCells(const QRectF& plotArea) {

@@ -27,6 +27,8 @@ bool savePicture(QWidget& picture, const QString& path, QString* error) {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
     svg.setSize(size);
+    // 96 dots an inch: the size a browser shows an SVG at, one pixel a point.
+    svg.setResolution(96);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(picture.windowTitle());
     QPainter painter(&svg);

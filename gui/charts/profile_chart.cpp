@@ -9,12 +9,12 @@ namespace quorvel {
 
 namespace {
 
-QLineSeries* profileSeries(const QString& name, const std::vector<int>& h, const QColor& color) {
+QLineSeries* profileSeries(const QString& name, const std::vector<int>& h, const QPen& pen) {
   auto* series = new QLineSeries;
   series->setName(name);
   for (std::size_t k = 0; k < h.size(); ++k) series->append(static_cast<double>(k + 1), h[k]);
   series->setPointsVisible(true);
-  series->setPen(QPen(color, 2));
+  series->setPen(pen);
   return series;
 }
 
@@ -24,11 +24,13 @@ std::unique_ptr<QChart> makeHProfileChart(const std::vector<int>& before, const 
   auto chart = std::make_unique<QChart>();
   chart->setTitle(QObject::tr("Heuristic profile of the plan"));
   std::vector<QLineSeries*> series;
+  const QColor blue(0x1f, 0x77, 0xb4), red(0xd6, 0x27, 0x28);
   if (after.empty()) {
-    series.push_back(profileSeries(QObject::tr("h after each step"), before, QColor(0x1f, 0x77, 0xb4)));
+    series.push_back(profileSeries(QObject::tr("h after each step"), before, QPen(blue, 2)));
   } else {
-    series.push_back(profileSeries(QObject::tr("before SQUIRE"), before, QColor(0x1f, 0x77, 0xb4)));
-    series.push_back(profileSeries(QObject::tr("after SQUIRE"), after, QColor(0xd6, 0x27, 0x28)));
+    // The refined plan dashed over a wider line: where SQUIRE changed nothing both show.
+    series.push_back(profileSeries(QObject::tr("before SQUIRE"), before, QPen(blue, 4)));
+    series.push_back(profileSeries(QObject::tr("after SQUIRE"), after, QPen(red, 2, Qt::DashLine)));
   }
   const int steps = static_cast<int>(std::max(before.size(), after.size()));
   int highest = 1;

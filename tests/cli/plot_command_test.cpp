@@ -47,8 +47,9 @@ struct Result {
 class PlotCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("quorvel_cli_plot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir =
+        fs::temp_directory_path() /
+        ("quorvel_cli_plot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "domain.pddl") << quorvel::testing::kBlocksGluedDomain;
@@ -59,8 +60,8 @@ class PlotCommandTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   Result run(const std::string& args, const std::string& program = QUORVEL_CLI) {
-    const std::string cmd = "cd '" + dir.string() + "' && PATH=/usr/bin:/bin '" + program + "' " + args +
-                            " >out.txt 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && PATH=/usr/bin:/bin '" + program + "' " + args + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     Result r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

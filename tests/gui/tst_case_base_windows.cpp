@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QChartView>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -17,11 +20,8 @@
 #include "file_save_panel.h"
 #include "gui_fixture.h"
 #include "load_case_base.h"
-#include "picture_dialog.h"
-#include <QTabWidget>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QChartView>
 #include "main_form.h"
+#include "picture_dialog.h"
 #include "shell/workspace.h"
 #include "status_light.h"
 #include "support/test_ports.h"
@@ -301,7 +301,8 @@ class CaseBaseWindowsTest : public QObject {
 
     loadCaseBase("two.ccb");
     click("picturesButton", panel24());
-    QVERIFY(messages.saw("The case base has no competence data (it is not extensible): there is nothing to draw"));
+    QVERIFY(messages.saw(
+        "The case base has no competence data (it is not extensible): there is nothing to draw"));
   }
 
   void competenceNumbersThatAreNoNumbers_data() {

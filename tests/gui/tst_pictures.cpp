@@ -28,7 +28,8 @@ namespace {
 CompetencePicture threeCases() {
   CompetencePicture p;
   p.limit = 1;
-  p.cases = {{1, 2, CaseKind::Pivotal, true}, {2, 3, CaseKind::Spanning, false}, {3, 1, CaseKind::Auxiliary, true}};
+  p.cases = {
+      {1, 2, CaseKind::Pivotal, true}, {2, 3, CaseKind::Spanning, false}, {3, 1, CaseKind::Auxiliary, true}};
   p.size = 3;
   p.adg = {0, 0, 5, 3, 0, 1, 2, static_cast<std::int16_t>(kNoAdgValue), 0};
   return p;
@@ -60,7 +61,8 @@ struct Rendered {
   // The colour shown at the centre of cell (row, column) of an n by n grid over the plot area.
   QColor cell(int row, int column, int n) {
     const QRectF area = view.chart()->plotArea();
-    const QPointF scene(area.left() + (column - 0.5) * area.width() / n, area.top() + (row - 0.5) * area.height() / n);
+    const QPointF scene(area.left() + (column - 0.5) * area.width() / n,
+                        area.top() + (row - 0.5) * area.height() / n);
     return image.pixelColor(view.mapFromScene(scene));
   }
 };

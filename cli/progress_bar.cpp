@@ -74,10 +74,13 @@ void ProgressBar::setGauge(int position, int maximum) {
 void ProgressBar::setLabel(const std::string& text) {
   if (!enabled_) return;
   const std::lock_guard lock(mutex_);
-  // Labels change between the phases of a command; the bar shows the new phase once
-  // its gauge moves.
+  // Labels change between the phases of a command: the bar of the phase before goes,
+  // and the new phase's bar appears once its gauge moves.
+  if (text == label_) return;
   label_ = text;
-  if (shown_) draw();
+  erase();
+  moved_ = false;
+  percent_ = 0;
 }
 
 void ProgressBar::clear() {

@@ -47,6 +47,20 @@ TEST(ProgressBar, RedrawnInPlaceAndErasedAtTheEnd) {
                            ProgressBar::lineFor("Recomputing", 50) + kErase);
 }
 
+TEST(ProgressBar, ANewLabelEndsTheBarOfThePhaseBefore) {
+  std::ostringstream out;
+  {
+    ProgressBar bar(out, true);
+    bar.setLabel("Loading Cases.....");
+    bar.setGauge(100, 100);
+    bar.setLabel("Get ADG values...");
+    bar.setGauge(0, 100);
+    bar.setGauge(100, 100);
+  }
+  EXPECT_EQ(out.str(), kErase + ProgressBar::lineFor("Loading Cases.....", 100) + kErase + kErase +
+                           ProgressBar::lineFor("Get ADG values...", 100) + kErase);
+}
+
 TEST(ProgressBar, OtherTextErasesTheBarFirst) {
   std::ostringstream out;
   {

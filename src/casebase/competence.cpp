@@ -212,8 +212,8 @@ RecomputeResult RecomputeCompetence(CaseBase& cb, const GroundModel& g, int L, b
   int threads = 0;
   if (!adgPresent) {
     computed.resize(n);
-    threads = std::min(competenceThreads(options), std::max(n, 1));
-    if (threads == 1) {
+    threads = std::min(competenceThreads(options), n);
+    if (threads <= 1) {
       AdgEvaluator evaluator(g, ports);
       for (int r = 1; r <= n; ++r) {
         if (progress.cancelled()) return {CaseBaseStatus::Cancelled, false, threads};

@@ -1,7 +1,8 @@
 // The competence model over generated case bases of 100, 500 and 1000 cases (logistics;
-// blocks as a second domain): the
-// whole model with every ADG value computed (one relaxed graph per case and an ADG
-// evaluation per pair), and again from the stored values (comparisons only).
+// blocks as a second domain): the whole model with every ADG value computed (one
+// relaxed graph per case and an ADG evaluation per pair) on 1 and on 2 threads (the
+// `threads` argument; wall-clock time), and again from the stored values
+// (comparisons only). bench/competence_speedup.py turns the first into a table.
 //
 // Cases come from random walks in one problem of a domain: a walk of a few steps
 // from the problem's initial state gives the case's problem state, a further walk
@@ -60,7 +61,8 @@ std::unique_ptr<Problem> load(const char* domain, const char* problem, const cha
   commitProblem(p->ws, sp, sp.initLines, sp.goalLines);
   runObjectPropagation(p->ws);
   if (!runPreprocessing(p->ws)) return p;
-  p->start = stateFromTexts(GroundView{p->ws.domain, p->ws.ground}, p->ws.problem.initLines, p->messages);
+  p->start = stateFromTexts(GroundView{p->ws.grounding.tables, p->ws.grounding.ground},
+                            p->ws.problem.data.initLines, p->messages);
   p->ok = true;
   return p;
 }
@@ -84,7 +86,7 @@ bool randomStep(const GroundModel& g, State& s, Random& random, Messages& messag
 }
 
 CaseBase generated(Problem& p, int cases) {
-  const GroundModel& g = p.ws.ground;
+  const GroundModel& g = p.ws.grounding.ground;
   p.random.reseed(static_cast<std::uint64_t>(cases));
   CaseBase cb;
   cb.setNoCaseSetLength(cases);
@@ -123,7 +125,9 @@ CaseBase& caseBase(int cases) { return caseBase(logistics(), cases); }
 void computeAll(benchmark::State& st, Problem& p) {
   if (!p.ok) return st.SkipWithError("problem not loaded");
   CaseBase& cb = caseBase(p, static_cast<int>(st.range(0)));
-  for (auto _ : st) RecomputeCompetence(cb, p.ws.ground, 1, false, false, p.ports);
+  CompetenceOptions options;
+  options.threads = static_cast<int>(st.range(1));
+  for (auto _ : st) RecomputeCompetence(cb, p.ws.grounding.ground, 1, false, false, p.ports, options);
   long long solving = 0;
   for (int i = 1; i <= cb.count(); ++i) solving += cb.record(i).solveCount;
   st.counters["pairs/s"] = benchmark::Counter(
@@ -135,30 +139,31 @@ void fromStoredValues(benchmark::State& st) {
   Problem& p = logistics();
   if (!p.ok) return st.SkipWithError("problem not loaded");
   CaseBase& cb = caseBase(static_cast<int>(st.range(0)));
-  RecomputeCompetence(cb, p.ws.ground, 1, false, false, p.ports);
+  RecomputeCompetence(cb, p.ws.grounding.ground, 1, false, false, p.ports);
   int L = 0;
-  for (auto _ : st) RecomputeCompetence(cb, p.ws.ground, L++ % 4, false, true, p.ports);
+  for (auto _ : st) RecomputeCompetence(cb, p.ws.grounding.ground, L++ % 4, false, true, p.ports);
 }
 
 void footprint(benchmark::State& st) {
   Problem& p = logistics();
   if (!p.ok) return st.SkipWithError("problem not loaded");
   CaseBase& cb = caseBase(static_cast<int>(st.range(0)));
-  RecomputeCompetence(cb, p.ws.ground, 1, false, false, p.ports);
+  RecomputeCompetence(cb, p.ws.grounding.ground, 1, false, false, p.ports);
   for (auto _ : st) ComputeFootprintSet(cb, p.ports);
   st.counters["footprint"] = static_cast<double>(cb.FootprintCases.size());
 }
 
 BENCHMARK_CAPTURE(computeAll, logistics, logistics())
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
+    ->ArgNames({"cases", "threads"})
+    ->ArgsProduct({{100, 500, 1000}, {1, 2}})
     ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeAll, blocks, blocks())
-    ->Arg(100)
-    ->Arg(1000)
+    ->ArgNames({"cases", "threads"})
+    ->ArgsProduct({{100, 500, 1000}, {1, 2}})
     ->Iterations(1)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(fromStoredValues)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(footprint)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);

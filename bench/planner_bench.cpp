@@ -63,9 +63,9 @@ std::unique_ptr<Problem> load(const char* domain, const char* problem, const cha
   commitProblem(p->ws, sp, sp.initLines, sp.goalLines);
   runObjectPropagation(p->ws);
   if (!runPreprocessing(p->ws)) return p;
-  p->planner = std::make_unique<Planner>(p->ws.domain, p->ws.ground, p->ws.ports);
-  p->start = stateFromTexts(p->planner->view(), p->ws.problem.initLines, p->messages);
-  p->goal = goalFromTexts(p->planner->view(), p->ws.problem.goalLines, p->messages);
+  p->planner = std::make_unique<Planner>(p->ws.grounding.tables, p->ws.grounding.ground, p->ws.ports);
+  p->start = stateFromTexts(p->planner->view(), p->ws.problem.data.initLines, p->messages);
+  p->goal = goalFromTexts(p->planner->view(), p->ws.problem.data.goalLines, p->messages);
   p->ok = true;
   return p;
 }
@@ -101,7 +101,7 @@ void oneLevel(benchmark::State& st, Problem& p) {
   for (auto _ : st) {
     for (int a : actions) {
       s = p.start;
-      apply(p.ws.ground, a, s, p.messages);
+      apply(p.ws.grounding.ground, a, s, p.messages);
       benchmark::DoNotOptimize(p.planner->heuristic(s, p.goal));
     }
   }

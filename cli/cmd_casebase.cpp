@@ -16,6 +16,7 @@
 #include "casebase/competence.h"
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/plot_tool.h"
 #include "cli/session.h"
 #include "ports/text.h"
 #include "shell/casebase_commands.h"
@@ -28,11 +29,12 @@ namespace {
 enum class CaseBaseAction { Show, Footprint, MinInjury };
 
 struct CaseBaseOptions {
-  std::string domain, problem, caseBase, output, recalc, target;
+  std::string domain, problem, caseBase, output, recalc, target, plot;
   bool extensible = false;
   bool compact = false;
   bool strict = false;
   bool noCapacityLimits = false;
+  int threads = 0;  // 0: one a core
 };
 
 std::string joined(const std::vector<std::string>& items) {
@@ -102,6 +104,7 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
   Session& s = *session;
   Workspace& ws = s.ws;
   ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
+  ws.caseBase.competenceThreads = o.threads;
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
 
   bool hasProblems = false;
@@ -155,6 +158,9 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
     }
   }
 
+  // Drawn before anything is printed: a picture that could not be drawn leaves stdout empty.
+  if (!o.plot.empty() && !plotCaseBase(ws, o.plot)) return ExitCode::Refused;
+
   if (action == CaseBaseAction::Show) printCases(ws);
   printReports(*ws.caseBase.base);
   std::cout.flush();
@@ -192,6 +198,10 @@ void addCommon(CLI::App* cmd, CaseBaseOptions& o) {
   cmd->add_option("CCB", o.caseBase, "Case-base file (.ccb)")->required();
   cmd->add_flag("--no-capacity-limits", o.noCapacityLimits,
                 "No capacity limits: more than 5000 cases, larger problems (memory bounds them)");
+  cmd->add_option("--threads", o.threads,
+                  "Threads that compute ADG values (loading a file without them, --recalc); default: one a "
+                  "core; 1 computes on one thread")
+      ->check(CLI::Range(1, 1024));
 }
 
 void addOutput(CLI::App* cmd, CaseBaseOptions& o) {
@@ -199,6 +209,9 @@ void addOutput(CLI::App* cmd, CaseBaseOptions& o) {
   cmd->add_flag("--extensible", o.extensible,
                 "With -o: save as an extensible case base (problems, limit, ADG values)");
   cmd->add_flag("--strict", o.strict, "Answer No to \"Do you want to continue ?\" questions");
+  cmd->add_option("--plot", o.plot,
+                  "Draw the competence of every case and the ADG values into this .svg or .png file "
+                  "(with quorvel-plot)");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/plot_tool.h"
 #include "cli/retrieval_options.h"
 #include "cli/session.h"
 #include "planner/solution_text.h"
@@ -48,6 +49,7 @@ struct PlanOptions {
   std::string caseBase;
   RetrievalCli retrieval;
   std::string retrievalTimes;  // "Show Retrieval Time" with this many retrievals
+  std::string plot;
 };
 
 PlanningType planningType(const std::string& word) {
@@ -173,6 +175,7 @@ ExitCode runPlan(const PlanOptions& o) {
               << r.cbp.adaptationMs << '\n';
   }
 
+  if (!o.plot.empty() && !plotPlanProfile(ws, o.plot)) return ExitCode::Refused;
   if (o.output.empty()) {
     for (const auto& line : solutionFileLines(r.runHeader, statusPanel(ws).ProbName.caption, r.lastTime,
                                               r.lastPlan.count(), r.lastPlanTexts))
@@ -251,6 +254,8 @@ void addPlanCommands(CLI::App& app) {
   addRetrievalOptions(*plan, o->retrieval, false);
   plan->add_option("--retrieval-time", o->retrievalTimes,
                    "Show Retrieval Time: one planning, its retrieval repeated N times and averaged");
+  plan->add_option("--plot", o->plot,
+                   "Draw the plan's h profile (before and after SQUIRE) into this .svg or .png file");
   plan->callback([o] { runGuarded([&] { return runPlan(*o); }); });
 
   auto e = std::make_shared<PlanOptions>();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/cli_ports.h"
+#include "cli/progress_bar.h"
 #include "shell/preprocess.h"
 #include "shell/workspace.h"
 
@@ -52,7 +53,7 @@ class Session {
 
   StderrMessages messages;
   StderrTrace trace;
-  NullProgress progress;
+  ProgressBar progress{std::cerr, ProgressBar::stderrIsTerminal()};
   SystemClock clock;
   MersenneRandom random;
   CancelToken cancel;

@@ -5,8 +5,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "casebase/competence_picture.h"
 #include "command_runner.h"
 #include "form_style.h"
+#include "picture_dialog.h"
 #include "shell/casebase_commands.h"
 #include "shell/workspace.h"
 #include "ui_competence_panel.h"
@@ -24,13 +26,14 @@ CompetencePanel::CompetencePanel(Workspace& ws, QWidget* parent)
   connect(ui_->footprintButton, &QPushButton::clicked, this, &CompetencePanel::footprint);
   connect(ui_->minInjuryButton, &QPushButton::clicked, this, &CompetencePanel::minInjury);
   connect(ui_->createButton, &QPushButton::clicked, this, &CompetencePanel::createNewCB);
+  connect(ui_->picturesButton, &QPushButton::clicked, this, &CompetencePanel::showPictures);
 }
 
 CompetencePanel::~CompetencePanel() = default;
 
 QList<QWidget*> CompetencePanel::workspaceControls() const {
-  return {ui_->similarityLimitEdit, ui_->recalcButton,    ui_->footprintButton,
-          ui_->maxCasesEdit,        ui_->minInjuryButton, ui_->createButton};
+  return {ui_->similarityLimitEdit, ui_->recalcButton, ui_->footprintButton, ui_->maxCasesEdit,
+          ui_->minInjuryButton,     ui_->createButton, ui_->picturesButton};
 }
 
 void CompetencePanel::showReport() {
@@ -70,6 +73,20 @@ void CompetencePanel::footprint() {
 
 void CompetencePanel::minInjury() {
   run(tr("Apply Min-Injury"), [](Workspace& ws) { return applyMinInjury(ws); });
+}
+
+void CompetencePanel::showPictures() {
+  const CaseBase* cb = ws_.caseBase.base.get();
+  if (cb == nullptr || !cb->extensible()) {
+    ws_.ports.messages.show(
+        "The case base has no competence data (it is not extensible): there is nothing to draw");
+    return;
+  }
+  PictureDialog* pictures = makeCompetencePictures(competencePicture(*cb), this);
+  pictures->setObjectName(QStringLiteral("competencePictures"));
+  pictures->setAttribute(Qt::WA_DeleteOnClose);
+  pictures->setWindowFlag(Qt::Window);
+  pictures->show();
 }
 
 void CompetencePanel::createNewCB() {

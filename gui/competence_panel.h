@@ -33,6 +33,9 @@ class CompetencePanel final : public QWidget {
   void footprint();    // "Apply Footprint"
   void minInjury();    // "Apply Min-Injury"
   void createNewCB();  // "Create New CB"
+  // "Pictures": a window with the competence bars and the ADG heat map of the case
+  // base as it is now; a case base without competence data has none (a message says so).
+  void showPictures();
   // The controls that read or change the workspace (disabled while a command runs).
   QList<QWidget*> workspaceControls() const;
 

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build git pkg-config
   qt6-base-dev libgl-dev
+  libtbb-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth

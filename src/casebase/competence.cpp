@@ -1,12 +1,116 @@
 #include "casebase/competence.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include "ports/text.h"
 
 namespace quorvel {
 
 namespace {
+
+// A message box or a beep that an ADG evaluation on a worker raised, held to be
+// shown on the calling thread where one thread would have shown it.
+struct HeldMessage {
+  std::string text;  // shown when beeps is 0
+  int beeps = 0;
+};
+
+class HoldingMessages final : public Messages {
+ public:
+  std::vector<HeldMessage>* into = nullptr;
+  void show(const std::string& text) override { into->push_back({text, 0}); }
+  // ADG evaluations ask nothing; a question would be held as its text, answered No.
+  Answer ask(const std::string& text, Question) override {
+    into->push_back({text, 0});
+    return Answer::No;
+  }
+  void beep(int times) override {
+    if (times > 0) into->push_back({{}, times});
+  }
+};
+
+void showHeld(const std::vector<HeldMessage>& held, Messages& messages) {
+  for (const HeldMessage& m : held) {
+    if (m.beeps > 0)
+      messages.beep(m.beeps);
+    else
+      messages.show(m.text);
+  }
+}
+
+// One worker's evaluator with ports of its own: an evaluation shares nothing with
+// another worker. Made on the heap, once per worker thread, because the evaluator
+// refers to the ports beside it.
+struct AdgWorker {
+  explicit AdgWorker(const GroundModel& g) : evaluator(g, ports) {}
+  HoldingMessages messages;
+  NullTrace trace;
+  NullProgress progress;
+  FakeClock clock;
+  MersenneRandom random;
+  Ports ports{messages, trace, progress, clock, random};
+  AdgEvaluator evaluator;
+};
+
+// Runs item(k, worker) for k = 0 .. items - 1 on `threads` threads, the calling thread
+// among them. Before each item the cancellation token is polled (a cancelled run
+// skips the rest); after each, the calling thread sets the gauge from the count of
+// finished items when showProgress. Returns false when cancelled.
+template <class Item>
+bool forEachItemInParallel(const GroundModel& g, int threads, int items, Ports& ports, bool showProgress,
+                           std::vector<std::vector<HeldMessage>>& held, Item item) {
+  const std::thread::id caller = std::this_thread::get_id();
+  Progress& progress = ports.progress;
+  std::atomic<int> done{0};
+  std::atomic<bool> cancelled{false};
+  int shownPercent = -1;  // touched by the calling thread only
+  tbb::enumerable_thread_specific<std::unique_ptr<AdgWorker>> workers(
+      [&g] { return std::make_unique<AdgWorker>(g); });
+  // More threads than cores were asked for: the scheduler's limit is raised for the
+  // time of the computation (it would otherwise keep to the cores, and say so).
+  std::optional<tbb::global_control> allowance;
+  if (threads > tbb::info::default_concurrency())
+    allowance.emplace(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
+  tbb::task_arena arena(threads);
+  arena.execute([&] {
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, items, 1),
+        [&](const tbb::blocked_range<int>& range) {
+          AdgWorker& worker = *workers.local();
+          for (int k = range.begin(); k != range.end(); ++k) {
+            if (cancelled.load(std::memory_order_relaxed)) return;
+            if (progress.cancelled()) {
+              cancelled.store(true, std::memory_order_relaxed);
+              return;
+            }
+            worker.messages.into = &held[static_cast<std::size_t>(k)];
+            item(k, worker);
+            const int finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
+            if (showProgress && std::this_thread::get_id() == caller) {
+              const int percent = static_cast<int>(100LL * finished / items);
+              if (percent != shownPercent) {
+                shownPercent = percent;
+                progress.setGauge(percent, 100);
+              }
+            }
+          }
+        },
+        tbb::simple_partitioner());
+  });
+  return !cancelled.load();
+}
 
 void traceLine(Ports& ports, const CompetenceOptions& options, const std::string& line) {
   if (options.trace) ports.trace.hist(line);
@@ -36,6 +140,11 @@ CaseSetResult reachFromColumn(const std::int16_t* column, int n, int j, int L, i
 }  // namespace
 
 int clampAdg(int value) { return value > kAdgClamp || value < 0 ? kAdgClamp : value; }
+
+int competenceThreads(const CompetenceOptions& options) {
+  if (options.threads >= 1) return options.threads;
+  return std::max(1, tbb::info::default_concurrency());
+}
 
 void ComputeAdgColumn(const CaseBase& cb, int j, AdgEvaluator& evaluator, std::int16_t* column) {
   const CaseCompetence& problem = cb.record(j);
@@ -100,20 +209,35 @@ RecomputeResult RecomputeCompetence(CaseBase& cb, const GroundModel& g, int L, b
   // Without stored values every column is computed first, into a matrix of its own;
   // each column is independent of the others.
   AdgMatrix computed;
+  int threads = 0;
   if (!adgPresent) {
     computed.resize(n);
-    AdgEvaluator evaluator(g, ports);
-    for (int r = 1; r <= n; ++r) {
-      if (progress.cancelled()) return {CaseBaseStatus::Cancelled, false};
-      computed.set(r, r, 0);
-      ComputeAdgColumn(cb, r, evaluator, computed.column(r));
-      if (showProgress) progress.setGauge(gaugePercent(r, n), 100);
+    threads = std::min(competenceThreads(options), n);
+    if (threads <= 1) {
+      AdgEvaluator evaluator(g, ports);
+      for (int r = 1; r <= n; ++r) {
+        if (progress.cancelled()) return {CaseBaseStatus::Cancelled, false, threads};
+        computed.set(r, r, 0);
+        ComputeAdgColumn(cb, r, evaluator, computed.column(r));
+        if (showProgress) progress.setGauge(gaugePercent(r, n), 100);
+      }
+    } else {
+      std::vector<std::vector<HeldMessage>> held(static_cast<std::size_t>(n));
+      const bool completed =
+          forEachItemInParallel(g, threads, n, ports, showProgress, held, [&](int k, AdgWorker& worker) {
+            const int r = k + 1;
+            computed.set(r, r, 0);
+            ComputeAdgColumn(cb, r, worker.evaluator, computed.column(r));
+          });
+      if (!completed) return {CaseBaseStatus::Cancelled, false, threads};
+      for (const auto& column : held) showHeld(column, ports.messages);
+      if (showProgress) progress.setGauge(100, 100);
     }
   }
   const AdgMatrix& matrix = adgPresent ? cb.ADGMatrix : computed;
 
   for (int r = 1; r <= n; ++r) {
-    if (adgPresent && progress.cancelled()) return {CaseBaseStatus::Cancelled, false};
+    if (adgPresent && progress.cancelled()) return {CaseBaseStatus::Cancelled, false, threads};
     CaseSetResult reach = reachFromColumn(matrix.column(r), n, r, L, cb.noCaseSetLength(), ports, options);
     CaseCompetence& rec = records[static_cast<std::size_t>(r - 1)];
     rec.reachCount = static_cast<int>(reach.cases.size());
@@ -134,15 +258,58 @@ RecomputeResult RecomputeCompetence(CaseBase& cb, const GroundModel& g, int L, b
   cb.records() = std::move(records);
   std::fill(cb.caseIn().begin(), cb.caseIn().end(), 1);
   if (!adgPresent) cb.ADGMatrix = std::move(computed);
-  return {CaseBaseStatus::Done, n > 0};
+  return {CaseBaseStatus::Done, n > 0, threads};
 }
+
+namespace {
+
+// The reach and the solve set of the new case n, with the column of n and the row of
+// n computed side by side: item 0 is the column (one graph), item j the entry (n, j)
+// (one graph each). The sets, the trace and the held messages follow in the order of
+// ComputeReachSet and ComputeSolveSet. False when cancelled.
+bool measureNewCaseInParallel(CaseBase& cb, const GroundModel& g, int n, int L, int threads, Ports& ports,
+                              const CompetenceOptions& options, CaseSetResult& reach, CaseSetResult& solve) {
+  std::vector<std::vector<HeldMessage>> held(static_cast<std::size_t>(n));
+  AdgMatrix& matrix = cb.ADGMatrix;
+  std::int16_t* column = matrix.column(n);
+  const bool completed =
+      forEachItemInParallel(g, threads, n, ports, false, held, [&](int k, AdgWorker& worker) {
+        if (k == 0) {
+          ComputeAdgColumn(cb, n, worker.evaluator, column);
+          return;
+        }
+        const CaseCompetence& problem = cb.record(k);
+        worker.evaluator.setProblem(problem.problemState);
+        matrix.set(n, k, clampAdg(worker.evaluator.value(cb.at(n), kCompetenceBound, problem.problemGoal)));
+      });
+  if (!completed) return false;
+
+  showHeld(held[0], ports.messages);
+  reach = reachFromColumn(column, n, n, L, cb.noCaseSetLength(), ports, options);
+  traceLine(ports, options,
+            "Testing cases that solve case " + std::to_string(n) + " LIMIT = " + std::to_string(L));
+  solve.set = cb.noCaseSet();
+  solve.smallest = L;
+  for (int j = 1; j < n; ++j) {
+    showHeld(held[static_cast<std::size_t>(j)], ports.messages);
+    const int v = matrix.at(n, j);
+    solve.smallest = std::min(solve.smallest, v);
+    if (v <= L) {
+      solve.cases.push_back(j);
+      setCase(solve.set, j);
+      traceLine(ports, options, "The case " + std::to_string(j) + " solves --> Similar:" + std::to_string(v));
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 InsertOutcome InsertCaseIfCompetent(CaseBase& cb, const GroundModel& g, const State& problemState, int n,
                                     const Goal& problemGoal, bool force, int L, Ports& ports,
                                     const CompetenceOptions& options) {
   if (n != cb.count() || n < 1) return InsertOutcome::NotKept;
   cb.ResetCaseCompetence(n, problemState, problemGoal);
-  AdgEvaluator evaluator(g, ports);
   const std::string limit = " LIMIT = " + std::to_string(L);
 
   if (ports.progress.cancelled()) {
@@ -151,10 +318,17 @@ InsertOutcome InsertCaseIfCompetent(CaseBase& cb, const GroundModel& g, const St
   }
   traceLine(ports, options, "Testing Reached cases for case " + std::to_string(n) + limit);
   cb.ADGMatrix.set(n, n, 0);
-  CaseSetResult reach = ComputeReachSet(cb, n, L, evaluator, ports, options);
-  traceLine(ports, options, "Testing cases that solve case " + std::to_string(n) + limit);
+  CaseSetResult reach, solve;
   bool cancelled = false;
-  CaseSetResult solve = ComputeSolveSet(cb, n, L, evaluator, ports, options, &cancelled);
+  const int threads = std::min(competenceThreads(options), n);
+  if (threads > 1) {
+    cancelled = !measureNewCaseInParallel(cb, g, n, L, threads, ports, options, reach, solve);
+  } else {
+    AdgEvaluator evaluator(g, ports);
+    reach = ComputeReachSet(cb, n, L, evaluator, ports, options);
+    traceLine(ports, options, "Testing cases that solve case " + std::to_string(n) + limit);
+    solve = ComputeSolveSet(cb, n, L, evaluator, ports, options, &cancelled);
+  }
   if (cancelled) {
     cb.removeLast();
     return InsertOutcome::Cancelled;

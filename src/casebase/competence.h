@@ -10,6 +10,18 @@
 // ports.progress.cancelled() once per case; a cancelled command returns Cancelled
 // and leaves the case base as it was. Competence trace lines go to ports.trace.hist
 // when CompetenceOptions::trace is on.
+//
+// Threads. Computing ADG values is the expensive part (one relaxed graph per
+// problem, one evaluation per pair), and every value depends only on its case and
+// its problem, so the columns of the matrix (and the entries of a new case's row)
+// are computed side by side by CompetenceOptions::threads workers (oneTBB). Each
+// worker owns its AdgEvaluator and writes only its own entries; nothing is locked.
+// Everything else stays on the calling thread, in the order one thread would take:
+// the sets, the trace, the messages an evaluation raised (held per column and shown
+// afterwards in column order) and the gauge (from a counter of finished columns,
+// set by the calling thread only). So the results, the trace and the messages are
+// those of one thread, and the ports are only ever called from the calling thread.
+// Workers poll the cancellation token before each column.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +41,13 @@ enum class CaseBaseStatus { Done, Cancelled, Failed };
 
 struct CompetenceOptions {
   bool trace = false;  // the competence trace (seeding's "Seeding History")
+  // Threads that compute ADG values: 0 for one a core, 1 for the sequential path on
+  // the calling thread. The results are the same for every number.
+  int threads = 0;
 };
+
+// The number of threads that computing ADG values with these options uses (at least 1).
+int competenceThreads(const CompetenceOptions& options);
 
 // An ADG value as the competence model stores it: above 30000 or below 0 becomes 30000.
 int clampAdg(int value);
@@ -62,6 +80,7 @@ CaseSetResult ReachSetFromMatrix(const CaseBase& cb, int j, int L, Ports& ports,
 struct RecomputeResult {
   CaseBaseStatus status = CaseBaseStatus::Done;
   bool processed = false;  // some case was measured
+  int threads = 0;         // threads that computed ADG values; 0 when none were computed
 };
 
 // The model of the whole case base for limit L, from the stored ADG values when

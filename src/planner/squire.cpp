@@ -57,14 +57,20 @@ std::string squirePlanText(const Planner& planner, const TPlanList& plan) {
   return text;
 }
 
-std::string hProfileText(Planner& planner, const TPlanList& plan, const State& s0) {
+std::vector<int> hProfile(Planner& planner, const TPlanList& plan, const State& s0) {
+  std::vector<int> profile;
   buildFixpointGraph(planner, s0);
   State s = s0;
-  std::string text;
   for (int i = 1; i <= plan.count(); ++i) {
     applyStep(planner, plan.actions[static_cast<std::size_t>(i - 1)], s);  // the scan reports bad steps
-    text += std::to_string(planner.extractResetOnly(stateToGoal(s))) + " - ";
+    profile.push_back(planner.extractResetOnly(stateToGoal(s)));
   }
+  return profile;
+}
+
+std::string hProfileText(Planner& planner, const TPlanList& plan, const State& s0) {
+  std::string text;
+  for (int d : hProfile(planner, plan, s0)) text += std::to_string(d) + " - ";
   text += '\a';
   text += '\r';
   return text;

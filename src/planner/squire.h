@@ -34,6 +34,10 @@ HProfileScan hProfileScan(Planner& planner, const TPlanList& plan, const State& 
 // "|falhou" for no plan, otherwise "action;" for each action.
 std::string squirePlanText(const Planner& planner, const TPlanList& plan);
 
+// The h profile of the whole plan: entry i - 1 is the distance from s0 to the state
+// after step i (a step that does not apply leaves the state as it was). Empty for no plan.
+std::vector<int> hProfile(Planner& planner, const TPlanList& plan, const State& s0);
+
 // "d1 - d2 - ... " followed by the bell character and "\r".
 std::string hProfileText(Planner& planner, const TPlanList& plan, const State& s0);
 

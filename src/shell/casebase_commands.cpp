@@ -93,6 +93,7 @@ CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesyste
   CaseBaseLoadOptions options;
   options.domainCaption = statusPanel(ws).domainRow.caption;
   options.maxCases = caseCapacity(ws);
+  options.competence.threads = ws.caseBase.competenceThreads;
   return loadCaseBaseText(*text, ws.grounding.tables, ws.grounding.ground, ports, options);
 }
 
@@ -174,7 +175,9 @@ bool recalcCompetence(Workspace& ws, int limit, bool adgPresent) {
   const std::int64_t t0 = ws.ports.clock.tickMs();
   const bool done = onCopy(ws, [&](CaseBase& cb) {
     cb.CompetenceLimit = limit;
-    return RecomputeCompetence(cb, ws.grounding.ground, limit, true, adgPresent, ws.ports).status ==
+    CompetenceOptions options;
+    options.threads = ws.caseBase.competenceThreads;
+    return RecomputeCompetence(cb, ws.grounding.ground, limit, true, adgPresent, ws.ports, options).status ==
            CaseBaseStatus::Done;
   });
   ws.ports.progress.setGauge(0, 100);

@@ -106,6 +106,9 @@ struct CaseBaseSlot {
   bool footprintEnabled = true;              // Button37 "Apply Footprint"
   std::vector<std::string> conditionReport;  // Memo3
 
+  // Threads that compute ADG values (loading, recalculation): 0 for one a core.
+  int competenceThreads = 0;
+
   // The lines of a case-base file browsed in the investigation window ("old").
   std::vector<std::string> browsedLines;
 

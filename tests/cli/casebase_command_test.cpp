@@ -332,6 +332,31 @@ TEST_F(CaseBaseCommandTest, TheDomainQuestionIsAnsweredYesUnlessStrict) {
   EXPECT_EQ(r.out, "");
 }
 
+// A file without its ADG values is completed on load: one thread or several, the
+// same values, reports and rewritten file. stderr is no terminal here, so no
+// progress bar is drawn on it.
+TEST_F(CaseBaseCommandTest, ThreadsComputeTheSameValues) {
+  const std::string noValues = kThreeCases.substr(0, kThreeCases.find("##ADG values##"));
+  std::string written[2], printed[2];
+  for (int k = 0; k < 2; ++k) {
+    std::ofstream(dir / "novalues.ccb", std::ios::binary) << noValues;
+    Result r = run("casebase domain.pddl two.pddl novalues.ccb --threads " + std::to_string(k + 1));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find_first_of("\r\x1b"), std::string::npos) << r.err;
+    printed[k] = r.out;
+    written[k] = readFile(dir / "novalues.ccb");
+  }
+  EXPECT_EQ(printed[0], printed[1]);
+  EXPECT_EQ(written[0], written[1]);
+  EXPECT_NE(written[0].find("##ADG values##"), std::string::npos);
+
+  for (const char* bad : {"0", "-1", "x"}) {
+    Result r = run(std::string("casebase domain.pddl two.pddl three.ccb --threads ") + bad);
+    EXPECT_EQ(r.code, 2) << bad;
+    EXPECT_NE(r.err.find("--threads"), std::string::npos) << r.err;
+  }
+}
+
 // The example case bases load with the problem they were made with, every name
 // resolves and their footprint set is stored.
 TEST(ExampleCaseBases, LoadCompletely) {

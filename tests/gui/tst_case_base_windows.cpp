@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QChartView>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "gui_fixture.h"
 #include "load_case_base.h"
 #include "main_form.h"
+#include "picture_dialog.h"
 #include "shell/workspace.h"
 #include "status_light.h"
 #include "support/test_ports.h"
@@ -278,6 +282,27 @@ class CaseBaseWindowsTest : public QObject {
 
     click("Button33", panel24());
     QVERIFY(!panel24()->isVisible());
+  }
+
+  // "Pictures" draws the case base as it is now: the twins' two bars and their 2 x 2
+  // ADG values; a case base without competence data has nothing to draw.
+  void competencePictures() {
+    loadCaseBase("twins.ccb");
+    QTest::mouseClick(find<QPushButton>("Button53"), Qt::LeftButton);
+    click("picturesButton", panel24());
+    auto* pictures = find<PictureDialog>("competencePictures", panel24());
+    QVERIFY(pictures);
+    QVERIFY(pictures->isVisible());
+    QCOMPARE(pictures->tabs()->count(), 2);
+    auto* bars = find<QChartView>("competenceChart", pictures);
+    QCOMPARE(qobject_cast<QBarCategoryAxis*>(bars->chart()->axes(Qt::Horizontal).first())->categories(),
+             (QStringList{"1", "2"}));
+    pictures->close();
+
+    loadCaseBase("two.ccb");
+    click("picturesButton", panel24());
+    QVERIFY(messages.saw(
+        "The case base has no competence data (it is not extensible): there is nothing to draw"));
   }
 
   void competenceNumbersThatAreNoNumbers_data() {

@@ -121,6 +121,10 @@ TEST_F(SquireTest, HProfileFindsTheDropAndTheRise) {
   // After the rise the plan is free.
   EXPECT_TRUE(hProfileScan(planner, detour, s0, 3).free);
   EXPECT_EQ(hProfileText(planner, detour, s0), "1 - 0 - 1 - 2 - \a\r");
+  // The whole profile, past the rise, as numbers for the picture; none without steps.
+  EXPECT_EQ(hProfile(planner, detour, s0), (std::vector<int>{1, 0, 1, 2}));
+  EXPECT_TRUE(hProfile(planner, TPlanList::none(), s0).empty());
+  EXPECT_TRUE(hProfile(planner, TPlanList::empty(), s0).empty());
   EXPECT_EQ(squirePlanText(planner, detour), "pick-up(a);put-down(a);pick-up(a);stack(a,b);");
   EXPECT_EQ(squirePlanText(planner, TPlanList::none()), "|falhou");
 }

@@ -1,0 +1,35 @@
+#include "shell/plan_profile.h"
+
+#include "planner/planner.h"
+#include "planner/squire.h"
+
+namespace quorvel {
+
+namespace {
+
+class QuietMessages final : public Messages {
+ public:
+  void show(const std::string&) override {}
+  Answer ask(const std::string&, Question) override { return Answer::No; }
+  void beep(int) override {}
+};
+
+}  // namespace
+
+PlanProfile lastRunProfile(const Workspace& ws) {
+  PlanProfile profile;
+  const PlanningResults& r = ws.results.planning;
+  if (r.foundPlan.count() < 0 || ws.grounding.ground.factCount() == 0) return profile;
+  QuietMessages quiet;
+  NullTrace trace;
+  NullProgress progress;
+  FakeClock clock;
+  MersenneRandom random;
+  Planner planner(ws.grounding.tables, ws.grounding.ground, Ports{quiet, trace, progress, clock, random});
+  const State s0 = stateFromTexts(planner.view(), ws.problem.initialMemo, quiet);
+  profile.before = hProfile(planner, r.foundPlan, s0);
+  if (r.squireApplied) profile.after = hProfile(planner, r.lastPlan, s0);
+  return profile;
+}
+
+}  // namespace quorvel

@@ -47,7 +47,7 @@ Base& caseBase(int cases, bool withFootprint) {
 
 enum class Bound { Problem, OnlyCbp };
 
-void retrieve(benchmark::State& st, RetrievalRule rule, bool footprint, Bound bound) {
+void retrieve(benchmark::State& st, RetrievalRule rule, bool footprint, Bound bound, int threads) {
   Problem& p = logistics();
   if (!p.ok) return st.SkipWithError("problem not loaded");
   Base& b = caseBase(static_cast<int>(st.range(0)), footprint);
@@ -56,6 +56,7 @@ void retrieve(benchmark::State& st, RetrievalRule rule, bool footprint, Bound bo
   RetrievalOptions o;
   o.k = 5;
   o.useFootprint = o.useRelatedSet = footprint;
+  o.threads = threads;
   if (bound == Bound::Problem) {
     planner.buildGraph(p.start, p.goal);
     o.bound = planner.extractResetOnly(p.goal);

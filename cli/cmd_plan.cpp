@@ -117,6 +117,7 @@ ExitCode runPlan(const PlanOptions& o) {
     return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused;
   }
   const std::int64_t preprocessMs = figures.preprocessMs;
+  if (caseBased) ws.caseBase.competenceThreads = o.retrieval.threads;
   if (caseBased && !s.loadCaseBase(o.caseBase)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
     return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused;

@@ -25,6 +25,9 @@ void addRetrievalOptions(CLI::App& cmd, RetrievalCli& o, bool withBound) {
   cmd.add_flag("--related,!--no-related", o.related,
                "Use Related Set: then the related set of the chosen footprint case (default on)");
   cmd.add_flag("--wi-as-goal", o.wiAsGoal, "ADG Final Value Type: Wi as goal");
+  cmd.add_option("--threads", o.threads,
+                 "Threads for ADG over all cases (default: one a core; 1 computes on one thread)")
+      ->check(CLI::Range(1, 1024));
 }
 
 std::optional<CheckedRetrieval> checkRetrievalOptions(const RetrievalCli& o) {
@@ -97,6 +100,7 @@ ExitCode runRetrieve(const RetrieveOptions& o) {
     return ExitCode::Cancelled;
   };
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped();
+  ws.caseBase.competenceThreads = o.retrieval.threads;
   if (!s.loadCaseBase(o.caseBase)) return stopped();
   applyRetrievalSettings(ws, o.retrieval, *c);
   ws.settings.execution.monitor = o.monitor == "minimal" ? MonitorLevel::Minimal
@@ -109,6 +113,7 @@ ExitCode runRetrieve(const RetrieveOptions& o) {
   request.bound = c->bound;
   request.useFootprint = o.retrieval.footprint;
   request.useRelatedSet = o.retrieval.related;
+  request.threads = o.retrieval.threads;
   const std::optional<RetrievalResult> r = retrieveForProblem(ws, request);
   if (!r) return ExitCode::Refused;
   if (r->cancelled) return stopped();

@@ -20,6 +20,7 @@ struct RetrievalCli {
   bool footprint = true;
   bool related = true;
   bool wiAsGoal = false;
+  int threads = 0;  // 0: one a core
 };
 
 // Registers --rule, --k, --n, --footprint/--no-footprint, --related/--no-related and

@@ -58,6 +58,7 @@ CaseBasedPlanResult CaseBasedPlan(Planner& planner, const CaseBase& cb,
   ro.bound = bound;
   ro.useFootprint = options.useFootprint;
   ro.useRelatedSet = options.useFootprint && options.useRelatedSet;
+  ro.threads = options.threads;
   const int repeats = std::max(options.retrievalRepeats, 1);
   std::int64_t t0 = clock.tickMs();
   for (int rep = 0; rep < repeats; ++rep) {

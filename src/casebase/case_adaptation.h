@@ -41,6 +41,7 @@ struct CaseBasedOptions {
   // Retrievals per planning, the figure averaged (at least 1): timing a fast
   // retrieval on the millisecond tick counter needs repetitions.
   int retrievalRepeats = 1;
+  int threads = 1;  // for retrieval's ADG pass over all cases (0: one a core)
 };
 
 struct CaseBasedPlanResult {

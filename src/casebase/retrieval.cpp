@@ -1,9 +1,18 @@
 #include "casebase/retrieval.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "casebase/similarity.h"
+#include "ports/clock.h"
 
 namespace quorvel {
 
@@ -36,6 +45,64 @@ class Evaluator {
   const State& d0_;
   const Goal& goal_;
 };
+
+// Below this many cases the pass over all cases stays on one thread: starting the
+// workers and building their graphs would cost more than it saves.
+constexpr int kParallelFrom = 512;
+
+class NullMessages final : public Messages {
+ public:
+  void show(const std::string&) override {}
+  Answer ask(const std::string&, Question) override { return Answer::No; }
+  void beep(int) override {}
+};
+
+// A worker of the parallel ADG pass: its own relaxed graph from D0, with the run's
+// flags but no monitor, and ports that keep nothing.
+struct AdgPassWorker {
+  AdgPassWorker(const GroundModel& g, const PlannerFlags& runFlags, const State& d0)
+      : flags(runFlags), graph(g, ports, flags, stats) {
+    flags.monitor = MonitorLevel::None;
+    graph.build(d0, nullptr, 0);
+  }
+  NullMessages messages;
+  NullTrace trace;
+  NullProgress progress;
+  FakeClock clock;
+  MersenneRandom random;
+  Ports ports{messages, trace, progress, clock, random};
+  PlannerFlags flags;
+  RunStats stats;
+  RelaxedGraph graph;
+};
+
+// The ADG parts of cases 1 .. n against the first bound, on `threads` threads. False
+// when cancelled or when a worker's graph overflowed a list (the caller then
+// evaluates on its own graph, which reports it).
+bool adgPartsInParallel(const Planner& planner, const CaseBase& cb, const State& d0, const Goal& goal, int n,
+                        int bound, int threads, const Progress& progress, std::vector<AdgParts>& parts) {
+  parts.assign(static_cast<std::size_t>(n), AdgParts{});
+  std::atomic<bool> stop{false};
+  tbb::enumerable_thread_specific<std::unique_ptr<AdgPassWorker>> workers(
+      [&] { return std::make_unique<AdgPassWorker>(planner.ground(), planner.flags, d0); });
+  tbb::task_arena arena(threads);
+  arena.execute([&] {
+    tbb::parallel_for(tbb::blocked_range<int>(1, n + 1, 64), [&](const tbb::blocked_range<int>& range) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      if (progress.cancelled()) {
+        stop.store(true, std::memory_order_relaxed);
+        return;
+      }
+      AdgPassWorker& w = *workers.local();
+      for (int i = range.begin(); i != range.end(); ++i) {
+        if (cb.at(i).unresolved) continue;
+        parts[static_cast<std::size_t>(i - 1)] = ADGPartsOf(w.graph, cb.at(i), bound, goal);
+      }
+      if (w.graph.overflow() != GraphOverflow::None) stop.store(true, std::memory_order_relaxed);
+    });
+  });
+  return !stop.load();
+}
 
 }  // namespace
 
@@ -163,7 +230,28 @@ RetrievalResult RetrieveCases(Planner& planner, const CaseBase& cb, RetrievalRul
   } else {
     // 7. All cases, 1 .. n.
     if (full) trace.hist("Looking All cases");
-    for (int i = 1; i <= n; ++i) {
+    const int threads =
+        options.threads >= 1 ? options.threads : std::max(1, tbb::info::default_concurrency());
+    std::vector<AdgParts> parts;
+    const bool parallel = rule == RetrievalRule::Adg && threads > 1 && n >= kParallelFrom &&
+                          planner.flags.monitor != MonitorLevel::OnlyHeuristic &&
+                          adgPartsInParallel(planner, cb, d0, goal, n, initial, threads, progress, parts);
+    if (!parallel && progress.cancelled()) {
+      r.cancelled = true;
+      return r;
+    }
+    // Each case as one thread sees it: against the bound of its turn (the value of
+    // entry k), its final part only when that bound reaches its initial part. The
+    // parts computed against the first bound give the same values, since an entry's
+    // value only ever falls; the extractions are counted as one thread makes them.
+    for (int i = 1; parallel && i <= n; ++i) {
+      if (!usable(i)) continue;
+      const AdgParts& p = parts[static_cast<std::size_t>(i - 1)];
+      const bool over = r.list.lastValue() < p.initial;
+      planner.stats.extractions += over ? 1 : 2;
+      r.list.insert(i, over ? p.initial + kAdgOverBound : p.value(), lower);
+    }
+    for (int i = 1; !parallel && i <= n; ++i) {
       if ((i & 255) == 0 && progress.cancelled()) {
         r.cancelled = true;
         return r;

@@ -61,6 +61,9 @@ struct RetrievalOptions {
   bool useFootprint = false;
   bool useRelatedSet = false;
   bool avoidRepeating = true;  // skip related-set members that are footprint cases
+  // Threads for the ADG pass over all cases (0: one a core; 1: on the calling
+  // thread). The list, the values and the counters are those of one thread.
+  int threads = 1;
 };
 
 struct RetrievalResult {

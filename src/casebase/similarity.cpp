@@ -105,6 +105,14 @@ int ADGValue(Planner& planner, const Case& c, int bound, const Goal& G) {
   return adgCore(nullptr, &planner, c, bound, G, trace);
 }
 
+AdgParts ADGPartsOf(RelaxedGraph& graph, const Case& c, int bound, const Goal& G) {
+  AdgParts p;
+  p.initial = graph.extract(c.Wi.codes.data(), c.Wi.count(), true, false);
+  if (bound < p.initial) return p;
+  p.final = graph.extractWithPreset(G.codes.data(), G.count(), c.Wid.codes, c.Wf.codes);
+  return p;
+}
+
 int SNNValue(const BitSet& D0, const Goal& Wi, const Goal& Wf, const Goal& G) {
   const int p = Wi.codes.empty() ? 0 : percentRounded(commonCount(D0, Wi.mask), Wi.count());
   const int q = G.codes.empty() ? 0 : percentRounded(commonCount(Wf.mask, G.mask), G.count());

@@ -23,6 +23,15 @@ int ADGValue(RelaxedGraph& graph, const Case& c, int bound, const Goal& G, Trace
 // The same on the planner's graph, with its flags and its monitor level.
 int ADGValue(Planner& planner, const Case& c, int bound, const Goal& G);
 
+// The two parts of ADG on a graph: final is -1 when the bound is below the initial
+// part (the value is then initial + kAdgOverBound).
+struct AdgParts {
+  int initial = 0;
+  int final = -1;
+  int value() const { return final < 0 ? initial + kAdgOverBound : initial + final; }
+};
+AdgParts ADGPartsOf(RelaxedGraph& graph, const Case& c, int bound, const Goal& G);
+
 // 0..100: the share of Wi that holds in D0 and the share of G that Wf reaches, averaged.
 int SNNValue(const BitSet& D0, const Goal& Wi, const Goal& Wf, const Goal& G);
 // The goal facts the case reaches plus the footprint facts of the plan for them that hold in D0.

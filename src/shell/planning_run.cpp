@@ -425,6 +425,7 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
     cbOptions.useFootprint = useFootprint;
     cbOptions.useRelatedSet = useRelatedSet;
     cbOptions.retrievalRepeats = *repeats;
+    cbOptions.threads = ws.caseBase.competenceThreads;
   }
   std::optional<int> maxDepth;
   if (ex.squireApply) {

@@ -33,6 +33,7 @@ std::optional<RetrievalResult> retrieveForProblem(Workspace& ws, const Retrieval
   o.bound = request.bound;
   o.useFootprint = request.useFootprint && !cb->FootprintCases.empty();
   o.useRelatedSet = o.useFootprint && request.useRelatedSet;
+  o.threads = request.threads;
   return RetrieveCases(planner, *cb, request.rule, d0, goal, o);
 }
 

@@ -16,6 +16,7 @@ struct RetrievalRequest {
   int bound = 100000;
   bool useFootprint = true;  // counts as off without footprint cases
   bool useRelatedSet = true;
+  int threads = 0;  // the ADG pass over all cases: 0 one a core, 1 the calling thread
 };
 
 // Nothing (after a message) when no problem or no case base with cases is loaded, or

@@ -223,6 +223,36 @@ TEST(RetrieveCases, ACaseWithUnresolvedNamesIsPassedOver) {
   EXPECT_EQ(r.passedOver, 1);
 }
 
+TEST(RetrieveCases, TwoThreadsGiveTheListAndCountsOfOne) {
+  // 600 cases (beyond the size where the pass over all cases goes parallel), cycling
+  // through plans of different ADG values; with a tight bound many are cut after
+  // their initial part, which is counted as one extraction.
+  std::vector<Plan> cases;
+  const std::vector<Plan> kinds = {kA23, kA1, kA45, kA3, kAll, {"a2"}, {"a4"}, {"a5"}, {"a3", "a4"}};
+  for (int i = 0; i < 600; ++i) cases.push_back(kinds[static_cast<std::size_t>((i * 7) % 9)]);
+  for (int bound : {100000, 3, 1}) {
+    for (int k : {1, 5, 100}) {
+      SCOPED_TRACE("bound " + std::to_string(bound) + " k " + std::to_string(k));
+      Retrieval one(cases), two(cases);
+      two.cb.at(17).unresolved = true;
+      one.cb.at(17).unresolved = true;
+      RetrievalOptions o;
+      o.k = k;
+      o.bound = bound;
+      o.threads = 1;
+      const RetrievalResult a = one.run(RetrievalRule::Adg, o);
+      o.threads = 2;
+      const RetrievalResult b = two.run(RetrievalRule::Adg, o);
+      EXPECT_EQ(a.list.entries(), b.list.entries());
+      EXPECT_EQ(a.first, b.first);
+      EXPECT_EQ(a.passedOver, 1);
+      EXPECT_EQ(b.passedOver, 1);
+      EXPECT_EQ(one.planner->stats.extractions, two.planner->stats.extractions);
+      EXPECT_EQ(one.planner->stats.graphsBuilt, two.planner->stats.graphsBuilt);
+    }
+  }
+}
+
 TEST(RetrieveCases, FullTraceOfTheAllCasesPass) {
   Retrieval t({kA23, kA1});
   t.planner->flags.monitor = MonitorLevel::AllProcesses;

@@ -8,5 +8,6 @@ void addDomainCommand(CLI::App& app);
 void addGroundCommand(CLI::App& app);
 void addPlanCommands(CLI::App& app);      // plan, estimate
 void addCaseBaseCommands(CLI::App& app);  // casebase, footprint, min-injury, cases
+void addSeedCommands(CLI::App& app);      // relation, states, seed
 
 }  // namespace quorvel::cli

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   quorvel::cli::addGroundCommand(app);
   quorvel::cli::addPlanCommands(app);
   quorvel::cli::addCaseBaseCommands(app);
+  quorvel::cli::addSeedCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

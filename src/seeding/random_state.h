@@ -12,6 +12,7 @@
 //
 // The StateGenerator keeps references to its source; they must outlive it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class StateGenerator {
   // Compiles the relation; messages (wrong arity of a restriction line, a type name
   // the type table lacks) are shown once each, with the error signal.
   StateGenerator(const GenerationSource& source, Messages& messages);
+  ~StateGenerator();
+  StateGenerator(const StateGenerator&) = delete;
+  StateGenerator& operator=(const StateGenerator&) = delete;
 
   // The allowed-fact mask over fact codes.
   const BitSet& allowedFacts() const { return allowed_; }
@@ -72,13 +76,18 @@ class StateGenerator {
  private:
   struct Schema;
   void insert(std::size_t poolPosition, std::vector<std::string>& target);
+  // Whether a fact belongs to the schema (same name and number of arguments).
+  bool sameSchema(int fact, int schema) const;
+  void removeFromPool(const std::function<bool(int)>& drop);
 
   const GenerationSource& source_;
   BitSet allowed_;
-  std::vector<int> factPredicate_;  // per fact code
-  std::vector<Schema> schemas_;     // per predicate schema
-  std::vector<int> pool_;           // the candidate pool, fact codes in pool order
-  std::vector<char> inPool_;        // per fact code
+  std::vector<int> factPredicate_;                    // per fact code
+  std::vector<std::vector<std::string>> factArgs_;    // per fact code, its objects
+  std::vector<Schema> schemas_;                       // per predicate schema
+  std::vector<std::vector<std::string>> fixedFacts_;  // per schema, the loaded facts of a fixed one
+  std::vector<int> pool_;                             // the candidate pool, fact codes in pool order
+  std::vector<char> inPool_;                          // per fact code
 };
 
 enum class CorrectStatesStatus { Accepted, Cancelled, GaveUp };

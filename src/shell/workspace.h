@@ -105,6 +105,8 @@ struct SeedingSlot {
   bool seedingMode = false;   // on while seeding runs: progress goes to the seeding window
   bool relevantOnly = false;  // generated goals only from relevant predicates
   bool history = false;       // "Seeding History" for the running command
+  // A seeded case base was put in place and the seeding window not yet closed.
+  bool seeded = false;
 };
 
 // The case base and its panels. `base` is null exactly when no case base is held;

@@ -10,7 +10,7 @@
 // Random::below over the number of candidates, so one seed gives one sequence of
 // problems on any machine.
 //
-// The StateGenerator keeps references to its source; they must outlive it.
+// The StateGenerator keeps the references of its source; what they name must outlive it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -80,7 +80,7 @@ class StateGenerator {
   bool sameSchema(int fact, int schema) const;
   void removeFromPool(const std::function<bool(int)>& drop);
 
-  const GenerationSource& source_;
+  GenerationSource source_;  // references to what generation reads
   BitSet allowed_;
   std::vector<int> factPredicate_;                    // per fact code
   std::vector<std::vector<std::string>> factArgs_;    // per fact code, its objects

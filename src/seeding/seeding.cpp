@@ -14,6 +14,8 @@ namespace {
 constexpr std::int64_t kDayMs = 86'400'000;
 // The largest number an edit of the setup panel is read as.
 constexpr int kLargestEditNumber = 1'000'000'000;
+// The footprint mode never stops with fewer cases ("Minimal Number of cases = 50").
+constexpr int kFootprintMinimumCases = 50;
 
 std::int64_t elapsed(std::int64_t from, std::int64_t to) { return ((to - from) % kDayMs + kDayMs) % kDayMs; }
 
@@ -102,6 +104,10 @@ std::string seedingRefusal(const SeedingParameters& p) {
   return {};
 }
 
+bool footprintStopContinues(int footprintCases, int caseCount, int percentageLimit) {
+  return nearestPercent(footprintCases, caseCount) > percentageLimit || caseCount < kFootprintMinimumCases;
+}
+
 std::vector<std::string> seedingReportLines(int caseCount, std::int64_t creationMs, std::int64_t reductionMs,
                                             int footprintCases) {
   return {"The features of the Case-Base:", "Number of cases: " + std::to_string(caseCount),
@@ -140,6 +146,8 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
     w.Shape1Visible = true;
     w.Shape1Percent = p.percentage;
   }
+  // Case sets as long as the largest case base, so that every set of the run has room.
+  cb.setNoCaseSetLength(kMaxCases);
   w.Memo1.clear();
   w.Label9 = " ";
   switch (p.reduction) {
@@ -290,7 +298,7 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
         const int footprint = static_cast<int>(cb.FootprintCases.size());
         const int percentage = nearestPercent(footprint, count);
         w.Gauge1 = percentage;
-        go = percentage > limit || count < 50;
+        go = footprintStopContinues(footprint, count, limit);
         w.Label11 = "Number of Footprint Cases: " + std::to_string(footprint);
       }
     } else {

@@ -153,6 +153,11 @@ struct SeedingInput {
 // a turn (and inside the planner and the competence model).
 SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const SeedingObserver& observer);
 
+// The footprint stop test's verdict for F footprint cases among N cases: go on while
+// the share, to the nearest whole percent (halves to even), is above the limit or
+// while there are fewer than 50 cases.
+bool footprintStopContinues(int footprintCases, int caseCount, int percentageLimit);
+
 // The final report lines of Memo1.
 std::vector<std::string> seedingReportLines(int caseCount, std::int64_t creationMs, std::int64_t reductionMs,
                                             int footprintCases);

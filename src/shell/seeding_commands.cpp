@@ -148,7 +148,9 @@ std::vector<std::string> seedingSummary(const SeedingOutcome& outcome) {
     return std::to_string(total > 0 ? (part * 100 + total / 2) / total : 0) + " %";
   };
   lines.push_back("Time shares of the creation: generation " + share(f.generationTicks) + ", planning " +
-                  share(f.planningTicks) + ", competence " + share(f.competenceTicks));
+                  share(f.planningTicks) + ", competence " + share(f.competenceTicks) + " (" +
+                  std::to_string(f.generationTicks) + ", " + std::to_string(f.planningTicks) + ", " +
+                  std::to_string(f.competenceTicks) + " msec)");
   for (const std::string& line : outcome.result.window.Memo1) lines.push_back(line);
   return lines;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "seeding/seeding_fixture.h"
+#include "shell/activation.h"
 #include "shell/casebase_commands.h"
 #include "shell/status_panel.h"
 #include "support/pddl_fixtures.h"
@@ -45,6 +46,17 @@ TEST_F(SeedingCommandsTest, RandomStatesReplaceTheMemosAndKeepTheLoadedProblem) 
   // Only the caption changes: the light stays lime, so planning stays available.
   EXPECT_EQ(statusPanel(ws).problemRow, (StatusRow{kNoProblemLoaded, "blue", "lime"}));
   EXPECT_TRUE(ws.problem.loaded());
+}
+
+TEST_F(SeedingCommandsTest, AfterRandomStatesTheActivationKeepsPlanningAndSeedingAvailable) {
+  relationLoaded();
+  ASSERT_TRUE(createRandomStates(ws));
+  ws.seeding.history = ws.seeding.seedingMode = true;
+  const ActivationView v = activationRefresh(ws, [] { return MemoryStatus{}; });
+  EXPECT_TRUE(v.planning.available);
+  EXPECT_TRUE(v.seeding.available);
+  EXPECT_FALSE(ws.seeding.history);
+  EXPECT_FALSE(ws.seeding.seedingMode);
 }
 
 TEST_F(SeedingCommandsTest, RandomStatesNeedAGroundedProblem) {

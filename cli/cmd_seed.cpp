@@ -88,6 +88,13 @@ bool writeWhole(const std::filesystem::path& path, const std::string& text) {
   return ok;
 }
 
+// The generator takes 32 bits of seed: a larger one would repeat a smaller one's run.
+bool seedAccepted(const SeedOptions& o) {
+  if (!o.seed || *o.seed <= 0xFFFFFFFFULL) return true;
+  std::cerr << "--seed " << *o.seed << " is too large: give a whole number from 0 to 4294967295\n";
+  return false;
+}
+
 void seedRandom(Session& s, const SeedOptions& o) {
   if (o.seed) s.ws.ports.random.reseed(*o.seed);
   std::cerr << "Seed: " << s.ws.ports.random.seed() << '\n';
@@ -110,6 +117,7 @@ ExitCode runRelation(const SeedOptions& o) {
 }
 
 ExitCode runStates(const SeedOptions& o) {
+  if (!seedAccepted(o)) return ExitCode::Usage;
   auto session = makeSession();
   Session& s = *session;
   Workspace& ws = s.ws;
@@ -150,6 +158,7 @@ SeedingObserver terminalObserver() {
 }
 
 ExitCode runSeed(const SeedOptions& o) {
+  if (!seedAccepted(o)) return ExitCode::Usage;
   if (o.cases && o.footprintPercent) {
     std::cerr << "--cases and --footprint-percent choose the two stopping rules: give one of them\n";
     return ExitCode::Usage;

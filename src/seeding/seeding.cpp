@@ -233,6 +233,8 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
       break;
     }
 
+    result.lastInitial = states.initial;
+    result.lastGoal = states.goal;
     w.Label1 = "Planning....";
     w.Gauge2Visible = false;
     show();

@@ -136,6 +136,8 @@ struct SeedingResult {
   SeedingWindow window;
   // For GaveUp: the message shown (no reachable goal, or no case kept for too long).
   std::string stopReason;
+  // The last problem generated (what D0 and MF show after seeding).
+  std::vector<std::string> lastInitial, lastGoal;
 };
 
 // Everything a run reads. The references must outlive the run.

@@ -119,7 +119,6 @@ RelationSaveOutcome saveRelation(Workspace& ws) {
   if (writeRelationFile(path, ws.predicateRelation, ws.domain.name, ws.ports.messages) !=
       RelationWriteStatus::Written)
     return RelationSaveOutcome::NotWritten;
-  ws.CurrentFilePath = path.string();
   ws.relation.state = RelationState::Loaded;
   ws.relation.caption = name;
   ws.ports.messages.show(kRelationSaved);

@@ -117,6 +117,11 @@ bool applySeeding(Workspace& ws, SeedingOutcome&& outcome, std::optional<Answer>
   ex.casesToConsider = std::to_string(slot.CaseCount);
   ex.offerTypes(slot.CaseCount);
   ws.seeding.seeded = true;
+  // D0 and MF show the last problem seeding generated.
+  if (!outcome.result.lastInitial.empty() || !outcome.result.lastGoal.empty()) {
+    ws.problem.initialMemo = ws.currentInitial = outcome.result.lastInitial;
+    ws.problem.goalMemo = ws.currentGoal = outcome.result.lastGoal;
+  }
   return true;
 }
 

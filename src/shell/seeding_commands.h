@@ -58,7 +58,8 @@ struct SeedingOutcome {
 // not touched; its seeding flags are on for the run and off again at its end.
 SeedingOutcome computeSeeding(Workspace& ws, const SeedingObserver& observer);
 // Puts the seeded case base in place (the competence limit stays set; "Save as
-// Extensible Case-Base" is offered when it is above 0). For a cancelled run, only on
+// Extensible Case-Base" is offered when it is above 0), and the last problem generated
+// into D0 and MF. For a cancelled run, only on
 // the answer Yes to keepQuestion. False when nothing was put in place.
 bool applySeeding(Workspace& ws, SeedingOutcome&& outcome, std::optional<Answer> keep = std::nullopt);
 // Both, asking the keep question through the Messages port.

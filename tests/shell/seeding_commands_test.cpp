@@ -84,6 +84,9 @@ TEST_F(SeedingCommandsTest, SeedingPutsTheCaseBaseInPlaceAndCloseMarksItSeeded) 
   EXPECT_FALSE(ws.seeding.seedingMode);
   EXPECT_FALSE(ws.seeding.relevantOnly);
   EXPECT_EQ(seen.back(), kSeedingDone);
+  // D0 and MF show the last problem: a to e.
+  EXPECT_EQ(ws.problem.goalMemo, (std::vector<std::string>{"at(e)"}));
+  EXPECT_EQ(ws.problem.initialMemo.back(), "at(a)");
   closeSeedingWindow(ws);
   EXPECT_EQ(statusPanel(ws).caseBaseRow, (StatusRow{kSeededNoName, "red", "lime"}));
   // The save panel proposes the domain's name and offers the extensible file.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ports/text.h"
@@ -31,7 +32,7 @@ int roundedHalf(long long part, long long whole) {
 }  // namespace
 
 struct MustNotPattern {
-  std::string name;               // up to 30 characters
+  int nameId = -1;                // the facts' name (first 30 characters); -1: no fact has it
   bool anyArguments = false;      // no "(": every fact of the name
   std::vector<std::string> args;  // with the keyed predicate's parameter names
 };
@@ -60,6 +61,15 @@ StateGenerator::StateGenerator(const GenerationSource& source, Messages& message
       factArgs_[static_cast<std::size_t>(f)] = atomArguments(g.factText[static_cast<std::size_t>(f)]);
     }
 
+  // Fact names as numbers, so that a pattern compares one integer a fact.
+  std::unordered_map<std::string, int> names;
+  factNameId_.assign(static_cast<std::size_t>(facts) + 1, -1);
+  for (int f = 1; f <= facts; ++f) {
+    const std::string name = cutTo(atomName(g.factText[static_cast<std::size_t>(f)]), kPatternNameWidth);
+    factNameId_[static_cast<std::size_t>(f)] =
+        names.emplace(name, static_cast<int>(names.size())).first->second;
+  }
+
   const PredicateRelation& rel = source.relation;
   schemas_.resize(d.predicates.size());
   for (std::size_t p = 0; p < d.predicates.size(); ++p) {
@@ -74,7 +84,8 @@ StateGenerator::StateGenerator(const GenerationSource& source, Messages& message
     s.relevant = rel.isRelevant(s.signature);
     for (const std::string& line : rel.lines(RelationSection::mustNotBeOnInsert, s.signature)) {
       MustNotPattern m;
-      m.name = cutTo(atomName(line), kPatternNameWidth);
+      const auto known = names.find(cutTo(atomName(line), kPatternNameWidth));
+      m.nameId = known == names.end() ? -1 : known->second;
       m.anyArguments = line.find('(') == std::string::npos;
       m.args = atomArguments(line);
       s.mustNot.push_back(std::move(m));
@@ -216,9 +227,9 @@ void StateGenerator::insert(std::size_t poolPosition, std::vector<std::string>& 
           a = objects[k];
           break;
         }
+    if (m.nameId < 0) continue;
     removeFromPool([&](int f) {
-      const std::string& text = g.factText[static_cast<std::size_t>(f)];
-      if (cutTo(atomName(text), kPatternNameWidth) != m.name) return false;
+      if (factNameId_[static_cast<std::size_t>(f)] != m.nameId) return false;
       if (m.anyArguments) return true;
       const std::vector<std::string>& fo = factArgs_[static_cast<std::size_t>(f)];
       for (std::size_t k = 0; k < args.size(); ++k) {
@@ -275,6 +286,17 @@ std::vector<std::string> StateGenerator::generate(int sizeLimit, bool relevantOn
     insert(static_cast<std::size_t>(random.below(static_cast<int>(pool_.size()))), target);
   }
   return target;
+}
+
+bool StateGenerator::canDrawGoal(bool relevantOnly) const {
+  bool any = false;
+  allowed_.forEach([&](int f) {
+    const int p = predicateOf(f);
+    if (p == 0) return;
+    const Schema& s = schemas_[static_cast<std::size_t>(p) - 1];
+    if (!s.fixed && (!relevantOnly || s.relevant)) any = true;
+  });
+  return any;
 }
 
 std::vector<std::string> StateGenerator::unsatisfiable() const {

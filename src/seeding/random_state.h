@@ -69,6 +69,10 @@ class StateGenerator {
   // One line each, naming the predicate's signature.
   std::vector<std::string> unsatisfiable() const;
 
+  // Whether a goal can hold any fact: some allowed fact of a predicate that is not
+  // fixed (and relevant, with relevantOnly).
+  bool canDrawGoal(bool relevantOnly) const;
+
   // The predicate schema (1-based) of a fact code; 0 for facts outside every range.
   int predicateOf(int fact) const;
   const GenerationSource& source() const { return source_; }
@@ -84,6 +88,7 @@ class StateGenerator {
   BitSet allowed_;
   std::vector<int> factPredicate_;                    // per fact code
   std::vector<std::vector<std::string>> factArgs_;    // per fact code, its objects
+  std::vector<int> factNameId_;                       // per fact code, its name as a number
   std::vector<Schema> schemas_;                       // per predicate schema
   std::vector<std::vector<std::string>> fixedFacts_;  // per schema, the loaded facts of a fixed one
   std::vector<int> pool_;                             // the candidate pool, fact codes in pool order
@@ -105,7 +110,8 @@ struct CorrectStates {
 // last fact layer of the relaxed graph built from the initial state; an empty goal is
 // accepted after its message). Gives up after maxAttempts pairs with a message naming
 // the predicate whose goal facts were never reachable; polls gauge.cancelled() once a
-// pair. The planner is the one of the grounding; only its relaxed graph is used.
+// pair. The planner is the one of the grounding; only its relaxed graph is used. The
+// gauge's cancel token is the command's: a window passes its own gauge with it.
 CorrectStates createCorrectStates(StateGenerator& generator, Planner& planner, bool relevantOnly,
                                   Random& random, Messages& messages, Progress& gauge,
                                   int maxAttempts = kMaxStateAttempts);

@@ -198,8 +198,19 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
       relevantFact[static_cast<std::size_t>(f)] = 1;
   }
 
+  // Goals that are always empty give empty plans only: say so at once.
+  if (!generator.canDrawGoal(p.relevantOnly)) {
+    result.status = SeedingStatus::GaveUp;
+    result.stopReason = p.relevantOnly
+                            ? "SYSTEM ERROR ! No goal can be drawn: no fact of a relevant predicate "
+                              "that is not a Fixed Predicate is allowed by the relation"
+                            : "SYSTEM ERROR ! No goal can be drawn: the relation allows no fact of a "
+                              "predicate that is not a Fixed Predicate";
+    messages.error(result.stopReason);
+  }
+
   int idle = 0;
-  bool go = true;
+  bool go = result.status == SeedingStatus::Done;
   while (go) {
     if (pollOnly.cancelled()) {
       result.status = SeedingStatus::Cancelled;

@@ -181,6 +181,20 @@ TEST_F(SeedingTest, DroppedCasesDoNotCountAndTheRunEndsAtTheTotal) {
                                               "Creating Cases: 2 cases"}));
 }
 
+TEST_F(SeedingTest, GoalsThatAreAlwaysEmptyStopTheRunAtOnce) {
+  load(kRoadsDomain, kRoadsProblem);
+  ws.predicateRelation.setOccurrence("road(X,Y)", kFixedPredicate);
+  ws.predicateRelation.setRelevant("road(X,Y)", true);  // relevant, but fixed: never in a goal
+  SeedingParameters p;
+  p.reduction = SeedingReduction::MinInjury;
+  const SeedingResult r = seed(p);
+  EXPECT_EQ(r.status, SeedingStatus::GaveUp);
+  EXPECT_EQ(r.base.count(), 0);
+  EXPECT_TRUE(random.asked.empty());
+  EXPECT_EQ(ports.messages.shown, (std::vector<std::string>{r.stopReason}));
+  EXPECT_NE(r.stopReason.find("No goal can be drawn"), std::string::npos);
+}
+
 TEST_F(SeedingTest, NumberModeWithoutCompetenceMakesExactlyTheTotal) {
   load(kBlocksGluedDomain, kThreeBlocksProblem);
   blocksRelation();

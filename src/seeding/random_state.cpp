@@ -338,7 +338,7 @@ CorrectStates createCorrectStates(StateGenerator& generator, Planner& planner, b
     std::vector<std::string> initial = generator.generate(0, relevantOnly, random, &gauge);
     const int r = initial.empty() ? 0 : random.below(static_cast<int>(initial.size()));
     std::vector<std::string> goalTexts = generator.generate(r + 1, relevantOnly, random, &gauge);
-    if (goalTexts.empty()) messages.error(kEmptyGoalPrefix + std::to_string(r + 1));
+    if (goalTexts.empty()) messages.show(kEmptyGoalPrefix + std::to_string(r + 1));
 
     const State s = stateFromTexts(view, initial, messages);
     const Goal goal = goalFromTexts(view, goalTexts, messages);

@@ -33,6 +33,8 @@ class Progress {
   bool cancelled() const { return token_ != nullptr && token_->requested(); }
   // The token that cancelled() reads; none means the command cannot be cancelled.
   void setCancelToken(const CancelToken* token) { token_ = token; }
+  // The token, for a command that reports through progress objects of its own.
+  const CancelToken* cancelToken() const { return token_; }
 
  private:
   const CancelToken* token_ = nullptr;

@@ -51,6 +51,7 @@ ObjectGroupView objectGroup(const DomainModel& domain, int typeNumber) {
 }
 
 void openPlanningExecution(Workspace& ws) {
+  ws.seeding.history = false;
   ws.results.batchMode = false;
   PlanningExecution& ex = ws.settings.execution;
   ex.offerTypes(ws.caseBase.CaseCount);
@@ -102,6 +103,10 @@ ActivationView activationRefresh(Workspace& ws, const std::function<MemoryStatus
     view.propagated = true;
   }
   ws.ports.random.reseed(static_cast<std::uint64_t>(ws.ports.clock.msOfDay()));
+  // The bindings of atom matching live in the generator of each command; the flags a
+  // seeding command sets end here at the latest.
+  ws.seeding.history = false;
+  ws.seeding.seedingMode = false;
   if (!ws.grounding.preprocessDone && deferPreprocessing) {
     view.preprocessingPending = true;
     return view;

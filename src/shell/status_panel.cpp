@@ -12,6 +12,8 @@ StatusRow problemRow(const ProblemSlot& p) {
     case ProblemState::AwaitingAfterDomain:
       return emptyRow(kNoProblemLoadedLower);
     case ProblemState::Loaded:
+      // Random states replace the problem's memos; only the caption says so.
+      if (p.randomStates) return StatusRow{kNoProblemLoaded, colour::kBlue, colour::kLime};
       return loadedRow(p.data.fileName);
     case ProblemState::Cleared:
     case ProblemState::Dropped:

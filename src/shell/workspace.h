@@ -30,6 +30,8 @@
 #include "casebase/case_base.h"
 #include "pddl/model.h"
 #include "ports/ports.h"
+#include "seeding/relation.h"
+#include "seeding/seeding.h"
 #include "shell/planning_settings.h"
 #include "shell/save_panel.h"
 
@@ -73,6 +75,9 @@ struct ProblemSlot {
   std::vector<std::string> goalMemo;
   // A run without a problem shown names its problem "Test problem".
   bool testProblem = false;
+  // "Create New Random States" replaced D0 and MF: the row reads "No Problem Loaded"
+  // while the light stays lime. The loaded problem (data) stays as it was read.
+  bool randomStates = false;
 
   bool loaded() const { return state == ProblemState::Loaded; }
 };
@@ -86,10 +91,22 @@ struct GroundingSlot {
   std::vector<std::string> report;  // memo12, the preprocessing report
 };
 
+// The relation row. The relation itself is Workspace::predicateRelation, which
+// loading a domain leaves as it is (only the row is reset).
 struct RelationSlot {
   RelationState state = RelationState::None;
   std::string caption;  // the file name when loaded
   bool loaded() const { return state == RelationState::Loaded; }
+};
+
+// The seeding setup panel (Panel20) and the flags of a seeding command.
+struct SeedingSlot {
+  SeedingSetup setup;
+  bool seedingMode = false;   // on while seeding runs: progress goes to the seeding window
+  bool relevantOnly = false;  // generated goals only from relevant predicates
+  bool history = false;       // "Seeding History" for the running command
+  // A seeded case base was put in place and the seeding window not yet closed.
+  bool seeded = false;
 };
 
 // The case base and its panels. `base` is null exactly when no case base is held;
@@ -139,10 +156,12 @@ class Workspace {
   ProblemSlot problem;
   GroundingSlot grounding;
   RelationSlot relation;
+  PredicateRelation predicateRelation;
   CaseBaseSlot caseBase;
   PlanningSettingsSlot settings;
   ResultsSlot results;
   SavePanel savePanel;
+  SeedingSlot seeding;
 
   std::string CurrentFilePath;  // the last file chosen in a dialog
 

@@ -1,0 +1,281 @@
+// quorvel relation DOMAIN [RSD]: the predicate relation by signature, or the layout
+// of an empty relation for the domain, so that a relation file can be started from it.
+// quorvel states DOMAIN PROBLEM RSD: "Create New Random States" as a PDDL problem file
+// over the loaded problem's objects.
+// quorvel seed DOMAIN PROBLEM RSD -o OUT.ccb: case-base seeding as the setup panel
+// runs it, with the panel's defaults; progress on stderr, the report on stdout.
+//
+// --seed N seeds the random generator: the same seed gives the same problems and the
+// same case-base file on any machine. Without it the seed comes from the clock and is
+// printed, so that any run can be repeated.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_ports.h"
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "ports/text.h"
+#include "seeding/random_state.h"
+#include "shell/casebase_commands.h"
+#include "shell/load_commands.h"
+#include "shell/relation_commands.h"
+#include "shell/seeding_commands.h"
+#include "shell/workspace.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+struct SeedOptions {
+  std::string domain, problem, relation, output;
+  std::optional<std::uint64_t> seed;
+  bool relevantOnly = false;  // states: goals from relevant predicates only
+  // seed:
+  std::optional<int> cases;
+  std::optional<int> footprintPercent;
+  std::optional<int> limit;
+  bool noCompetence = false;
+  std::string reduce = "none";
+  std::optional<int> maxCases;
+  bool history = false;
+  bool allGoals = false;
+  bool strict = false;
+};
+
+ExitCode stopped(const Session& s) { return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused; }
+
+bool loadDomainOnly(Session& s, const std::string& file) {
+  StagedDomain domain = chooseDomainFile(s.ws, file);
+  if (!domain.loadEnabled) {
+    if (!domain.refusal.empty() && s.messages.shownCount == 0) s.messages.show(domain.refusal);
+    std::cerr << "The domain file was not accepted: " << file << '\n';
+    return false;
+  }
+  commitDomain(s.ws, domain, domain.nameEdit, domain.constantLines);
+  return s.ws.domain.loaded();
+}
+
+bool loadRelation(Session& s, const std::string& file) {
+  if (loadRelationFile(s.ws, file)) return true;
+  std::cerr << "The relation file was not accepted: " << file << '\n';
+  return false;
+}
+
+// Writes text to a file through a temporary one, so a failure leaves no half file.
+bool writeWhole(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::path temp = path;
+  temp += ".writing~";
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      out.close();
+      ok = !out.fail();
+    }
+  }
+  std::error_code ec;
+  if (ok) {
+    std::filesystem::rename(temp, path, ec);
+    ok = !ec;
+  }
+  if (!ok) std::filesystem::remove(temp, ec);
+  return ok;
+}
+
+// The generator takes 32 bits of seed: a larger one would repeat a smaller one's run.
+bool seedAccepted(const SeedOptions& o) {
+  if (!o.seed || *o.seed <= 0xFFFFFFFFULL) return true;
+  std::cerr << "--seed " << *o.seed << " is too large: give a whole number from 0 to 4294967295\n";
+  return false;
+}
+
+void seedRandom(Session& s, const SeedOptions& o) {
+  if (o.seed) s.ws.ports.random.reseed(*o.seed);
+  std::cerr << "Seed: " << s.ws.ports.random.seed() << '\n';
+}
+
+ExitCode runRelation(const SeedOptions& o) {
+  auto session = makeSession();
+  Session& s = *session;
+  if (!loadDomainOnly(s, o.domain)) return ExitCode::Refused;
+  if (!o.relation.empty() && !loadRelation(s, o.relation)) return ExitCode::Refused;
+  if (!o.output.empty() && !saveRelation(s.ws, o.output)) {
+    std::cerr << "The relation was not written to " << o.output << '\n';
+    return ExitCode::Refused;
+  }
+  std::cout << "Domain: " << s.ws.domain.name << '\n';
+  for (const std::string& line : relationListing(s.ws.domain.model, s.ws.predicateRelation))
+    std::cout << line << '\n';
+  std::cout.flush();
+  return ExitCode::Done;
+}
+
+ExitCode runStates(const SeedOptions& o) {
+  if (!seedAccepted(o)) return ExitCode::Usage;
+  auto session = makeSession();
+  Session& s = *session;
+  Workspace& ws = s.ws;
+  if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
+  if (!loadRelation(s, o.relation)) return ExitCode::Refused;
+  seedRandom(s, o);
+  ws.seeding.relevantOnly = o.relevantOnly;
+  RandomStatesResult states = computeRandomStates(ws, ws.ports.progress);
+  if (states.status == CorrectStatesStatus::Cancelled) {
+    std::cerr << "Cancelled: nothing was written\n";
+    return ExitCode::Cancelled;
+  }
+  if (!applyRandomStates(ws, std::move(states))) return ExitCode::Refused;
+  const std::string name = std::filesystem::path(ws.problem.data.fileName).stem().string() + "-random-" +
+                           std::to_string(ws.ports.random.seed());
+  const std::string text = problemFileText(name, ws.domain.model, ws.problem.objectsByType,
+                                           ws.problem.initialMemo, ws.problem.goalMemo);
+  if (o.output.empty()) {
+    std::cout << text;
+    std::cout.flush();
+  } else if (!writeWhole(o.output, text)) {
+    std::cerr << "ERROR ! The problem file " << o.output << " cannot be written\n";
+    return ExitCode::Refused;
+  }
+  return ExitCode::Done;
+}
+
+// Progress lines on stderr: the created cases, the competence line, the reduction.
+SeedingObserver terminalObserver() {
+  auto last = std::make_shared<SeedingWindow>();
+  return [last](const SeedingWindow& w) {
+    if (w.Label10 != last->Label10 && !w.Label10.empty()) std::cerr << w.Label10 << '\n';
+    if (w.Label11 != last->Label11 && !w.Label11.empty()) std::cerr << w.Label11 << '\n';
+    const bool step = w.Label1.rfind("Applying", 0) == 0 || w.Label1 == kSeedingDone;
+    if (w.Label1 != last->Label1 && step) std::cerr << w.Label1 << '\n';
+    *last = w;
+  };
+}
+
+ExitCode runSeed(const SeedOptions& o) {
+  if (!seedAccepted(o)) return ExitCode::Usage;
+  if (o.cases && o.footprintPercent) {
+    std::cerr << "--cases and --footprint-percent choose the two stopping rules: give one of them\n";
+    return ExitCode::Usage;
+  }
+  SeedingReduction reduction = SeedingReduction::None;
+  if (o.reduce == "min-injury")
+    reduction = SeedingReduction::MinInjury;
+  else if (o.reduce == "footprint")
+    reduction = SeedingReduction::Footprint;
+  else if (o.reduce != "none") {
+    std::cerr << "--reduce takes none, min-injury or footprint, not \"" << o.reduce << "\"\n";
+    return ExitCode::Usage;
+  }
+
+  auto session = makeSession(QuestionPolicy{o.strict});
+  Session& s = *session;
+  Workspace& ws = s.ws;
+  if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
+  if (!loadRelation(s, o.relation)) return ExitCode::Refused;
+
+  // The setup panel, as a user would fill it.
+  SeedingSetup& setup = ws.seeding.setup;
+  if (o.footprintPercent) {
+    setup.chooseFootprintPercentage();
+    setup.footprintPercent = std::to_string(*o.footprintPercent);
+  } else if (o.cases) {
+    setup.totalCases = std::to_string(*o.cases);
+    setup.leaveTotalCases();
+  }
+  if (o.limit) setup.withLimit = setup.similarityLimit = std::to_string(*o.limit);
+  setup.reduction = reduction;
+  setup.considerCompetence = !o.noCompetence;
+  if (o.maxCases) setup.maxCases = std::to_string(*o.maxCases);
+  setup.history = o.history;
+  setup.relevantOnly = !o.allGoals;
+  seedRandom(s, o);
+
+  SeedingOutcome outcome = computeSeeding(ws, terminalObserver());
+  if (outcome.refused) return ExitCode::Refused;
+  const bool cancelled = outcome.status == SeedingStatus::Cancelled;
+  const std::vector<std::string> summary = seedingSummary(outcome);
+  std::optional<Answer> keep;
+  if (outcome.keepQuestion) keep = s.messages.ask(outcome.keepQuestion->text, outcome.keepQuestion->kind);
+  if (!applySeeding(ws, std::move(outcome), keep)) {
+    std::cerr << (cancelled ? "Cancelled: nothing was written\n"
+                            : "No case was created: nothing was written\n");
+    return cancelled ? ExitCode::Cancelled : ExitCode::Refused;
+  }
+  closeSeedingWindow(ws);
+
+  const std::filesystem::path out(o.output);
+  prepareCaseBaseSave(ws, out.parent_path().string());
+  ws.savePanel.fileName = out.filename().string();
+  ws.savePanel.extensibleChecked = ws.caseBase.base->extensible();
+  if (saveCaseBase(ws) != CaseBaseSaveOutcome::Saved) {
+    std::cerr << "The case base was not written to " << o.output << '\n';
+    return ExitCode::Refused;
+  }
+  for (const std::string& line : summary) std::cout << line << '\n';
+  std::cout.flush();
+  return cancelled ? ExitCode::Cancelled : ExitCode::Done;
+}
+
+void addSeedOption(CLI::App* cmd, SeedOptions& o) {
+  cmd->add_option("--seed", o.seed,
+                  "Seed of the random generator (default: the clock; the seed used is printed)");
+}
+
+}  // namespace
+
+void addSeedCommands(CLI::App& app) {
+  auto r = std::make_shared<SeedOptions>();
+  CLI::App* relation = app.add_subcommand(
+      "relation",
+      "Print the predicate relation of a relation file by signature, or the empty layout for a domain");
+  relation->add_option("DOMAIN", r->domain, "PDDL domain file")->required();
+  relation->add_option("RSD", r->relation, "Relation file (.rsd); without it the relation is empty");
+  relation->add_option("-o,--output", r->output, "Also write the relation as a relation file");
+  relation->callback([r] { runGuarded([&] { return runRelation(*r); }); });
+
+  auto st = std::make_shared<SeedOptions>();
+  CLI::App* states = app.add_subcommand(
+      "states",
+      "Create New Random States: a random problem that respects the relation, as a PDDL problem file");
+  states->add_option("DOMAIN", st->domain, "PDDL domain file")->required();
+  states->add_option("PROBLEM", st->problem, "PDDL problem file (its objects and its initial state)")
+      ->required();
+  states->add_option("RSD", st->relation, "Relation file (.rsd)")->required();
+  addSeedOption(states, *st);
+  states->add_flag("--relevant-only", st->relevantOnly, "Draw the goal from relevant predicates only");
+  states->add_option("-o,--output", st->output, "Write the problem file here instead of stdout");
+  states->callback([st] { runGuarded([&] { return runStates(*st); }); });
+
+  auto sd = std::make_shared<SeedOptions>();
+  CLI::App* seed = app.add_subcommand(
+      "seed",
+      "Seed a case base: solve random problems that respect the relation and keep the competent cases");
+  seed->add_option("DOMAIN", sd->domain, "PDDL domain file")->required();
+  seed->add_option("PROBLEM", sd->problem, "PDDL problem file (its objects and its initial state)")
+      ->required();
+  seed->add_option("RSD", sd->relation, "Relation file (.rsd)")->required();
+  seed->add_option("-o,--output", sd->output, "Case-base file to write (.ccb)")->required();
+  addSeedOption(seed, *sd);
+  seed->add_option("--cases", sd->cases, "Limited number of cases: Total Number of Cases (default 50)");
+  seed->add_option("--footprint-percent", sd->footprintPercent,
+                   "Limited % of footprint cases: stop at this percentage (at least 50 cases)");
+  seed->add_option("--limit", sd->limit, "Similarity limit of the competence test (default 5)");
+  seed->add_flag("--no-competence", sd->noCompetence,
+                 "Do not consider case competence (number mode, no reduction)");
+  seed->add_option("--reduce", sd->reduce,
+                   "Reduction after seeding: none, min-injury or footprint (default none)");
+  seed->add_option("--max-cases", sd->maxCases, "Max Number of Cases for min-injury (default 100)");
+  seed->add_flag("--history", sd->history, "Seeding History: history lines and competence reports on stderr");
+  seed->add_flag("--all-goals", sd->allGoals, "Draw goals from all predicates, not only the relevant ones");
+  seed->add_flag("--strict", sd->strict,
+                 "Answer No to the questions (overwrite, keep the cases after Ctrl-C)");
+  seed->callback([sd] { runGuarded([&] { return runSeed(*sd); }); });
+}
+
+}  // namespace quorvel::cli

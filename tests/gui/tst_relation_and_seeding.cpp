@@ -24,6 +24,7 @@
 #include "load_relation.h"
 #include "main_form.h"
 #include "panel_frame.h"
+#include "relation_editor.h"
 #include "seeding_window.h"
 #include "shell/relation_commands.h"
 #include "shell/workspace.h"
@@ -203,6 +204,12 @@ class RelationAndSeedingTest : public QObject {
     QVERIFY(form->helpWindow()->view()->toPlainText().contains(QStringLiteral("Predicate Relations")));
     click("Button3", panel5());
     QVERIFY(!panel5()->isVisible());
+
+    // A domain load closes the editor: its predicate belonged to the domain replaced.
+    openPredicate("on/2");
+    loadBlocks();
+    QVERIFY(!panel5()->isVisible());
+    QCOMPARE(form->relationEditor()->predicate(), -1);
   }
 
   void leavingAMemoWritesTheEntryOfItsSection() {

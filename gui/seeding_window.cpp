@@ -151,7 +151,6 @@ void TIndicCB::finish(SeedingOutcome outcome) {
   if (outcome.refused) {
     // Nothing ran: the message said why.
     hide();
-    emit finished(false);
     return;
   }
   showWindow(outcome.result.window);
@@ -167,7 +166,6 @@ void TIndicCB::finish(SeedingOutcome outcome) {
                              : tr("Seeding was cancelled: no case was kept"));
   else if (status == SeedingStatus::GaveUp)
     ui_->label1->setText(tr("Seeding stopped; cases kept: %1").arg(applied ? cases : 0));
-  emit finished(applied);
 }
 
 void TIndicCB::closeWindow() {

@@ -43,8 +43,6 @@ class TIndicCB final : public QFrame {
   int markerPosition() const;
 
  signals:
-  // The command ended; `applied` when its case base was put in place.
-  void finished(bool applied);
   // "close": the case-base row changed.
   void closed();
 

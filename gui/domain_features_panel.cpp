@@ -12,6 +12,8 @@ DomainFeaturesPanel::DomainFeaturesPanel(QWidget* parent)
   connect(ui_->actionList, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { emit actionClicked(ui_->actionList->row(item)); });
   connect(ui_->groupCombo, &QComboBox::activated, this, &DomainFeaturesPanel::groupChosen);
+  connect(ui_->predicateList, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { emit predicateClicked(ui_->predicateList->row(item)); });
 }
 
 DomainFeaturesPanel::~DomainFeaturesPanel() = default;
@@ -45,6 +47,16 @@ void DomainFeaturesPanel::clearListSelections() {
   ui_->predicateList->clearSelection();
 }
 
-QList<QWidget*> DomainFeaturesPanel::workspaceControls() const { return {ui_->actionList, ui_->groupCombo}; }
+void DomainFeaturesPanel::resetAfterPredicate() {
+  {
+    const QSignalBlocker block(ui_->groupCombo);
+    if (ui_->groupCombo->count() > 0) ui_->groupCombo->setCurrentIndex(0);
+  }
+  ui_->actionList->clearSelection();
+}
+
+QList<QWidget*> DomainFeaturesPanel::workspaceControls() const {
+  return {ui_->actionList, ui_->groupCombo, ui_->predicateList};
+}
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 // The body of the Domain Features panel (Panel1): the actions (ActList), the object
-// groups (GroupList) and the predicates (PredList) of the loaded domain.
+// groups (GroupList) and the predicates (PredList) of the loaded domain. A click on a
+// predicate opens the relation editor for it.
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ class DomainFeaturesPanel final : public QWidget {
   void resetAfterAction();
   // After a group was chosen: nothing chosen among actions and predicates.
   void clearListSelections();
+  // After a predicate was clicked: the group list back at its first item, nothing
+  // chosen among the actions.
+  void resetAfterPredicate();
   // The widgets that read the workspace when used.
   QList<QWidget*> workspaceControls() const;
 
@@ -34,6 +38,8 @@ class DomainFeaturesPanel final : public QWidget {
   void actionClicked(int row);
   // A group chosen in GroupList (0 = "[none]" or "untyped").
   void groupChosen(int index);
+  // A click on predicate `row` (0 = the first): the relation editor opens for it.
+  void predicateClicked(int row);
 
  private:
   std::unique_ptr<Ui::DomainFeaturesPanel> ui_;

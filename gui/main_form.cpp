@@ -30,9 +30,11 @@
 #include "form_style.h"
 #include "help_window.h"
 #include "history_panel.h"
+#include "indicator.h"
 #include "load_case_base.h"
 #include "load_domain.h"
 #include "load_prob.h"
+#include "load_relation.h"
 #include "menu_strip.h"
 #include "object_group_panel.h"
 #include "panel_frame.h"
@@ -40,8 +42,13 @@
 #include "planning_setup_panel.h"
 #include "preprocessing_sign.h"
 #include "problem_panel.h"
+#include "relation_editor.h"
+#include "seeding_setup_panel.h"
+#include "seeding_window.h"
 #include "shell/casebase_commands.h"
 #include "shell/load_commands.h"
+#include "shell/relation_commands.h"
+#include "shell/seeding_commands.h"
 #include "shell/solution_save.h"
 #include "shell/status_panel.h"
 #include "shell/workspace.h"
@@ -171,14 +178,22 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
   trace_.attach(history_->report(), this);
 
   // The other windows, created hidden.
+  indicCB_ = new TIndicCB(*ws_, this);
   loadProb_ = new TLoadProb(*ws_, programFolder_, this);
   loadDomain_ = new TLoadDomain(*ws_, programFolder_, this);
   help_ = new THW(messages_, this);
   loadCB_ = new TLoadCB(*ws_, programFolder_, this);
   vercases_ = new Tvercases(*ws_, programFolder_, this);
+  indicator_ = new TIndicator(this);
+  loadRelat_ = new TLoadRelat(*ws_, programFolder_, this);
   connect(loadCB_, &TLoadCB::caseBaseLoaded, this, &TMainForm::onCaseBaseChanged);
+  connect(loadRelat_, &TLoadRelat::relationChanged, this, &TMainForm::onRelationChanged);
+  connect(indicCB_, &TIndicCB::closed, this, &TMainForm::onCaseBaseChanged);
   connect(loadDomain_, &TLoadDomain::domainLoaded, this, [this] {
     loadProb_->pointAtProblems();
+    // The editor showed a predicate of the domain that was replaced.
+    relationEditor_->forget();
+    panel5_->hide();
     refreshStatusPanel();
   });
   connect(loadProb_, &TLoadProb::problemChanged, this, &TMainForm::refreshStatusPanel);
@@ -193,6 +208,7 @@ TMainForm::~TMainForm() {
   // A command parked on a question is answered at once, so the runner can wait for it.
   threadPorts_.shutDown();
   runner_.reset();
+  relationEditor_->forget();
   ws_->preprocessingSign = nullptr;
 }
 
@@ -203,14 +219,16 @@ void TMainForm::guardWhileBusy() {
   runner_->setProgressPanel(progressPanel_);
   progress_.attach(progressPanel_->gauge(), progressPanel_->progressLabel());
   const QStringList names = {"Button11", "Button26", "Button43", "Button19", "Button48",
-                             "Button41", "Button1",  "Button53", "Button42"};
+                             "Button41", "Button1",  "Button53", "Button42", "Button32"};
   for (const QString& name : names) runner_->disableWhileBusy(findChild<QPushButton*>(name));
   for (QWidget* w : std::initializer_list<QWidget*>{image4_, image1_, image3_, setup_, loadDomain_, loadProb_,
-                                                    loadCB_, vercases_})
+                                                    loadCB_, vercases_, loadRelat_})
     runner_->disableWhileBusy(w);
   for (QWidget* w : features_->workspaceControls()) runner_->disableWhileBusy(w);
   for (QWidget* w : exec_->workspaceControls()) runner_->disableWhileBusy(w);
   for (QWidget* w : competence_->workspaceControls()) runner_->disableWhileBusy(w);
+  for (QWidget* w : relationEditor_->workspaceControls()) runner_->disableWhileBusy(w);
+  for (QWidget* w : seedingSetup_->workspaceControls()) runner_->disableWhileBusy(w);
   connect(runner_.get(), &CommandRunner::busyChanged, this, [this](bool busy) {
     if (!busy && refreshAgain_) {
       refreshAgain_ = false;
@@ -221,6 +239,7 @@ void TMainForm::guardWhileBusy() {
   loadCB_->setRunner(runner_.get());
   loadCB_->followProgress(progressPanel_->gauge(), progressPanel_->progressLabel());
   competence_->setRunner(runner_.get());
+  indicCB_->setRunner(runner_.get());
   placePanels();
 }
 
@@ -321,7 +340,7 @@ QWidget* TMainForm::buildDesk(QWidget* root) {
   desk->onResize = [this] { placePanels(); };
 
   connect(image4_, &CommandPictureWidget::clicked, this, &TMainForm::openPlanningPanel);
-  connect(image1_, &CommandPictureWidget::clicked, this, [this] { panel20_->showInFront(); });
+  connect(image1_, &CommandPictureWidget::clicked, this, &TMainForm::openSeedingSetup);
   connect(image3_, &CommandPictureWidget::clicked, this, [this] {
     if (openBatchTests)
       openBatchTests();
@@ -364,10 +383,10 @@ void TMainForm::buildStatusPanel(QWidget* root) {
   });
   connect(button2, &QPushButton::clicked, this, [this] { panel1_->showInFront(); });
   connect(button43, &QPushButton::clicked, this, [this] {
-    if (openRelationDialog)
-      openRelationDialog();
-    else
-      notAvailable(QStringLiteral("The predicate relation dialog"));
+    loadRelat_->prepare();
+    loadRelat_->show();
+    loadRelat_->raise();
+    loadRelat_->activateWindow();
   });
   connect(button19_, &QPushButton::clicked, this, [this] {
     loadCB_->prepare();
@@ -400,6 +419,7 @@ void TMainForm::buildPanels() {
   connect(exec_, &PlanningExecutionPanel::runFinished, this,
           [this](bool, bool saveWanted) { onPlanningFinished(saveWanted); });
   connect(exec_, &PlanningExecutionPanel::estimateFinished, this, [this] { onPlanningFinished(false); });
+  connect(exec_, &PlanningExecutionPanel::randomStatesRequested, this, &TMainForm::createRandomStates);
 
   // The problem panel and its shadow.
   pStateS_ = new QFrame(desk);
@@ -430,11 +450,18 @@ void TMainForm::buildPanels() {
   setup_ = new PlanningSetupPanel(*ws_, panel17_);
   connect(setup_, &PlanningSetupPanel::helpRequested, this, &TMainForm::showHelp);
 
-  // Seeding setup: its settings belong to seeding.
-  panel20_ = new PanelFrame(QStringLiteral("Panel20"), QStringLiteral("Seeding Setup"), desk);
-  ClickLabel* label63 = panel20_->addHelpLabel(QStringLiteral("Label63"), QStringLiteral(" ? "));
-  panel20_->addCloseButton(QStringLiteral("Panel20Close"), QStringLiteral("X"));
-  connect(label63, &ClickLabel::clicked, this, [this] { showHelp(QStringLiteral("Seeding.rtf")); });
+  // Seeding setup. Its " ? " is Label63; "Cancel" (Button45) hides it.
+  panel20_ = new PanelFrame(QStringLiteral("Panel20"), QString::fromLatin1(kSeedingSetupTitle), desk);
+  seedingSetup_ = new SeedingSetupPanel(*ws_, panel20_);
+  connect(seedingSetup_, &SeedingSetupPanel::helpRequested, this, &TMainForm::showHelp);
+  connect(seedingSetup_, &SeedingSetupPanel::seedingRequested, this, &TMainForm::startSeeding);
+
+  // The relation editor, opened by a click on a predicate. Its " ? " and "X" are
+  // Label60 and Button3.
+  panel5_ = new PanelFrame(QStringLiteral("Panel5"), QString::fromLatin1(kRelationEditorTitle), desk);
+  relationEditor_ = new RelationEditor(*ws_, panel5_);
+  connect(relationEditor_, &RelationEditor::helpRequested, this, &TMainForm::showHelp);
+  connect(relationEditor_, &RelationEditor::relationEdited, this, &TMainForm::refreshAvailability);
 
   // About.
   panel2_ = new PanelFrame(QStringLiteral("Panel2"), QStringLiteral("About"), desk);
@@ -447,6 +474,7 @@ void TMainForm::buildPanels() {
   features_ = fillBody(panel1_, new DomainFeaturesPanel(panel1_->body()));
   connect(features_, &DomainFeaturesPanel::actionClicked, this, &TMainForm::onActionClicked);
   connect(features_, &DomainFeaturesPanel::groupChosen, this, &TMainForm::onGroupChosen);
+  connect(features_, &DomainFeaturesPanel::predicateClicked, this, &TMainForm::onPredicateClicked);
 
   // Object group.
   panel19_ = new PanelFrame(QStringLiteral("Panel19"), QString(), desk);
@@ -494,6 +522,10 @@ void TMainForm::placePanels() {
   pHist_->setGeometry(12, static_cast<int>(h * 0.4), w - 24, h - static_cast<int>(h * 0.4) - 12);
   centred(panel17_, 460, 400);
   centred(panel20_, 560, 500);
+  // The relation editor opens 48 pixels below the top of the desk.
+  const int editorWidth = std::min(760, w - 24);
+  panel5_->setGeometry((w - editorWidth) / 2, std::min(48, std::max(0, h - 200)), editorWidth,
+                       std::max(200, std::min(560, h - 60)));
   centred(panel2_, 460, 380);
   const int features = static_cast<int>(w * 0.68);
   panel1_->setGeometry(12, 12, features - 18, static_cast<int>(h * 0.6));
@@ -545,6 +577,11 @@ void TMainForm::applyView(const ActivationView& v) {
   }
   statusBody_->showPreprocessingReport(ws_->grounding.report);
   statusBody_->showMemoryReport(v.memoryReport);
+  applyAvailability(v);
+  refreshStatusPanel();
+}
+
+void TMainForm::applyAvailability(const ActivationView& v) {
   button26_->setEnabled(v.problemLoad);
   button19_->setEnabled(v.caseBaseLoad);
   button48_->setEnabled(v.caseBaseSave);
@@ -554,7 +591,12 @@ void TMainForm::applyView(const ActivationView& v) {
   setPicture(image3_, label99_, v.batchTest);
   button1_->setEnabled(v.caseBaseView);
   button53_->setEnabled(v.caseBaseView);
-  refreshStatusPanel();
+}
+
+void TMainForm::refreshAvailability() {
+  ActivationView v;
+  decideAvailability(*ws_, v);
+  applyAvailability(v);
 }
 
 void TMainForm::setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state) {
@@ -646,6 +688,8 @@ bool TMainForm::loadFiles(const fs::path& domainFile, const fs::path& problemFil
   if (!domain.loadEnabled) return false;
   commitDomain(*ws_, domain, domain.nameEdit, domain.constantLines);
   loadProb_->pointAtProblems();
+  relationEditor_->forget();
+  panel5_->hide();
   if (!problemFile.empty()) {
     const StagedProblem problem = chooseProblemFile(*ws_, problemFile);
     if (!problem.accepted) {
@@ -659,18 +703,10 @@ bool TMainForm::loadFiles(const fs::path& domainFile, const fs::path& problemFil
 }
 
 void TMainForm::openSaveMode(SaveMode mode) {
-  SavePanel& panel = ws_->savePanel;
-  panel = SavePanel{};
-  panel.visible = true;
-  panel.mode = mode;
-  panel.folder = fileSave_->folder().string();
-  const StatusPanelView view = statusPanel(*ws_);
-  if (mode == SaveMode::Relation) {
-    const std::string& caption = view.relationRow.caption;
-    panel.fileName = caption == kNoRelationLoaded ? ws_->domain.name : caption;
-  } else {
+  if (mode == SaveMode::Relation)
+    prepareRelationSave(*ws_, fileSave_->folder().string());
+  else
     prepareCaseBaseSave(*ws_, fileSave_->folder().string());
-  }
   showSavePanel();
 }
 
@@ -695,11 +731,10 @@ void TMainForm::onSaveOk() {
     askPending(ws_->ports.messages, [this](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
       return saveCaseBase(*ws_, a, q);
     });
-  } else if (panel.fileName.empty()) {
-    messages_.show("There is no file name");
-  } else {
-    // Relation files are written by their own model.
-    notAvailable(QStringLiteral("Saving a predicate relation"));
+  } else if (saveRelation(*ws_) == RelationSaveOutcome::Saved) {
+    // A saved relation is a loaded one: seeding may become available. The panel
+    // stays open.
+    onRelationChanged();
   }
   if (!panel.visible) panel18_->hide();
   refreshStatusPanel();
@@ -711,6 +746,80 @@ void TMainForm::onCaseBaseChanged() {
   refreshStatusPanel();
   exec_->showSettings();
   refreshOnActivation();
+}
+
+void TMainForm::onRelationChanged() {
+  refreshStatusPanel();
+  // The editor shows the relation in place.
+  if (panel5_->isVisible() && relationEditor_->predicate() >= 0)
+    relationEditor_->showPredicate(relationEditor_->predicate());
+  refreshOnActivation();
+}
+
+void TMainForm::onPredicateClicked(int row) {
+  if (row < 0) return;
+  pHist_->hide();
+  pState_->hide();
+  pStateS_->hide();
+  features_->resetAfterPredicate();
+  if (!relationEditor_->showPredicate(row)) return;
+  panel5_->move(panel5_->x(), 48);
+  panel5_->showInFront();
+}
+
+void TMainForm::centreOver(QWidget* w) {
+  const QRect area = geometry();
+  w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void TMainForm::openSeedingSetup() {
+  seedingSetup_->showSettings();
+  panel20_->showInFront();
+}
+
+// Runs on the command runner with the general progress window as its gauge; the new
+// pair replaces the problem's memos only when one was accepted.
+void TMainForm::createRandomStates() {
+  if (runner_->busy()) return;
+  indicator_->adjustSize();
+  centreOver(indicator_);
+  indicator_->begin();
+  Progress* gauge = &indicator_->progress();
+  gauge->setCancelToken(&runner_->token());
+  const bool started = runner_->startFor<RandomStatesResult>(
+      tr("Create New Random States"),
+      [this, gauge](const CancelToken&) { return computeRandomStates(*ws_, *gauge); },
+      [this](RandomStatesResult result, bool) {
+        indicator_->hide();
+        if (!applyRandomStates(*ws_, std::move(result))) return;
+        refreshStatusPanel();
+        pStateS_->show();
+        pStateS_->raise();
+        pState_->show();
+        pState_->raise();
+      });
+  if (!started) indicator_->hide();
+}
+
+void TMainForm::startSeeding() {
+  if (runner_->busy() || indicCB_->running()) return;
+  // What the command would refuse is refused here, before the window opens.
+  if (!seedingAvailable(*ws_)) {
+    messages_.show("Seeding needs a loaded domain, problem and predicate relation");
+    return;
+  }
+  const SeedingParameters params = readSeedingSetup(ws_->seeding.setup);
+  const std::string refusal = seedingRefusal(params);
+  if (!refusal.empty()) {
+    messages_.show(refusal);
+    return;
+  }
+  pHist_->hide();
+  panel20_->hide();
+  centreOver(indicCB_);
+  if (!indicCB_->start()) return;
+  // The command clears the history first; it then shows what seeding writes.
+  if (params.history) pHist_->showInFront();
 }
 
 }  // namespace quorvel

@@ -43,11 +43,16 @@ class PanelFrame;
 class PlanningSetupPanel;
 class PreprocessingSign;
 class ProblemPanel;
+class RelationEditor;
+class SeedingSetupPanel;
 class StatusPanelWidget;
 class THW;
+class TIndicCB;
+class TIndicator;
 class TLoadCB;
 class TLoadDomain;
 class TLoadProb;
+class TLoadRelat;
 class Tvercases;
 class Workspace;
 
@@ -78,6 +83,12 @@ class TMainForm final : public QMainWindow {
   TLoadCB* loadCaseBaseDialog() const { return loadCB_; }
   Tvercases* caseBrowser() const { return vercases_; }
   CompetencePanel* competencePanel() const { return competence_; }
+  TLoadRelat* loadRelationDialog() const { return loadRelat_; }
+  RelationEditor* relationEditor() const { return relationEditor_; }
+  SeedingSetupPanel* seedingSetupPanel() const { return seedingSetup_; }
+  // The general progress window and the seeding window.
+  TIndicator* indicator() const { return indicator_; }
+  TIndicCB* seedingWindow() const { return indicCB_; }
   // Runs the long commands (preprocessing, planning) off the GUI thread.
   CommandRunner* commandRunner() const { return runner_.get(); }
 
@@ -100,6 +111,12 @@ class TMainForm final : public QMainWindow {
   void openPlanningPanel();
   // "Planning Setup" in the menu bar (Label47).
   void openPlanningSetup();
+  // A click on the available "Seeding" picture (Image1): the seeding setup panel.
+  void openSeedingSetup();
+  // "Create New Random States" (Button32 of the planning panel).
+  void createRandomStates();
+  // "Seeding" (Button44 of the seeding setup panel).
+  void startSeeding();
   PlanningExecutionPanel* planningPanel() const { return exec_; }
   PlanningSetupPanel* planningSetupPanel() const { return setup_; }
 
@@ -109,7 +126,6 @@ class TMainForm final : public QMainWindow {
   // Windows that later parts of the workbench provide; until one is set its command
   // says that it is not available.
   std::function<void()> openBatchTests;
-  std::function<void()> openRelationDialog;
 
  protected:
   void changeEvent(QEvent* e) override;
@@ -121,6 +137,10 @@ class TMainForm final : public QMainWindow {
   void buildPanels();
   void placePanels();
   void applyView(const ActivationView& v);
+  // The commands and pictures that the workspace's state makes available.
+  void applyAvailability(const ActivationView& v);
+  // The same, decided again after a change inside the main window.
+  void refreshAvailability();
   void guardWhileBusy();
   void setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state);
   void notAvailable(const QString& what);
@@ -130,7 +150,11 @@ class TMainForm final : public QMainWindow {
   void onGroupChosen(int index);
   void openSaveMode(SaveMode mode);
   void onCaseBaseChanged();
+  void onRelationChanged();
+  void onPredicateClicked(int row);
   void onSaveOk();
+  // Puts a top-level window of the workbench over the middle of the main window.
+  void centreOver(QWidget* w);
 
   Messages& messages_;
   // The workspace's messages: before a box appears during a run, the planning
@@ -177,6 +201,9 @@ class TMainForm final : public QMainWindow {
   PanelFrame* panel17_ = nullptr;
   PlanningSetupPanel* setup_ = nullptr;
   PanelFrame* panel20_ = nullptr;
+  SeedingSetupPanel* seedingSetup_ = nullptr;
+  PanelFrame* panel5_ = nullptr;
+  RelationEditor* relationEditor_ = nullptr;
   PanelFrame* panel2_ = nullptr;
   PanelFrame* panel1_ = nullptr;
   DomainFeaturesPanel* features_ = nullptr;
@@ -193,6 +220,9 @@ class TMainForm final : public QMainWindow {
   THW* help_ = nullptr;
   TLoadCB* loadCB_ = nullptr;
   Tvercases* vercases_ = nullptr;
+  TLoadRelat* loadRelat_ = nullptr;
+  TIndicator* indicator_ = nullptr;
+  TIndicCB* indicCB_ = nullptr;
   CommandProgressPanel* progressPanel_ = nullptr;
   // Last, so that it goes first: a running command still uses the workspace.
   std::unique_ptr<CommandRunner> runner_;

@@ -116,6 +116,8 @@ PlanningExecutionPanel::PlanningExecutionPanel(Workspace& ws, PanelFrame* frame)
   tick(ui_->squireMonitoringCheck, &PlanningExecution::squireMonitoring);
   connect(ui_->estimateButton, &ClickLabel::clicked, this, &PlanningExecutionPanel::estimate);
   connect(ui_->runButton, &QPushButton::clicked, this, &PlanningExecutionPanel::run);
+  connect(ui_->randomStatesButton, &QPushButton::clicked, this,
+          &PlanningExecutionPanel::randomStatesRequested);
 
   showSettings();
   showResults();

@@ -67,6 +67,8 @@ class PlanningExecutionPanel final : public QWidget {
   // A run ended; `saveWanted` when the save question was answered Yes.
   void runFinished(bool completed, bool saveWanted);
   void estimateFinished();
+  // "Create New Random States" (Button32).
+  void randomStatesRequested();
 
  private:
   void typeClicked(int index);

@@ -71,7 +71,9 @@ void decideAvailability(const Workspace& ws, ActivationView& view) {
   }
   if (ws.problem.loaded()) view.caseBaseLoad = true;
   if (ws.caseBase.loaded()) view.caseBaseSave = true;
-  if (ws.relation.loaded()) view.relationSave = true;
+  // A relation typed into the editor can be saved too, so that it is not lost for
+  // want of a file to load first.
+  if (ws.relation.loaded() || !ws.predicateRelation.empty()) view.relationSave = true;
   if (ws.domain.loaded() && ws.problem.loaded()) {
     view.planning = available;
     if (ws.relation.loaded()) view.seeding = available;

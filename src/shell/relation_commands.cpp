@@ -93,6 +93,7 @@ bool loadRelationFile(Workspace& ws, const std::filesystem::path& file) {
 void clearRelation(Workspace& ws) {
   ws.predicateRelation.clear();
   ws.relation = RelationSlot{};
+  ws.relation.state = RelationState::Cleared;
 }
 
 void prepareRelationSave(Workspace& ws, const std::string& folder) {

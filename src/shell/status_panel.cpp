@@ -49,6 +49,7 @@ const StatusPanelView statusPanel(const Workspace& ws) {
   StatusPanelView v;
   v.domainRow = ws.domain.loaded() ? loadedRow(ws.domain.name) : emptyRow(kNoDomainLoaded);
   v.relationRow = ws.relation.loaded() ? loadedRow(ws.relation.caption) : emptyRow(kNoRelationLoaded);
+  if (ws.relation.state == RelationState::Cleared) v.relationRow.captionColour = colour::kDimGrey;
   v.problemRow = problemRow(ws.problem);
   v.caseBaseRow = caseBaseRow(ws.caseBase);
   v.ProbName = problemName(ws.problem);

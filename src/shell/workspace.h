@@ -51,7 +51,9 @@ enum class DomainState { None, Loaded };
 // dropped because its grounding passed a capacity (the problem name stays shown).
 enum class ProblemState { None, AwaitingAfterDomain, Loaded, Cleared, Dropped };
 
-enum class RelationState { None, Loaded };
+// Cleared: "Clear Relation" emptied the relation (the caption takes the form's
+// initial grey, #909090, instead of the loaders' grey).
+enum class RelationState { None, Loaded, Cleared };
 
 // A case base read from a file (or saved under a name), or made in the workspace and
 // not yet saved.

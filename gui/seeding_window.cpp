@@ -1,0 +1,183 @@
+#include "seeding_window.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+#include "command_runner.h"
+#include "form_style.h"
+#include "shell/seeding_commands.h"
+#include "shell/workspace.h"
+#include "ui_seeding_window.h"
+
+namespace quorvel {
+
+// The newest state of the window that the command reported and the GUI thread has
+// not painted yet. One paint is queued at a time; it paints whatever is newest then.
+struct TIndicCB::Mailbox {
+  std::mutex mutex;
+  std::optional<SeedingWindow> newest;
+  bool queued = false;
+};
+
+TIndicCB::TIndicCB(Workspace& ws, QWidget* parent)
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint),
+      ui_(std::make_unique<Ui::TIndicCB>()),
+      ws_(ws),
+      mailbox_(std::make_shared<Mailbox>()) {
+  ui_->setupUi(this);
+  scaleFont(ui_->titleLabel, 1.4, true);
+  for (QProgressBar* g : {ui_->gauge1, ui_->gauge2, ui_->gauge3, ui_->gauge4}) g->setRange(0, 100);
+  // The thin red marker of the footprint share, on Gauge1.
+  shape1_ = new QFrame(ui_->gauge1);
+  shape1_->setObjectName(QStringLiteral("Shape1"));
+  shape1_->setStyleSheet(QStringLiteral("background: #ff0000; border: none;"));
+  shape1_->hide();
+  ui_->gauge1->installEventFilter(this);
+  connect(ui_->closeButton, &QPushButton::clicked, this, &TIndicCB::closeWindow);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, [this] {
+    if (runner_) runner_->cancel();
+    ui_->cancelButton->setEnabled(false);
+  });
+  resize(520, 600);
+  hide();
+}
+
+TIndicCB::~TIndicCB() = default;
+
+QPushButton* TIndicCB::closeButton() const { return ui_->closeButton; }
+QPushButton* TIndicCB::cancelButton() const { return ui_->cancelButton; }
+
+int TIndicCB::markerPosition() const { return shape1_->x(); }
+
+void TIndicCB::showWindow(const SeedingWindow& w) {
+  ui_->label1->setText(QString::fromStdString(w.Label1));
+  ui_->label7->setText(QString::fromStdString(w.Label7));
+  ui_->label10->setText(QString::fromStdString(w.Label10));
+  ui_->label11->setText(QString::fromStdString(w.Label11));
+  ui_->label12->setText(QString::fromStdString(w.Label12));
+  // The 50 cases below which the footprint mode never stops matter only in that mode.
+  ui_->label12->setVisible(w.Shape1Visible);
+  ui_->reductionBlock->setVisible(w.reductionVisible);
+  ui_->label4->setText(QString::fromStdString(w.Label4));
+  ui_->label5->setText(QString::fromStdString(w.Label5));
+  ui_->label8->setText(QString::fromStdString(w.Label8));
+  ui_->label9->setText(QString::fromStdString(w.Label9));
+  ui_->gauge1->setValue(w.Gauge1);
+  ui_->gauge2->setValue(w.Gauge2);
+  ui_->gauge3->setValue(w.Gauge3);
+  ui_->gauge4->setValue(w.Gauge4);
+  ui_->gauge2->setVisible(w.Gauge2Visible);
+  markerPercent_ = w.Shape1Percent;
+  shape1_->setVisible(w.Shape1Visible);
+  placeMarker();
+  setMemoLines(ui_->memo1, w.Memo1);
+}
+
+void TIndicCB::placeMarker() {
+  const int width = ui_->gauge1->width();
+  const int x = static_cast<int>(std::nearbyint(static_cast<double>(markerPercent_) * width / 100.0));
+  shape1_->setGeometry(std::clamp(x, 0, std::max(0, width - 2)), 0, 2, ui_->gauge1->height());
+  shape1_->raise();
+}
+
+bool TIndicCB::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->gauge1 && event->type() == QEvent::Resize) placeMarker();
+  return QFrame::eventFilter(watched, event);
+}
+
+bool TIndicCB::start() {
+  if (running_ || (runner_ && runner_->busy())) return false;
+  // The window as it stands before the first case.
+  showWindow(SeedingWindow{});
+  ui_->label1->clear();
+  ui_->closeButton->setEnabled(false);
+  ui_->cancelButton->setEnabled(runner_ != nullptr);
+  ui_->cancelButton->show();
+  show();
+  raise();
+  running_ = true;
+  {
+    const std::lock_guard<std::mutex> lock(mailbox_->mutex);
+    mailbox_->newest.reset();
+    mailbox_->queued = false;
+  }
+  // Called on the command's thread after every change of the window.
+  SeedingObserver observer = [this, box = mailbox_](const SeedingWindow& w) {
+    {
+      const std::lock_guard<std::mutex> lock(box->mutex);
+      box->newest = w;
+      if (box->queued) return;
+      box->queued = true;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, box] {
+          std::optional<SeedingWindow> w;
+          {
+            const std::lock_guard<std::mutex> lock(box->mutex);
+            w.swap(box->newest);
+            box->queued = false;
+          }
+          if (w && running_) showWindow(*w);
+        },
+        Qt::QueuedConnection);
+  };
+  if (runner_ == nullptr) {
+    finish(computeSeeding(ws_, nullptr));
+    return true;
+  }
+  const bool started = runner_->startFor<SeedingOutcome>(
+      tr("Seeding"),
+      [this, observer = std::move(observer)](const CancelToken&) { return computeSeeding(ws_, observer); },
+      [this](SeedingOutcome outcome, bool) { finish(std::move(outcome)); });
+  if (!started) {
+    running_ = false;
+    hide();
+  }
+  return started;
+}
+
+void TIndicCB::finish(SeedingOutcome outcome) {
+  running_ = false;
+  ui_->cancelButton->setEnabled(false);
+  ui_->cancelButton->hide();
+  ui_->closeButton->setEnabled(true);
+  if (outcome.refused) {
+    // Nothing ran: the message said why.
+    hide();
+    return;
+  }
+  showWindow(outcome.result.window);
+  const SeedingStatus status = outcome.status;
+  std::optional<Answer> keep;
+  if (outcome.keepQuestion)
+    keep = ws_.ports.messages.ask(outcome.keepQuestion->text, outcome.keepQuestion->kind);
+  const int cases = outcome.result.base.count();
+  const bool applied = applySeeding(ws_, std::move(outcome), keep);
+  if (status == SeedingStatus::Cancelled)
+    ui_->label1->setText(applied
+                             ? tr("Seeding was cancelled: the cases created so far (%1) were kept").arg(cases)
+                             : tr("Seeding was cancelled: no case was kept"));
+  else if (status == SeedingStatus::GaveUp)
+    ui_->label1->setText(tr("Seeding stopped; cases kept: %1").arg(applied ? cases : 0));
+}
+
+void TIndicCB::closeWindow() {
+  if (running_) return;
+  closeSeedingWindow(ws_);
+  hide();
+  emit closed();
+}
+
+void TIndicCB::hideEvent(QHideEvent* e) {
+  QFrame::hideEvent(e);
+  if (parentWidget()) parentWidget()->activateWindow();
+}
+
+}  // namespace quorvel

@@ -27,6 +27,24 @@ bool problemShown(const Workspace& ws) {
   return !equalsIgnoreCase(statusPanel(ws).problemRow.caption, kNoProblemLoaded);
 }
 
+// The problem a run or an estimate plans: the lines stored when the problem was loaded,
+// none when no problem is shown -- except after "Create New Random States", whose
+// states (in the memos) replace the problem's while its row reads "No Problem
+// Loaded": planning nothing then would make the button useless.
+void problemLines(const Workspace& ws, bool shown, std::vector<std::string>& initial,
+                  std::vector<std::string>& goal) {
+  if (ws.problem.randomStates && ws.problem.loaded()) {
+    initial = ws.problem.initialMemo;
+    goal = ws.problem.goalMemo;
+  } else if (shown) {
+    initial = ws.problem.data.initLines;
+    goal = ws.problem.data.goalLines;
+  } else {
+    initial.clear();
+    goal.clear();
+  }
+}
+
 void prepareMonitors(Trace& trace, PlanningResults& r, MonitorLevel level) {
   if (level == MonitorLevel::Minimal) {
     trace.clearMinimal();
@@ -266,8 +284,8 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   // cancelled run returns before any commit.
   PlanningResults r;
   const bool shown = problemShown(ws);
-  std::vector<std::string> initial = shown ? ws.problem.data.initLines : std::vector<std::string>{};
-  std::vector<std::string> goalLines = shown ? ws.problem.data.goalLines : std::vector<std::string>{};
+  std::vector<std::string> initial, goalLines;
+  problemLines(ws, shown, initial, goalLines);
   PendingPreprocessing pending;
   int hashKey = ws.settings.HashKey;
   bool planned = false;
@@ -597,8 +615,8 @@ bool offerSolutionSave(Workspace& ws, std::optional<Answer> answer, std::optiona
 bool estimatePlanning(Workspace& ws) {
   const MonitorLevel level = ws.settings.execution.monitor;
   const bool shown = problemShown(ws);
-  std::vector<std::string> initial = shown ? ws.problem.data.initLines : std::vector<std::string>{};
-  std::vector<std::string> goalLines = shown ? ws.problem.data.goalLines : std::vector<std::string>{};
+  std::vector<std::string> initial, goalLines;
+  problemLines(ws, shown, initial, goalLines);
   if (ws.grounding.preprocessDone && shown &&
       ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding)
     ws.grounding.preprocessDone = false;

@@ -461,3 +461,24 @@ TEST_F(PlanningRunTest, StatisticsAndSquireMessagesFollowTheResult) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST_F(PlanningRunTest, RunPlansTheRandomStatesThatReplacedTheProblem) {
+  loadProblem("two.pddl");
+  // As "Create New Random States" leaves it: the memos hold the new pair, the
+  // problem row reads "No Problem Loaded".
+  ws.problem.randomStates = true;
+  ws.problem.initialMemo = {"ontable(a)", "ontable(b)", "clear(a)", "clear(b)", "handempty"};
+  ws.problem.goalMemo = {"on(b,a)"};
+  ASSERT_TRUE(runPlanning(ws).completed);
+  EXPECT_EQ(ws.results.planning.planText, ";pick-up(b);stack(b,a);");
+  EXPECT_EQ(ws.results.planning.report.substr(0, 22), "PROBLEM: Test problem\r");
+  EXPECT_EQ(ws.problem.goalMemo, std::vector<std::string>{"on(b,a)"});
+  ASSERT_TRUE(estimatePlanning(ws));
+  EXPECT_EQ(ws.results.planning.estimatedActions, "2");
+}
+
+}  // namespace
+}  // namespace quorvel

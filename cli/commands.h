@@ -9,6 +9,6 @@ void addGroundCommand(CLI::App& app);
 void addPlanCommands(CLI::App& app);      // plan, estimate
 void addCaseBaseCommands(CLI::App& app);  // casebase, footprint, min-injury, cases
 void addRetrieveCommand(CLI::App& app);
-void addSeedCommands(CLI::App& app);      // relation, states, seed
+void addSeedCommands(CLI::App& app);  // relation, states, seed
 
 }  // namespace quorvel::cli

@@ -344,7 +344,7 @@ TEST_F(CaseBaseCommandTest, ThreadsComputeTheSameValues) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err.find_first_of("\r\x1b"), std::string::npos) << r.err;
     printed[k] = r.out;
-    written[k] = readFile(dir / "novalues.ccb");
+    written[k] = readWholeFile(dir / "novalues.ccb");
   }
   EXPECT_EQ(printed[0], printed[1]);
   EXPECT_EQ(written[0], written[1]);

@@ -108,7 +108,7 @@ TEST_F(RelationCommandsTest, LoadingReplacesTheRelationOnlyWhenTheFileIsWhole) {
 
   clearRelation(ws);
   EXPECT_TRUE(ws.predicateRelation.empty());
-  EXPECT_EQ(statusPanel(ws).relationRow, (StatusRow{kNoRelationLoaded, "grey", "green"}));
+  EXPECT_EQ(statusPanel(ws).relationRow, (StatusRow{kNoRelationLoaded, colour::kDimGrey, "green"}));
 }
 
 TEST_F(RelationCommandsTest, LoadingADomainResetsTheRowButKeepsTheSections) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "planner/planner.h"
 #include "ports/clock.h"
 #include "ports/progress.h"
@@ -22,12 +23,7 @@
 namespace quorvel {
 namespace {
 
-class SilentMessages final : public Messages {
- public:
-  void show(const std::string&) override {}
-  Answer ask(const std::string&, Question) override { return Answer::Yes; }
-  void beep(int) override {}
-};
+using bench::SilentMessages;
 
 struct Problem {
   SilentMessages messages;

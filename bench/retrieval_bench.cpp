@@ -72,21 +72,24 @@ void retrieve(benchmark::State& st, RetrievalRule rule, bool footprint, Bound bo
                                      : static_cast<double>(b.cb.count());
 }
 
-#define RETRIEVAL(name, rule, footprint, bound)             \
-  BENCHMARK_CAPTURE(retrieve, name, rule, footprint, bound) \
-      ->Unit(benchmark::kMillisecond)                       \
-      ->Arg(100)                                            \
-      ->Arg(1000)                                           \
+#define RETRIEVAL(name, rule, footprint, bound, threads)             \
+  BENCHMARK_CAPTURE(retrieve, name, rule, footprint, bound, threads) \
+      ->Unit(benchmark::kMillisecond)                                \
+      ->UseRealTime()                                                \
+      ->Arg(100)                                                     \
+      ->Arg(1000)                                                    \
       ->Arg(5000)
 
-RETRIEVAL(adg_all_problem_bound, RetrievalRule::Adg, false, Bound::Problem);
-RETRIEVAL(adg_all_bound_100000, RetrievalRule::Adg, false, Bound::OnlyCbp);
-RETRIEVAL(snn_all, RetrievalRule::Snn, false, Bound::OnlyCbp);
-RETRIEVAL(prody_all, RetrievalRule::Prody, false, Bound::OnlyCbp);
-RETRIEVAL(adg_footprint_problem_bound, RetrievalRule::Adg, true, Bound::Problem);
-RETRIEVAL(adg_footprint_bound_100000, RetrievalRule::Adg, true, Bound::OnlyCbp);
-RETRIEVAL(snn_footprint, RetrievalRule::Snn, true, Bound::OnlyCbp);
-RETRIEVAL(prody_footprint, RetrievalRule::Prody, true, Bound::OnlyCbp);
+RETRIEVAL(adg_all_problem_bound, RetrievalRule::Adg, false, Bound::Problem, 1);
+RETRIEVAL(adg_all_bound_100000, RetrievalRule::Adg, false, Bound::OnlyCbp, 1);
+RETRIEVAL(adg_all_problem_bound_2_threads, RetrievalRule::Adg, false, Bound::Problem, 2);
+RETRIEVAL(adg_all_bound_100000_2_threads, RetrievalRule::Adg, false, Bound::OnlyCbp, 2);
+RETRIEVAL(snn_all, RetrievalRule::Snn, false, Bound::OnlyCbp, 1);
+RETRIEVAL(prody_all, RetrievalRule::Prody, false, Bound::OnlyCbp, 1);
+RETRIEVAL(adg_footprint_problem_bound, RetrievalRule::Adg, true, Bound::Problem, 1);
+RETRIEVAL(adg_footprint_bound_100000, RetrievalRule::Adg, true, Bound::OnlyCbp, 1);
+RETRIEVAL(snn_footprint, RetrievalRule::Snn, true, Bound::OnlyCbp, 1);
+RETRIEVAL(prody_footprint, RetrievalRule::Prody, true, Bound::OnlyCbp, 1);
 
 }  // namespace
 }  // namespace quorvel

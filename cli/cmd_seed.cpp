@@ -19,6 +19,7 @@
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
 #include "cli/session.h"
+#include "ports/file_write.h"
 #include "ports/text.h"
 #include "seeding/random_state.h"
 #include "shell/casebase_commands.h"
@@ -64,28 +65,6 @@ bool loadRelation(Session& s, const std::string& file) {
   if (loadRelationFile(s.ws, file)) return true;
   std::cerr << "The relation file was not accepted: " << file << '\n';
   return false;
-}
-
-// Writes text to a file through a temporary one, so a failure leaves no half file.
-bool writeWhole(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path temp = path;
-  temp += ".writing~";
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.close();
-      ok = !out.fail();
-    }
-  }
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(temp, path, ec);
-    ok = !ec;
-  }
-  if (!ok) std::filesystem::remove(temp, ec);
-  return ok;
 }
 
 // The generator takes 32 bits of seed: a larger one would repeat a smaller one's run.
@@ -138,7 +117,7 @@ ExitCode runStates(const SeedOptions& o) {
   if (o.output.empty()) {
     std::cout << text;
     std::cout.flush();
-  } else if (!writeWhole(o.output, text)) {
+  } else if (!writeFileAtomically(o.output, text)) {
     std::cerr << "ERROR ! The problem file " << o.output << " cannot be written\n";
     return ExitCode::Refused;
   }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ports/file_write.h"
 #include "ports/text.h"
 
 namespace quorvel {
@@ -593,24 +594,7 @@ SaveStatus SaveCaseBase(const CaseBase& cb, const GroundModel& ground, const std
   }
   if (cb.empty()) return SaveStatus::NothingToWrite;
   const std::string text = caseBaseText(cb, ground, domainCaption, extensible);
-  std::filesystem::path temp = path;
-  temp += ".writing~";
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.close();
-      ok = !out.fail();
-    }
-  }
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(temp, path, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    std::filesystem::remove(temp, ec);
+  if (!writeFileAtomically(path, text)) {
     messages.show("ERROR ! The case-base file " + path.string() + " cannot be written");
     return SaveStatus::WriteFailed;
   }

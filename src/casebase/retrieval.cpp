@@ -76,32 +76,40 @@ struct AdgPassWorker {
   RelaxedGraph graph;
 };
 
-// The ADG parts of cases 1 .. n against the first bound, on `threads` threads. False
-// when cancelled or when a worker's graph overflowed a list (the caller then
-// evaluates on its own graph, which reports it).
-bool adgPartsInParallel(const Planner& planner, const CaseBase& cb, const State& d0, const Goal& goal, int n,
-                        int bound, int threads, const Progress& progress, std::vector<AdgParts>& parts) {
-  parts.assign(static_cast<std::size_t>(n), AdgParts{});
-  std::atomic<bool> stop{false};
+enum class PassEnd { Done, Cancelled, Overflow };
+
+// The ADG pass over cases 1 .. n on `threads` threads, block by block: the cases of a
+// block are evaluated side by side against the bound at the start of the block (the
+// value of entry k then), and then handed to insert(i, parts) in case order. A block's
+// bound is never below the bound a case meets in its turn on one thread, so every
+// final part that one thread computes is computed here too. Overflow: a worker's
+// graph overflowed a list (the caller starts again on its own graph, which reports it).
+template <class Bound, class Insert>
+PassEnd adgPassInBlocks(const Planner& planner, const CaseBase& cb, const State& d0, const Goal& goal, int n,
+                        int threads, const Progress& progress, Bound bound, Insert insert) {
+  constexpr int kBlock = 512;
+  std::vector<AdgParts> parts(static_cast<std::size_t>(kBlock));
   tbb::enumerable_thread_specific<std::unique_ptr<AdgPassWorker>> workers(
       [&] { return std::make_unique<AdgPassWorker>(planner.ground(), planner.flags, d0); });
   tbb::task_arena arena(threads);
-  arena.execute([&] {
-    tbb::parallel_for(tbb::blocked_range<int>(1, n + 1, 64), [&](const tbb::blocked_range<int>& range) {
-      if (stop.load(std::memory_order_relaxed)) return;
-      if (progress.cancelled()) {
-        stop.store(true, std::memory_order_relaxed);
-        return;
-      }
-      AdgPassWorker& w = *workers.local();
-      for (int i = range.begin(); i != range.end(); ++i) {
-        if (cb.at(i).unresolved) continue;
-        parts[static_cast<std::size_t>(i - 1)] = ADGPartsOf(w.graph, cb.at(i), bound, goal);
-      }
-      if (w.graph.overflow() != GraphOverflow::None) stop.store(true, std::memory_order_relaxed);
+  for (int start = 1; start <= n; start += kBlock) {
+    const int end = std::min(n + 1, start + kBlock);
+    const int b = bound();
+    std::atomic<bool> overflow{false};
+    arena.execute([&] {
+      tbb::parallel_for(tbb::blocked_range<int>(start, end, 32), [&](const tbb::blocked_range<int>& range) {
+        AdgPassWorker& w = *workers.local();
+        for (int i = range.begin(); i != range.end(); ++i)
+          if (!cb.at(i).unresolved)
+            parts[static_cast<std::size_t>(i - start)] = ADGPartsOf(w.graph, cb.at(i), b, goal);
+        if (w.graph.overflow() != GraphOverflow::None) overflow.store(true, std::memory_order_relaxed);
+      });
     });
-  });
-  return !stop.load();
+    if (progress.cancelled()) return PassEnd::Cancelled;
+    if (overflow.load()) return PassEnd::Overflow;
+    for (int i = start; i < end; ++i) insert(i, parts[static_cast<std::size_t>(i - start)]);
+  }
+  return PassEnd::Done;
 }
 
 }  // namespace
@@ -232,24 +240,33 @@ RetrievalResult RetrieveCases(Planner& planner, const CaseBase& cb, RetrievalRul
     if (full) trace.hist("Looking All cases");
     const int threads =
         options.threads >= 1 ? options.threads : std::max(1, tbb::info::default_concurrency());
-    std::vector<AdgParts> parts;
-    const bool parallel = rule == RetrievalRule::Adg && threads > 1 && n >= kParallelFrom &&
-                          planner.flags.monitor != MonitorLevel::OnlyHeuristic &&
-                          adgPartsInParallel(planner, cb, d0, goal, n, initial, threads, progress, parts);
-    if (!parallel && progress.cancelled()) {
-      r.cancelled = true;
-      return r;
-    }
-    // Each case as one thread sees it: against the bound of its turn (the value of
-    // entry k), its final part only when that bound reaches its initial part. The
-    // parts computed against the first bound give the same values, since an entry's
-    // value only ever falls; the extractions are counted as one thread makes them.
-    for (int i = 1; parallel && i <= n; ++i) {
-      if (!usable(i)) continue;
-      const AdgParts& p = parts[static_cast<std::size_t>(i - 1)];
-      const bool over = r.list.lastValue() < p.initial;
-      planner.stats.extractions += over ? 1 : 2;
-      r.list.insert(i, over ? p.initial + kAdgOverBound : p.value(), lower);
+    bool parallel = rule == RetrievalRule::Adg && threads > 1 && n >= kParallelFrom &&
+                    planner.flags.monitor != MonitorLevel::OnlyHeuristic;
+    if (parallel) {
+      // Each case as one thread sees it: against the bound of its turn (the value of
+      // entry k), its final part only when that bound reaches its initial part; the
+      // extractions are counted as one thread makes them.
+      const RetrievalList before = r.list;
+      const RunStats statsBefore = planner.stats;
+      const int passedBefore = r.passedOver;
+      const PassEnd end = adgPassInBlocks(
+          planner, cb, d0, goal, n, threads, progress, [&] { return r.list.lastValue(); },
+          [&](int i, const AdgParts& p) {
+            if (!usable(i)) return;
+            const bool over = r.list.lastValue() < p.initial;
+            planner.stats.extractions += over ? 1 : 2;
+            r.list.insert(i, over ? p.initial + kAdgOverBound : p.value(), lower);
+          });
+      if (end == PassEnd::Cancelled) {
+        r.cancelled = true;
+        return r;
+      }
+      if (end == PassEnd::Overflow) {
+        r.list = before;
+        planner.stats = statsBefore;
+        r.passedOver = passedBefore;
+        parallel = false;
+      }
     }
     for (int i = 1; !parallel && i <= n; ++i) {
       if ((i & 255) == 0 && progress.cancelled()) {

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "ports/file_write.h"
+
 namespace quorvel {
 
 namespace {
@@ -185,24 +187,7 @@ RelationWriteStatus writeRelationFile(const std::filesystem::path& path, const P
     return RelationWriteStatus::BadPath;
   }
   const std::string text = relationFileText(relation, domainName);
-  std::filesystem::path temp = path;
-  temp += ".writing~";
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.close();
-      ok = !out.fail();
-    }
-  }
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(temp, path, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    std::filesystem::remove(temp, ec);
+  if (!writeFileAtomically(path, text)) {
     messages.show("ERROR ! The relation file " + path.string() + " cannot be written");
     return RelationWriteStatus::WriteFailed;
   }

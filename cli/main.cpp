@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   quorvel::cli::addPlanCommands(app);
   quorvel::cli::addCaseBaseCommands(app);
   quorvel::cli::addRetrieveCommand(app);
+  quorvel::cli::addBatchCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

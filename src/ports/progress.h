@@ -33,6 +33,9 @@ class Progress {
   bool cancelled() const { return token_ != nullptr && token_->requested(); }
   // The token that cancelled() reads; none means the command cannot be cancelled.
   void setCancelToken(const CancelToken* token) { token_ = token; }
+  // The token in force, so that a command driving others (a batch) can hold it back
+  // while one of its steps runs to the end, and give it back afterwards.
+  const CancelToken* cancelToken() const { return token_; }
 
  private:
   const CancelToken* token_ = nullptr;

@@ -164,6 +164,29 @@ class StartFolder {
   std::vector<BatchRow> rows_;
 };
 
+// The files of a batch are rewritten whole after a test, which costs more as they
+// grow. A rewrite is put off while the time since the last one is below 20 times what
+// that one took, so that writing stays within a twentieth of the batch's time; files
+// that take less than a millisecond to write are rewritten after every test.
+class WritePacer {
+ public:
+  explicit WritePacer(Clock& clock) : clock_(clock), lastEnd_(clock.tickMs()) {}
+  bool due() const { return clock_.tickMs() - lastEnd_ >= 20 * lastCost_; }
+  template <class Write>
+  bool write(Write write) {
+    const std::int64_t start = clock_.tickMs();
+    const bool ok = write();
+    lastEnd_ = clock_.tickMs();
+    lastCost_ = lastEnd_ - start;
+    return ok;
+  }
+
+ private:
+  Clock& clock_;
+  std::int64_t lastEnd_;
+  std::int64_t lastCost_ = 0;
+};
+
 }  // namespace
 
 void BatchSettings::leaveRetrievedCases() {
@@ -392,8 +415,10 @@ BatchOutcome runBatchStart(Workspace& ws, const BatchSettings& s, const BatchHoo
   const RecordSettings recSettings = recordSettings(s);
   CancelHold cancel(ws.ports.progress);
   Progress& progress = ws.ports.progress;
+  WritePacer pacer(ws.ports.clock);
   int lastDone = 0;
   bool writeFailed = false;
+  bool unwritten = false;
 
   for (int i = 1; i <= tests; ++i) {
     if ((i - 1) % s.shardCount != s.shardIndex) continue;
@@ -490,21 +515,31 @@ BatchOutcome runBatchStart(Workspace& ws, const BatchSettings& s, const BatchHoo
     folder.add(rec);
     out.records.push_back(std::move(rec));
     lastDone = i;
-    if (!folder.write(error)) {
-      out.writeErrors.push_back(error);
-      messages.show(error);
-      writeFailed = true;
+    unwritten = true;
+    if (pacer.due()) {
+      unwritten = false;
+      if (!pacer.write([&] { return folder.write(error); })) {
+        out.writeErrors.push_back(error);
+        messages.show(error);
+        writeFailed = true;
+      }
     }
     cancel.release();
     if (hooks.afterTest) hooks.afterTest(i);
     if (writeFailed) break;
   }
   progress.setGauge(0, 100);
-
   if (out.stopped) {
     out.stoppedAfter = lastDone;
     folder.manifest().stoppedAfter = lastDone;
-    if (!folder.write(error)) out.writeErrors.push_back(error);
+  }
+  if ((unwritten || out.stopped) && !writeFailed && !folder.write(error)) {
+    out.writeErrors.push_back(error);
+    messages.show(error);
+    writeFailed = true;
+  }
+
+  if (out.stopped) {
     out.messages.push_back(stoppedLine(lastDone, tests) + ". See the solution files !");
   } else if (writeFailed) {
     out.messages.push_back("The batch stopped after test " + std::to_string(lastDone) +
@@ -565,6 +600,7 @@ BatchOutcome runThesisTests(Workspace& ws, const BatchSettings& s, const BatchHo
 
   CancelHold cancel(ws.ports.progress);
   Progress& progress = ws.ports.progress;
+  WritePacer pacer(ws.ports.clock);
   int lastDone = 0;
   bool writeFailed = false;
   auto timeLine = [](const char* head, std::int64_t ms, const std::string& tail) {
@@ -668,7 +704,8 @@ BatchOutcome runThesisTests(Workspace& ws, const BatchSettings& s, const BatchHo
     }
 
     lastDone = i;
-    if (!writeFileAtomically(out.resultFile, joinLines(report), error)) {
+    if (pacer.due() &&
+        !pacer.write([&] { return writeFileAtomically(out.resultFile, joinLines(report), error); })) {
       out.writeErrors.push_back("The report file " + out.resultFile.string() +
                                 " cannot be written: " + error);
       messages.show(out.writeErrors.back());

@@ -16,9 +16,12 @@
 //
 // Cancel (the Progress port's token) stops a batch after the test that is running:
 // the token is held back from the loaders and the run while a test runs, and read
-// between tests. Every file is written whole through a temporary file, after each
-// test, so that the files of the finished tests are complete even when the program is
-// killed half-way, and the result file says where the user stopped the batch.
+// between tests. Every file is written whole through a temporary file, so that a
+// batch killed half-way leaves complete files: each test's solution file when the test
+// ends, the result file, the CSV, the JSON and the manifest after each test (once they
+// are so large that rewriting them costs more than a millisecond, no more often than
+// keeps the writing within a twentieth of the batch's time) and when the batch ends.
+// When the user stops a batch, its result file says after which test.
 //
 // Beyond the window's own files, START writes results.csv and results.json (one
 // record per test, batch_record.h) and the manifest batch.txt, and a batch can be

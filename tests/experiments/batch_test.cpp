@@ -281,6 +281,38 @@ TEST_F(BatchFixture, CancelStopsAfterTheRunningTest) {
   EXPECT_EQ(manifest->stoppedAfter, 2);
 }
 
+// A clock that moves 5 ms at every reading: rewrites of the files now cost time, so
+// the batch puts some off; the files still hold every test at the end.
+class MovingClock final : public Clock {
+ public:
+  std::int64_t now = 0;
+  std::int64_t msOfDay() override { return now += 5; }
+  std::int64_t tickMs() override { return now += 5; }
+};
+
+TEST_F(BatchFixture, FilesPutOffWhileTheyAreCostlyAreCompleteAtTheEnd) {
+  MovingClock clock;
+  Workspace moving{Ports{ports.messages, ports.trace, ports.progress, clock, ports.random}};
+  StagedDomain d = chooseDomainFile(moving, dir / "in/domain.pddl");
+  commitDomain(moving, d, d.nameEdit, d.constantLines);
+  settings.problems = {"two.pddl", "glued.pddl", "two.pddl", "two.pddl", "glued.pddl"};
+  std::vector<std::size_t> rowsSeen;
+  BatchHooks hooks;
+  hooks.afterTest = [&](int) {
+    rowsSeen.push_back(fileLines(settings.outputFolder / "Results.txt").size() - 1);
+  };
+  const BatchOutcome o = runBatchStart(moving, settings, hooks);
+  ASSERT_EQ(o.records.size(), 5u);
+  for (std::size_t i = 0; i < rowsSeen.size(); ++i) EXPECT_LE(rowsSeen[i], i + 1);
+  const Lines result = out("Results.txt");
+  ASSERT_EQ(result.size(), 6u);
+  EXPECT_EQ(result[5].substr(0, 12), "glued.pddl  ");
+  std::string error;
+  const auto rows = parseCsv(testing::fileText(settings.outputFolder / kResultsCsv), error);
+  ASSERT_TRUE(rows) << error;
+  EXPECT_EQ(rows->size(), 5u);
+}
+
 TEST_F(BatchFixture, ProgressPanelShowsTheConfiguration) {
   settings.type = PlanningType::Quorvel;
   settings.applySquire = true;

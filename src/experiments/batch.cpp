@@ -74,10 +74,20 @@ void takeRun(const Workspace& ws, BatchRecord& rec) {
 
 std::string fileNameOf(const std::string& entry) { return fs::path(entry).filename().string(); }
 
-// A name for the result file may not lead into another folder.
-bool isPlainFileName(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." &&
-         name != "..";
+// A name for the result file may not lead into another folder, nor take the name of
+// another file of the batch.
+bool isResultFileName(const std::string& name) {
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+      name == "..")
+    return false;
+  if (name == kResultsCsv || name == kResultsJson || name == kBatchManifest) return false;
+  const std::string prefix = "solutfile", suffix = ".txt";
+  if (name.size() > prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.find_first_not_of("0123456789") == std::string::npos) return false;
+  }
+  return true;
 }
 
 // Refuses what cannot give a single result before anything is written.
@@ -381,9 +391,10 @@ BatchOutcome runBatchStart(Workspace& ws, const BatchSettings& s, const BatchHoo
 
   // The result file, with its header line.
   out.resultName = resultFileName(s.resultName);
-  if (!isPlainFileName(out.resultName)) {
-    messages.show("The result file name \"" + out.resultName +
-                  "\" is not accepted: give a name without folders");
+  if (!isResultFileName(out.resultName)) {
+    messages.show(
+        "The result file name \"" + out.resultName +
+        "\" is not accepted: give a file name, without folders, that no other file of the batch has");
     return out;
   }
   if (!makeFolder(ws, s.outputFolder)) return out;

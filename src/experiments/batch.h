@@ -54,6 +54,8 @@ struct BatchSettings {
   std::filesystem::path caseBaseFolder;
   std::vector<std::string> problems;
   std::vector<std::string> caseBases;
+  std::string problemMask = "*.pddl";  // Edit2, the mask of FileListBox1
+  std::string caseBaseMask = "*.ccb";  // Edit5, the mask of FileListBox2
 
   PlanningType type = PlanningType::Generative;     // RadioGroup1 "Type of Planning Process"
   SimilarityRule similarity = SimilarityRule::Adg;  // RadioGroup2 "Similarity Metric"

@@ -237,7 +237,7 @@ TEST_F(BatchFixture, AnOutputFolderThatCannotBeMadeStopsBeforeAnyTest) {
   EXPECT_EQ(ports.messages.shown[0].rfind("The output folder ", 0), 0u) << ports.messages.shown[0];
 }
 
-TEST_F(BatchFixture, BadNumbersAreRefusedBeforeAnythingIsWritten) {
+TEST_F(BatchFixture, BadNumbersAndNamesAreRefusedBeforeAnythingIsWritten) {
   settings.problems = {"two.pddl"};
   settings.caseBases = {"cases.ccb"};
   settings.type = PlanningType::OnlyCbp;
@@ -248,10 +248,15 @@ TEST_F(BatchFixture, BadNumbersAreRefusedBeforeAnythingIsWritten) {
   settings.maxProfund = "";
   EXPECT_FALSE(runBatchStart(ws, settings).ran);
   settings.maxProfund = "15";
-  settings.resultName = "../escape.txt";
-  EXPECT_FALSE(runBatchStart(ws, settings).ran);
+  // A result file may not leave the folder nor take another file's name.
+  for (const char* name : {"../escape.txt", "results.csv", "solutfile001.txt", "batch.txt"}) {
+    settings.resultName = name;
+    EXPECT_FALSE(runBatchStart(ws, settings).ran) << name;
+  }
   EXPECT_FALSE(fs::exists(settings.outputFolder / "Results.txt"));
-  EXPECT_EQ(ports.messages.shown.size(), 3u);
+  EXPECT_EQ(ports.messages.shown.size(), 6u);
+  settings.resultName = "solutfile1x.txt";
+  EXPECT_TRUE(runBatchStart(ws, settings).ran);
 }
 
 TEST_F(BatchFixture, CancelStopsAfterTheRunningTest) {

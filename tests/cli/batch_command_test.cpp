@@ -3,6 +3,7 @@
 // installed) and merged, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -88,7 +89,9 @@ TEST_F(BatchCommandTest, ShardsRunSideBySideAndMergeIntoTheSingleRun) {
   CliResult r = run(batch + " --out single");
   EXPECT_EQ(r.code, 31) << r.err;  // missing.pddl is refused; the others run
   // Two shards at once: under GNU parallel when it is there, else as background jobs.
-  const bool parallel = std::system("command -v parallel >/dev/null 2>&1") == 0;
+  // QUORVEL_TEST_NO_PARALLEL=1 tries the background jobs where parallel is installed.
+  const bool parallel = std::getenv("QUORVEL_TEST_NO_PARALLEL") == nullptr &&
+                        std::system("command -v parallel >/dev/null 2>&1") == 0;
   const std::string shard = "'" QUORVEL_CLI "' " + batch + " --shard {}/2 --out shard{} >/dev/null 2>&1";
   std::string cmd;
   if (parallel) {
@@ -97,7 +100,7 @@ TEST_F(BatchCommandTest, ShardsRunSideBySideAndMergeIntoTheSingleRun) {
     cmd = std::regex_replace(shard, std::regex("\\{\\}"), "0") + " & " +
           std::regex_replace(shard, std::regex("\\{\\}"), "1") + " & wait";
   }
-  std::system(("cd '" + dir.string() + "' && " + cmd).c_str());
+  std::system(("cd '" + dir.string() + "' && (" + cmd + ")").c_str());
   EXPECT_TRUE(fs::exists(dir / "shard0/solutfile005.txt")) << cmd;
   EXPECT_TRUE(fs::exists(dir / "shard1/solutfile004.txt")) << cmd;
   r = run("batch merge --out merged shard1 shard0");

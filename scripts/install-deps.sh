@@ -10,6 +10,11 @@ packages=(
   xvfb xauth
   parallel unrtf locales
 )
+# The one-node Slurm of scripts/slurm/test_local_slurm.sh, run by hand:
+# QUORVEL_SLURM=1 scripts/install-deps.sh
+if [ "${QUORVEL_SLURM:-0}" = 1 ]; then
+  packages+=(slurm-wlm munge)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -16,7 +16,7 @@ build="$(cd "${1:-$repo/build}" && pwd)"
 quorvel="$build/quorvel"
 [ -x "$quorvel" ] || { echo "no quorvel program in $build" >&2; exit 2; }
 for p in munged slurmctld slurmd sbatch scontrol sinfo; do
-  command -v "$p" >/dev/null || { echo "$p is missing: apt-get install slurm-wlm munge" >&2; exit 2; }
+  command -v "$p" >/dev/null || { echo "$p is missing: QUORVEL_SLURM=1 scripts/install-deps.sh" >&2; exit 2; }
 done
 [ "$(id -u)" -eq 0 ] || { echo "run as root: the test's daemons run as root" >&2; exit 2; }
 

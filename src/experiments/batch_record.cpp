@@ -221,7 +221,8 @@ std::optional<BatchManifest> parseManifest(std::string_view text, std::string& e
   BatchManifest m;
   bool seen[6] = {};
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
+    std::string line = lines[i];
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t colon = line.find(": ");
     if (colon == std::string::npos) continue;
     const std::string key = line.substr(0, colon);

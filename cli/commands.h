@@ -10,5 +10,6 @@ void addPlanCommands(CLI::App& app);      // plan, estimate
 void addCaseBaseCommands(CLI::App& app);  // casebase, footprint, min-injury, cases
 void addRetrieveCommand(CLI::App& app);
 void addSeedCommands(CLI::App& app);  // relation, states, seed
+void addBatchCommands(CLI::App& app);  // batch, batch merge, compare
 
 }  // namespace quorvel::cli

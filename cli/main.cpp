@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   quorvel::cli::addCaseBaseCommands(app);
   quorvel::cli::addRetrieveCommand(app);
   quorvel::cli::addSeedCommands(app);
+  quorvel::cli::addBatchCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

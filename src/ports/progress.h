@@ -33,7 +33,8 @@ class Progress {
   bool cancelled() const { return token_ != nullptr && token_->requested(); }
   // The token that cancelled() reads; none means the command cannot be cancelled.
   void setCancelToken(const CancelToken* token) { token_ = token; }
-  // The token, for a command that reports through progress objects of its own.
+  // The token in force: a command that reports through progress objects of its own
+  // passes it on, and a batch holds it back while one of its steps runs to the end.
   const CancelToken* cancelToken() const { return token_; }
 
  private:

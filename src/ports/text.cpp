@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "ports/messages.h"
 
@@ -82,16 +81,23 @@ std::optional<int> parseInt(std::string_view s) {
 std::int64_t roundHalfEven(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
 
 std::string formatDecimal(double value) {
-  char buf[64];
+  // std::to_chars and std::from_chars ignore the C locale, so that a comma-decimal
+  // locale (which the desktop front door takes from the environment) never changes
+  // what is shown or written: files written anywhere compare equal.
+  char buf[400];  // room for the fixed form of the largest double
+  std::size_t len = 0;
   for (int precision = 1; precision <= 15; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    if (std::strtod(buf, nullptr) == value) break;
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+    len = static_cast<std::size_t>(res.ptr - buf);
+    double back = 0;
+    std::from_chars(buf, buf + len, back);
+    if (back == value) break;
   }
-  std::string s(buf);
-  // %g may choose an exponent for very small or large values; spell it out.
+  std::string s(buf, len);
+  // The general form may choose an exponent for very small or large values; spell it out.
   if (s.find('e') != std::string::npos) {
-    std::snprintf(buf, sizeof buf, "%.15f", value);
-    s = buf;
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 15);
+    s.assign(buf, static_cast<std::size_t>(res.ptr - buf));
     if (s.find('.') != std::string::npos) {
       while (!s.empty() && s.back() == '0') s.pop_back();
       if (!s.empty() && s.back() == '.') s.pop_back();

@@ -41,14 +41,6 @@ std::string beforeParen(std::string_view name) {
   return std::string(p == std::string_view::npos ? name : name.substr(0, p));
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
-}
-
 std::string unreadableMessage(const std::filesystem::path& path) {
   return "ERROR ! The case-base file " + path.string() + " cannot be read";
 }

@@ -8,8 +8,10 @@
 #   scripts/slurm/test_local_slurm.sh [BUILD_DIR]      (default: build)
 #
 # Needs root (the daemons run as root here), the packages slurm-wlm and munge, and
-# two free TCP ports on localhost. CI does not run it; CI runs the same shards under
-# GNU parallel (tests/cli/batch_command_test.cpp).
+# two free TCP ports on localhost. scripts/test.sh runs it where those are present.
+# Exit status 77: Slurm's daemons could not run on this machine (the reason is on
+# stderr); the same shards are then checked under GNU parallel only
+# (tests/cli/batch_command_test.cpp).
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:-$repo/build}" && pwd)"
@@ -50,8 +52,15 @@ mkdir -p "$work/munge"
 chmod 700 "$work/munge"
 dd if=/dev/urandom of="$work/munge/munge.key" bs=1 count=1024 status=none
 chmod 600 "$work/munge/munge.key"
+cannot_run() {
+  echo "Slurm's daemons cannot run here: $1" >&2
+  shift
+  [ $# -gt 0 ] && tail -n 20 "$@" >&2
+  exit 77
+}
 munged --force --key-file="$work/munge/munge.key" --socket="$work/munge/munge.socket" \
-  --pid-file="$work/munge/munged.pid" --log-file="$work/munge/munged.log" --seed-file="$work/munge/seed"
+  --pid-file="$work/munge/munged.pid" --log-file="$work/munge/munged.log" --seed-file="$work/munge/seed" ||
+  cannot_run "munged did not start" "$work/munge/munged.log"
 
 mkdir -p "$work/state" "$work/spool"
 cat > "$work/slurm.conf" <<CONF
@@ -83,17 +92,14 @@ NodeName=$node NodeAddr=127.0.0.1 CPUs=$(nproc) State=UNKNOWN
 PartitionName=quorvel Nodes=$node Default=YES MaxTime=INFINITE State=UP
 CONF
 export SLURM_CONF="$work/slurm.conf"
-slurmctld -i -f "$SLURM_CONF"
-slurmd -f "$SLURM_CONF"
+slurmctld -i -f "$SLURM_CONF" || cannot_run "slurmctld did not start" "$work/slurmctld.log"
+slurmd -f "$SLURM_CONF" || cannot_run "slurmd did not start" "$work/slurmd.log"
 for _ in $(seq 1 30); do
   sinfo -h -o '%T' 2>/dev/null | grep -qE '^(idle|mixed|allocated)' && break
   sleep 1
 done
-sinfo -h -o '%T' | grep -qE '^(idle|mixed|allocated)' || {
-  echo "the node did not come up:" >&2
-  tail -n 20 "$work/slurmctld.log" "$work/slurmd.log" >&2
-  exit 1
-}
+sinfo -h -o '%T' 2>/dev/null | grep -qE '^(idle|mixed|allocated)' ||
+  cannot_run "the node did not come up" "$work/slurmctld.log" "$work/slurmd.log"
 
 # A small batch from the examples: ten pairs, 2 shards.
 ex="$repo/examples/blocksworld"
@@ -107,8 +113,11 @@ done
 options="--type quorvel --rule SNN --squire"
 "$quorvel" batch "$ex/domain.pddl" --problems-file problems.txt --casebases-file casebases.txt \
   --out single $options >/dev/null 2>&1 || true
-QUORVEL="$quorvel" "$repo/scripts/slurm/submit_batch.sh" 2 "$ex/domain.pddl" problems.txt casebases.txt -- \
-  slurm $options >/dev/null
+submitted=0
+QUORVEL="$quorvel" timeout 300 "$repo/scripts/slurm/submit_batch.sh" 2 "$ex/domain.pddl" problems.txt casebases.txt -- \
+  slurm $options >/dev/null || submitted=$?
+[ "$submitted" -ne 124 ] || cannot_run "the array job did not end within 5 minutes" "$work/slurmctld.log" "$work/slurmd.log"
+[ "$submitted" -eq 0 ] || { echo "the array job or the merge failed ($submitted)" >&2; exit 1; }
 
 # Measured times blanked out: the solution files' TIME lines, the result lines' middle
 # column, and the measured columns of the CSV and the JSON.

@@ -13,8 +13,11 @@ namespace {
 std::optional<fs::path> freeTemporaryName(const fs::path& target) {
   std::error_code ec;
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string stem = ".";
+  stem += target.filename().string();
+  stem += ".part";
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    fs::path temp = folder / ("." + target.filename().string() + ".part" + std::to_string(attempt));
+    fs::path temp = folder / (stem + std::to_string(attempt));
     if (!fs::exists(temp, ec)) return temp;
   }
   return std::nullopt;

@@ -8,9 +8,10 @@ and, for every domain, <domain>/batches/<batch>/results.csv and the reports of t
 case-base commands. Every batch the run promises must be there with one record per
 test problem; otherwise the report is not written and the exit code is 1.
 
-Figures: times are the average planning time of a test (gen_time_s for generative
-planning, cbp_time_s for case-based planning, which includes retrieval), medians
-over the solved problems, totals over all problems; plan lengths are the steps of
+Figures: times are the average planning time of a test (repetitions_ms over
+repetitions for generative planning and Quorvel, cbp_time_s -- whole milliseconds --
+for only CBP; case-based times include retrieval), medians over the solved
+problems, totals over all problems; plan lengths are the steps of
 the plan as found (before SQUIRE); retrieval times come from the "only CBP" runs
 that repeat the retrieval ("Show Retrieval Time", retrieval_time_s).
 """
@@ -67,8 +68,17 @@ class Test:
         self.problem = row["problem"]
         self.status = row["status"]
         self.solved = self.status == "solved"
+        # The repeated run's total over its repetitions is finer than its average, which
+        # is rounded to whole milliseconds. An only-CBP record holds its second run (the
+        # one that repeats the retrieval), so there only the rounded average is left.
+        reps, reps_ms = number(row.get("repetitions")), number(row.get("repetitions_ms"))
         seconds = number(row["gen_time_s"] if generative else row["cbp_time_s"])
-        self.time_ms = seconds * 1000.0 if seconds is not None else number(row["planning_time_ms"])
+        if row.get("type") != "cbp" and reps and reps_ms is not None:
+            self.time_ms = reps_ms / reps
+        elif seconds is not None:
+            self.time_ms = seconds * 1000.0
+        else:
+            self.time_ms = number(row["planning_time_ms"])
         steps = number(row["found_steps"])
         self.steps = int(steps) if steps is not None and steps >= 0 else None
         r = number(row.get("retrieval_time_s"))
@@ -121,34 +131,37 @@ def table(header, rows):
 
 
 def count_cases(report_path):
-    """Cases and footprint cases as the case-base commands report them."""
+    """Cases and footprint cases from the condition report of a case-base command."""
     cases = footprint = None
     if os.path.isfile(report_path):
         with open(report_path, encoding="utf-8", errors="replace") as f:
             text = f.read()
-        m = re.search(r"(?im)^\s*(?:Total cases|Number of cases)\s*[:=]\s*(\d+)", text)
+        m = re.search(r"Total of Cases\s*=\s*(\d+)", text)
         if m:
             cases = int(m.group(1))
-        m = re.search(r"(?im)footprint cases\s*[:=]\s*(\d+)", text)
+        m = re.search(r"Number of Footprint Cases\s*=\s*(\d+)", text)
         if m:
             footprint = int(m.group(1))
     return cases, footprint
 
 
 def seed_summary(path):
-    """Lines of the seeding report worth repeating (problems generated, times)."""
-    if not os.path.isfile(path):
-        return {}
+    """What the seeding report says about the problems and the time it took."""
     out = {}
+    if not os.path.isfile(path):
+        return out
     with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f:
-            line = line.strip()
-            m = re.match(r"Time to create the cases in case-base:\s*(\d+)", line)
-            if m:
-                out["creation_ms"] = int(m.group(1))
-            m = re.match(r"(?i)problems generated\D*(\d+)", line)
-            if m:
-                out["generated"] = int(m.group(1))
+        text = f.read()
+    m = re.search(r"Time to create the cases in case-base:\s*(\d+)", text)
+    if m:
+        out["creation_ms"] = int(m.group(1))
+    m = re.search(r"Problems generated:\s*(\d+)\s*\(not solved:\s*(\d+), empty plans:\s*(\d+), "
+                  r"dropped by the competence test:\s*(\d+)\)", text)
+    if m:
+        out["generated"], out["not_solved"], out["empty"], out["dropped"] = (int(g) for g in m.groups())
+    m = re.search(r"generation (\d+) %, planning (\d+) %, competence (\d+) %", text)
+    if m:
+        out["shares"] = "/".join(m.groups())
     return out
 
 
@@ -382,9 +395,12 @@ def section_cases(domains, env, seeds):
         seed = next((s["seed"] for s in seeds if s["domain"] == d.name and s["what"] == "seeding"), "-")
         rows.append([d.name, os.path.basename(d.inputs.get("base_problem", "-")),
                      os.path.basename(d.inputs.get("relation", "-")), seed, fmt(d.full_cases), fmt(d.full_fp),
-                     fmt(d.mi_cases), fmt(d.mi_fp), fmt(d.seeding.get("creation_ms"))])
+                     fmt(d.mi_cases), fmt(d.mi_fp), fmt(d.seeding.get("generated")),
+                     fmt(d.seeding.get("not_solved")), fmt(d.seeding.get("dropped")),
+                     fmt(d.seeding.get("creation_ms")), d.seeding.get("shares", "-")])
     return table(["domain", "objects from", "relation", "seeding seed", "cases", "footprint cases",
-                  "cases after min-injury", "their footprint cases", "seeding ms"], rows)
+                  "cases after min-injury", "their footprint cases", "problems generated", "not solved",
+                  "dropped by the competence test", "seeding ms", "generation/planning/competence %"], rows)
 
 
 def section_timings(out):

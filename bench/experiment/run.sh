@@ -233,8 +233,8 @@ for d in $domains; do
   dom="${domainFile[$d]}"
   base="${baseProblem[$d]}"
   rsd="${relation[$d]}"
-  printf '%s\tdomain\t%s\n%s\tbase_problem\t%s\n%s\trelation\t%s\n' "$d" "$dom" "$d" "$base" "$d" "$rsd" \
-    >"$dd/inputs.tsv"
+  printf 'domain\twhat\tpath\n%s\tdomain\t%s\n%s\tbase_problem\t%s\n%s\trelation\t%s\n' \
+    "$d" "$dom" "$d" "$base" "$d" "$rsd" >"$dd/inputs.tsv"
 
   # Held-out test problems: random states of the same objects, seeds 1..N.
   log "$d: $problems test problems"

@@ -241,23 +241,39 @@ def section_speedup(d):
                   "CBP median ms", "speed-up", "a case completed", "speed-up there"], rows)
 
 
+def mean(values):
+    values = [v for v in values if v is not None]
+    return statistics.fmean(values) if values else None
+
+
 def retrieval_rows(d):
+    """All cases against footprint + related sets, from the only-CBP batches.
+
+    The system measures a retrieval in whole milliseconds (a rounded reading of the
+    tick counter), so the time is the mean of those readings over the problems, which
+    resolves below a millisecond only on average; the similarity evaluations (the
+    cases the retrieval looked at) are exact and tell the same story without a clock."""
     out = []
     for cb in CASEBASES:
+        cases = d.full_cases if cb == "full" else d.mi_cases
         for rule in RULES:
             a = d.cb[(cb, "cbp", rule, "all")]
             f = d.cb[(cb, "cbp", rule, "footprint")]
-            ma = median(t.retrieval_ms for t in a.values())
-            mf = median(t.retrieval_ms for t in f.values())
+            ma = mean(t.retrieval_ms for t in a.values())
+            mf = mean(t.retrieval_ms for t in f.values())
+            visited = mean(t.visited for t in f.values())
             sa, sf = solved_set(a), solved_set(f)
-            if ma is not None and mf is not None and mf <= ma:
+            time_saving = (1 - mf / ma) if ma and mf is not None else None
+            eval_saving = (1 - visited / cases) if cases and visited is not None else None
+            # The faster one by time when the clock resolved it, else by evaluations.
+            fp_faster = time_saving > 0 if time_saving is not None else (eval_saving or 0) > 0
+            if fp_faster:
                 faster, lost, base = "footprint", len(sa - sf), len(sa)
             else:
                 faster, lost, base = "all cases", len(sf - sa), len(sf)
-            out.append(dict(cb=cb, rule=rule, all=ma, fp=mf, saving=(1 - mf / ma) if ma and mf is not None else None,
-                            visited=median(t.visited for t in f.values()), solved_all=len(sa),
-                            solved_fp=len(sf), faster=faster, lost=lost, base=base,
-                            cases=d.full_cases if cb == "full" else d.mi_cases))
+            out.append(dict(cb=cb, rule=rule, all=ma, fp=mf, saving=time_saving, visited=visited,
+                            eval_saving=eval_saving, solved_all=len(sa), solved_fp=len(sf), faster=faster,
+                            lost=lost, base=base, cases=cases))
     return out
 
 
@@ -265,13 +281,15 @@ def section_retrieval(d):
     rows = []
     for r in retrieval_rows(d):
         rows.append([d.name, CB_NAME[r["cb"]], r["rule"], fmt(r["cases"]) if r["cases"] is not None else "-",
-                     fmt(r["all"], 3), fmt(r["fp"], 3),
-                     "-" if r["saving"] is None else f"{100 * r['saving']:.1f} %", fmt(r["visited"], 1),
+                     fmt(r["visited"], 1),
+                     "-" if r["eval_saving"] is None else f"{100 * r['eval_saving']:.1f} %",
+                     fmt(r["all"], 2), fmt(r["fp"], 2),
+                     "-" if r["saving"] is None else f"{100 * r['saving']:.1f} %",
                      f"{r['solved_all']}", f"{r['solved_fp']}", r["faster"], f"{r['lost']}",
                      pct(r["lost"], r["base"])])
-    return table(["domain", "case base", "rule", "cases", "all cases ms", "footprint ms", "faster by",
-                  "visited (footprint)", "solved all", "solved footprint", "faster", "lost by the faster",
-                  "share lost"], rows)
+    return table(["domain", "case base", "rule", "cases (all-cases evaluations)", "footprint evaluations",
+                  "fewer evaluations", "all cases ms", "footprint ms", "faster by", "solved all",
+                  "solved footprint", "faster", "lost by the faster", "share lost"], rows)
 
 
 def competence_rows(d):
@@ -355,10 +373,16 @@ def hopes(domains):
             if r["cb"] != "full":
                 continue
             lost_share = r["lost"] / r["base"] if r["base"] else 0.0
-            met = r["saving"] is not None and r["saving"] >= 0.75 and r["faster"] == "footprint" and lost_share <= 0.02
+            if r["saving"] is None:
+                verdict = "not measured (retrievals under the clock's millisecond)"
+            else:
+                met = r["saving"] >= 0.75 and r["faster"] == "footprint" and lost_share <= 0.02
+                verdict = "met" if met else "not met"
             rows.append([d.name, f"footprint retrieval ({r['rule']}) at least 75 % faster, at most 2 % lost",
-                         ("faster by -" if r["saving"] is None else f"faster by {100 * r['saving']:.1f} %")
-                         + f", lost {pct(r['lost'], r['base'])}", "met" if met else "not met"])
+                         ("time -" if r["saving"] is None else f"faster by {100 * r['saving']:.1f} %")
+                         + (", evaluations -" if r["eval_saving"] is None
+                            else f", {100 * r['eval_saving']:.1f} % fewer evaluations")
+                         + f", lost {pct(r['lost'], r['base'])}", verdict])
         for c in competence_rows(d):
             if c["reduction"] != "min-injury 40 %, all cases":
                 continue
@@ -469,9 +493,9 @@ def figures(out, domains):
     for d in domains:
         for r in retrieval_rows(d):
             if r["cb"] == "full":
-                ret_rows.append((f"{d.name} {r['rule']}", [r["all"], r["fp"]]))
-    if gnuplot_bars(os.path.join(fig, "retrieval.svg"), "Median retrieval time (only CBP, seeded case base)",
-                    "ms (log scale)", ["all cases", "footprint + related sets"], ret_rows, logscale=True):
+                ret_rows.append((f"{d.name} {r['rule']}", [r["cases"], r["visited"]]))
+    if gnuplot_bars(os.path.join(fig, "retrieval.svg"), "Cases evaluated by one retrieval (seeded case base)",
+                    "cases", ["all cases", "footprint + related sets"], ret_rows):
         drawn.append(("Retrieval time over all cases against footprint cases and related sets", "retrieval.svg"))
     comp_rows = []
     for d in domains:
@@ -539,8 +563,9 @@ def main():
                     f"{env.get('cases', '?')} cases, no reduction; then the footprint set"],
         ["test problems", f"`quorvel states ... --relevant-only --seed N`, N = "
                           + (f"{min(test_seeds)} to {max(test_seeds)}" if test_seeds else "-") + " in every domain"],
-        ["reductions", f"`quorvel min-injury ... {env.get('reduced_cases', '?')} --compact` (40 %), then its "
-                       f"footprint set; the footprint set of the seeded case base"],
+        ["reductions", "`quorvel min-injury ... TARGET --compact` with TARGET 40 % of the seeded cases "
+                       "(rounded), then `quorvel footprint` of the result; the footprint set of the seeded "
+                       "case base (`quorvel footprint`), used through footprint retrieval"],
         ["retrieval", f"{env.get('retrieved_cases', '5')} retrieved cases, ADG, SNN and Prody"],
     ])
     L.append("")
@@ -550,6 +575,13 @@ def main():
     L.append("")
     L += section_cases(domains, env, seeds)
     L.append("")
+    asked = int(env.get("cases", "0") or 0)
+    for d in domains:
+        if d.full_cases is not None and d.full_cases < asked:
+            L.append(f"{d.name}: seeding made {d.full_cases} of the {asked} cases asked for: it stops once 1000 "
+                     f"problems in a row gave no new case (the competence test found a stored case within an ADG "
+                     f"distance of 1 of each).")
+            L.append("")
     L.append("## What we hoped to see, against what came out")
     L.append("")
     L += hopes(domains)
@@ -574,9 +606,11 @@ def main():
     L.append("")
     L.append("## Retrieval: all cases against footprint cases and related sets")
     L.append("")
-    L.append("Median time of one retrieval in the only-CBP runs (\"Show Retrieval Time\"); \"visited\" is the "
-             "footprint cases plus the related-set cases evaluated; the problems lost are those the slower "
-             "retrieval solves and the faster does not.")
+    L.append("Only-CBP runs. Evaluations: the cases a retrieval computes the rule for (all cases, or the "
+             "footprint cases plus the related-set cases walked; mean over the problems). Time: the mean of the "
+             "retrieval times the runs measure (\"Show Retrieval Time\", one retrieval, in whole milliseconds, so "
+             "only the mean resolves below a millisecond). The problems lost are those the slower retrieval "
+             "solves and the faster does not.")
     L.append("")
     L += [line for d in domains for line in section_retrieval(d)[(0 if d is domains[0] else 2):]]
     L.append("")

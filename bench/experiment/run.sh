@@ -127,9 +127,7 @@ out="$(cd "$out" && pwd)"
 rules="ADG SNN Prody"
 types="quorvel cbp"
 retrievals="all footprint"
-limit=5                                 # similarity limit of the competence model
-reduced=$(((cases * 40 + 50) / 100))    # minimal injury keeps 40 % of the cases
-[ "$reduced" -ge 1 ] || reduced=1
+limit=5 # similarity limit of the competence model
 
 # --jobs on `quorvel batch` when it has it, else shards on background processes.
 if "$quorvel" batch --help 2>/dev/null | grep -q -- '--jobs'; then
@@ -139,6 +137,18 @@ else
 fi
 
 log() { echo "[$(date -u +%H:%M:%S)] $*" >&2; }
+
+# Ctrl-C stops the shards running in the background too (quorvel ends them at their
+# next step, leaving complete files).
+stopRun() {
+  local children
+  children=$(jobs -p)
+  [ -z "$children" ] || kill -INT $children 2>/dev/null || true
+  wait 2>/dev/null || true
+  echo "run.sh: stopped; the folder $out holds what was done" >&2
+  exit 130
+}
+trap stopRun INT TERM
 
 # One row a step: domain, step, seconds. The report estimates durations from it.
 timings="$out/timings.tsv"
@@ -205,7 +215,6 @@ batch() {
   echo "mode: $mode"
   echo "cases: $cases"
   echo "problems: $problems"
-  echo "reduced_cases: $reduced"
   echo "similarity_limit: $limit"
   echo "retrieved_cases: 5"
   echo "jobs: $jobs"
@@ -259,8 +268,16 @@ for d in $domains; do
   timed "$d" footprint "$quorvel" footprint "$dom" "$base" "$dd/casebases/seeded.ccb" \
     -o "$dd/casebases/full.ccb" --extensible >"$dd/full-report.txt" 2>"$dd/footprint.log"
 
-  # Minimal-injury deletion to 40 % of the cases, compacted, then its own footprint set.
-  log "$d: minimal injury to $reduced cases"
+  # Minimal-injury deletion to 40 % of the cases seeding made (it makes fewer than asked
+  # when 1000 problems in a row are already covered), compacted, then its own footprint set.
+  made=$(sed -n 's/^Number of cases: \([0-9][0-9]*\).*/\1/p' "$dd/seed-report.txt")
+  [ -n "$made" ] || {
+    echo "run.sh: $dd/seed-report.txt names no number of cases" >&2
+    exit 1
+  }
+  reduced=$(((made * 40 + 50) / 100))
+  [ "$reduced" -ge 1 ] || reduced=1
+  log "$d: minimal injury from $made to $reduced cases"
   timed "$d" min-injury "$quorvel" min-injury "$dom" "$base" "$dd/casebases/full.ccb" "$reduced" --compact \
     -o "$dd/casebases/mi-compact.ccb" --extensible >"$dd/min-injury-report.txt" 2>"$dd/min-injury.log"
   timed "$d" min-injury-footprint "$quorvel" footprint "$dom" "$base" "$dd/casebases/mi-compact.ccb" \

@@ -77,10 +77,12 @@ class ExperimentScriptTest : public quorvel::testing::CliTest {
 TEST_F(ExperimentScriptTest, OneDomainGivesEveryTableComplete) {
   if (!fs::is_directory(kBenchmarks)) GTEST_SKIP() << "no benchmarks at " << kBenchmarks;
   if (runShell("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
-  const std::string run = "bash '" + kScript.string() + "' --quorvel '" QUORVEL_CLI
+  const std::string run = "bash '" + kScript.string() +
+                          "' --quorvel '" QUORVEL_CLI
                           "' --domains blocks --cases 5 --problems 3 --jobs 2 --out '" +
                           (dir / "run").string() + "'";
-  ASSERT_EQ(runShell(run + " >'" + (dir / "log.txt").string() + "' 2>&1"), 0) << readWholeFile(dir / "log.txt");
+  ASSERT_EQ(runShell(run + " >'" + (dir / "log.txt").string() + "' 2>&1"), 0)
+      << readWholeFile(dir / "log.txt");
 
   const std::string report = readWholeFile(dir / "run" / "report.md");
   ASSERT_FALSE(report.empty());

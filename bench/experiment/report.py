@@ -373,7 +373,8 @@ def hopes(domains):
             if r["cb"] != "full":
                 continue
             lost_share = r["lost"] / r["base"] if r["base"] else 0.0
-            if r["saving"] is None:
+            # Whole-millisecond readings averaged below one millisecond are noise.
+            if r["saving"] is None or r["all"] < 1.0:
                 verdict = "not measured (retrievals under the clock's millisecond)"
             else:
                 met = r["saving"] >= 0.75 and r["faster"] == "footprint" and lost_share <= 0.02

@@ -19,6 +19,14 @@
 #                       else build/quorvel)
 #   --jobs N            processes a batch runs on (default: the cores, at most 2)
 #
+# Per domain (see domains/README.md for the problems and relations): the test
+# problems come from `quorvel states --seed 1..N`; the case base from `quorvel seed`
+# (competence considered, limit 5) and `quorvel footprint`; its reduction from
+# `quorvel min-injury` to 40 % of the cases (compacted, footprint set recomputed).
+# The footprint reduction is retrieval through the footprint cases and their
+# related sets (`quorvel batch --footprint`): no command writes a case base of the
+# footprint cases alone. Every batch runs all test problems against one case base.
+#
 # A full run also copies report.md and its plots beside this script (report.md,
 # figures/), which is what the repository keeps; a run with other sizes does not.
 # Every seed is fixed and named in seeds.tsv and in the report.
@@ -52,7 +60,7 @@ while [ $# -gt 0 ]; do
   --jobs) jobs="${2:?--jobs needs a number}"; shift ;;
   --benchmarks) bench="${2:?--benchmarks needs a folder}"; shift ;;
   -h | --help)
-    sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,32p' "$0" | sed 's/^# \{0,1\}//'
     exit 0
     ;;
   *) die "unknown argument $1 (see --help)" ;;
@@ -98,7 +106,7 @@ baseProblem[blocks]="$bench/blocks/probBLOCKS-8-0.pddl"
 relation[blocks]="$repo/examples/blocksworld/blocks.rsd"
 seedingSeed[blocks]=1101
 domainFile[logistics]="$bench/logistics/domain.pddl"
-baseProblem[logistics]="$bench/logistics/instance-13.pddl"
+baseProblem[logistics]="$bench/logistics/instance-23.pddl"
 relation[logistics]="$here/domains/logistics.rsd"
 seedingSeed[logistics]=1201
 domainFile[ferry]="$bench/ferry/domain.pddl"

@@ -380,7 +380,8 @@ def hopes(domains):
                 met = r["saving"] >= 0.75 and r["faster"] == "footprint" and lost_share <= 0.02
                 verdict = "met" if met else "not met"
             rows.append([d.name, f"footprint retrieval ({r['rule']}) at least 75 % faster, at most 2 % lost",
-                         ("time -" if r["saving"] is None else f"faster by {100 * r['saving']:.1f} %")
+                         ("time under 1 ms" if r["saving"] is None or r["all"] < 1.0
+                          else f"faster by {100 * r['saving']:.1f} %")
                          + (", evaluations -" if r["eval_saving"] is None
                             else f", {100 * r['eval_saving']:.1f} % fewer evaluations")
                          + f", lost {pct(r['lost'], r['base'])}", verdict])
@@ -457,10 +458,11 @@ def gnuplot_bars(path_svg, title, ylabel, columns, rows, logscale=False):
         for label, values in rows:
             f.write(f'"{label}" ' + " ".join("NaN" if v is None else f"{v:.6g}" for v in values) + "\n")
     plots = ", ".join(f"'{dat}' using {i + 2}:xtic(1) title columnhead({i + 2})" for i in range(len(columns)))
-    script = (f"set terminal svg size 1000,560 dynamic font 'sans,11'\nset output '{path_svg}'\n"
+    script = (f"set terminal svg size 1400,560 dynamic font 'sans,11'\nset output '{path_svg}'\n"
               f"set title '{title}'\nset ylabel '{ylabel}'\nset style data histograms\n"
               "set style histogram clustered gap 1\nset style fill solid 0.85 border -1\nset boxwidth 0.9\n"
-              "set key outside right top\nset grid ytics\nset xtics rotate by -30\nset yrange [0:*]\n"
+              "set key outside right top\nset grid ytics\nset xtics nomirror font ',9'\n"
+              "set yrange [0:*]\n"
               + ("set logscale y\nset yrange [*:*]\n" if logscale else "") + f"plot {plots}\n")
     result = subprocess.run(["gnuplot"], input=script.encode(), capture_output=True, check=False)
     return result.returncode == 0 and os.path.isfile(path_svg)
@@ -486,7 +488,8 @@ def figures(out, domains):
         solved_rows.append((d.name, sv))
     if gnuplot_bars(os.path.join(fig, "time.svg"), "Median planning time (seeded case base, all cases)",
                     "ms (log scale)", cols, time_rows, logscale=True):
-        drawn.append(("Median planning time per domain and method (seeded case base, all cases)", "time.svg"))
+        drawn.append(("Median planning time per domain and method (seeded case base, all cases; only-CBP "
+                      "times are whole milliseconds, so a 0 leaves no bar on the log scale)", "time.svg"))
     if gnuplot_bars(os.path.join(fig, "solved.svg"), "Solved test problems (seeded case base, all cases)",
                     "problems", cols, solved_rows):
         drawn.append(("Solved test problems per domain and method", "solved.svg"))

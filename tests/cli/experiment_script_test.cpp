@@ -74,11 +74,23 @@ class ExperimentScriptTest : public quorvel::testing::CliTest {
   ExperimentScriptTest() : CliTest("quorvel_experiment_") {}
 };
 
+// The public benchmarks where they lie beside the repository; elsewhere a stand-in
+// with the blocks domain and an eight-block problem of the examples, which is all a
+// blocks-only run reads.
+fs::path blocksBenchmarks(const fs::path& scratch) {
+  if (fs::is_directory(kBenchmarks / "blocks")) return kBenchmarks;
+  const fs::path examples = fs::path(QUORVEL_SOURCE_DIR) / "examples" / "blocksworld";
+  const fs::path stand = scratch / "benchmarks";
+  fs::create_directories(stand / "blocks");
+  fs::copy_file(examples / "domain.pddl", stand / "blocks" / "domain.pddl");
+  fs::copy_file(examples / "blocks-08.pddl", stand / "blocks" / "probBLOCKS-8-0.pddl");
+  return stand;
+}
+
 TEST_F(ExperimentScriptTest, OneDomainGivesEveryTableComplete) {
-  if (!fs::is_directory(kBenchmarks)) GTEST_SKIP() << "no benchmarks at " << kBenchmarks;
   if (runShell("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
-  const std::string run = "bash '" + kScript.string() +
-                          "' --quorvel '" QUORVEL_CLI
+  const std::string run = "bash '" + kScript.string() + "' --quorvel '" QUORVEL_CLI "' --benchmarks '" +
+                          blocksBenchmarks(dir).string() +
                           "' --domains blocks --cases 5 --problems 3 --jobs 2 --out '" +
                           (dir / "run").string() + "'";
   ASSERT_EQ(runShell(run + " >'" + (dir / "log.txt").string() + "' 2>&1"), 0)

@@ -17,10 +17,10 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "ports/file_write.h"
 #include "experiments/batch.h"
 #include "experiments/batch_merge.h"
 #include "experiments/comparison.h"
+#include "ports/file_write.h"
 #include "ports/text.h"
 #include "shell/load_commands.h"
 

@@ -9,7 +9,7 @@ void addGroundCommand(CLI::App& app);
 void addPlanCommands(CLI::App& app);      // plan, estimate
 void addCaseBaseCommands(CLI::App& app);  // casebase, footprint, min-injury, cases
 void addRetrieveCommand(CLI::App& app);
-void addSeedCommands(CLI::App& app);  // relation, states, seed
+void addSeedCommands(CLI::App& app);   // relation, states, seed
 void addBatchCommands(CLI::App& app);  // batch, batch merge, compare
 
 }  // namespace quorvel::cli

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ports/file_write.h"
 #include "planner/solution_text.h"
+#include "ports/file_write.h"
 #include "ports/text.h"
 #include "shell/casebase_commands.h"
 #include "shell/load_commands.h"

@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "ports/file_write.h"
 #include "experiments/batch.h"
+#include "ports/file_write.h"
 #include "ports/text.h"
 
 namespace quorvel {

@@ -1,7 +1,7 @@
 #include "experiments/comparison.h"
 
-#include "ports/file_write.h"
 #include "experiments/rtf_writer.h"
+#include "ports/file_write.h"
 #include "shell/planning_run.h"
 
 namespace quorvel {

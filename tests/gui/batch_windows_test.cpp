@@ -507,6 +507,9 @@ class BatchWindowsTest : public QObject {
     const std::string printed = readFile(pdf.toStdString());
     QVERIFY(printed.rfind("%PDF", 0) == 0);
     QVERIFY(printed.size() > 1000);
+    // The document's title, as the PDF's information dictionary holds it (UTF-16).
+    const std::string title("/Title (\xFE\xFF\0t\0e\0s\0t\0e)", 21);
+    QVERIFY(printed.find(title) != std::string::npos);
 
     // "Pictures": the time and the steps, generative against case-based, per problem.
     click("PicturesButton", report());
@@ -546,6 +549,25 @@ class BatchWindowsTest : public QObject {
     QCOMPARE(bars->barSets()[2]->label(), QStringLiteral("FootPrint Prodigy"));
     QCOMPARE(bars->barSets()[0]->count(), 1);
     pictures->close();
+  }
+
+  // A comparison stopped by Cancel shows the pairs done and a line saying where.
+  void cancelledComparisonShowsThePairsDone() {
+    window()->show();
+    QStringList problemsList, caseBaseList;
+    for (int i = 0; i < 60; ++i) {
+      problemsList << QStringLiteral("two.pddl");
+      caseBaseList << QStringLiteral("cases.ccb");
+    }
+    setLists(problemsList, caseBaseList);
+    click("Button9");
+    click("cancelButton");
+    QVERIFY(quorvel::testing::waitForCommands(*form));
+    QTRY_VERIFY(report()->isVisible());
+    const QStringList lines = find<QTextEdit>("RichEdit1", report())->toPlainText().split(QLatin1Char('\n'));
+    const int done = static_cast<int>(lines.size()) - 4;  // title, two headers, the closing line
+    QVERIFY(done >= 0 && done < 60);
+    QCOMPARE(lines.last(), QString::fromStdString(stoppedLine(done, 60)));
   }
 
   void comparisonsRefuseListsOfDifferentLength() {

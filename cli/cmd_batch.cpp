@@ -4,7 +4,8 @@
 // "THESIS TESTS"; --shard I/N runs one shard of the batch.
 // quorvel batch merge --out DIR SHARD_DIR...: joins shard folders into one.
 // quorvel compare DOMAIN --problems ... --casebases ... --table gen-cbp|rules: the
-// comparison table as text on stdout, and as rich text with -o.
+// comparison table as text on stdout, and as rich text with -o; --plot FILE.svg|.png
+// draws its time and steps as grouped bars.
 #include <unistd.h>
 
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/plot_tool.h"
 #include "cli/session.h"
 #include "experiments/batch.h"
 #include "experiments/batch_merge.h"
@@ -48,6 +50,7 @@ struct BatchOptions {
   // compare
   std::string table;
   std::string rtf;
+  std::string plot;
 };
 
 struct MergeOptions {
@@ -225,6 +228,7 @@ ExitCode runCompare(const BatchOptions& o) {
       }
     }
   }
+  if (!o.plot.empty() && !plotComparison(outcome, o.plot)) return ExitCode::Refused;
   if (outcome.stopped) return ExitCode::Cancelled;
   return ExitCode::Done;
 }
@@ -288,6 +292,8 @@ void addBatchCommands(CLI::App& app) {
       ->check(CLI::IsMember({"gen-cbp", "rules"}));
   compare->add_option("-o,--output", c->rtf,
                       "Also save the table as rich text: FILE.rtf, or a folder for CompResults_<n>.rtf");
+  compare->add_option("--plot", c->plot,
+                      "Draw the table's time and steps as grouped bars into FILE.svg or FILE.png");
   compare->callback([c] { runGuarded([&] { return runCompare(*c); }); });
 }
 

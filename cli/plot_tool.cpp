@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "casebase/competence_picture.h"
+#include "experiments/comparison_picture.h"
 #include "shell/plan_profile.h"
 
 extern char** environ;
@@ -128,6 +129,14 @@ bool plotPlanProfile(const Workspace& ws, const std::string& file) {
   }
   std::string error;
   if (runPlotTool(args, {}, error)) return true;
+  std::cerr << error << ": " << file << " was not written\n";
+  return false;
+}
+
+bool plotComparison(const ComparisonOutcome& outcome, const std::string& file) {
+  std::string error;
+  if (runPlotTool({"comparison", "-o", file}, comparisonPictureText(comparisonPicture(outcome)), error))
+    return true;
   std::cerr << error << ": " << file << " was not written\n";
   return false;
 }

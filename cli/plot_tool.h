@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "experiments/comparison.h"
 #include "shell/workspace.h"
 
 namespace quorvel::cli {
@@ -21,5 +22,8 @@ bool plotCaseBase(const Workspace& ws, const std::string& file);
 
 // The h profile of the last run's plan, before and after SQUIRE.
 bool plotPlanProfile(const Workspace& ws, const std::string& file);
+
+// The time and steps of a comparison table as grouped bars.
+bool plotComparison(const ComparisonOutcome& outcome, const std::string& file);
 
 }  // namespace quorvel::cli

@@ -23,6 +23,7 @@
 #include "command_picture.h"
 #include "command_progress_panel.h"
 #include "command_runner.h"
+#include "comparison_report.h"
 #include "competence_panel.h"
 #include "domain_features_panel.h"
 #include "file_browser.h"
@@ -53,6 +54,7 @@
 #include "shell/status_panel.h"
 #include "shell/workspace.h"
 #include "status_panel_widget.h"
+#include "test_result.h"
 
 namespace quorvel {
 namespace {
@@ -186,11 +188,24 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
   vercases_ = new Tvercases(*ws_, programFolder_, this);
   indicator_ = new TIndicator(this);
   loadRelat_ = new TLoadRelat(*ws_, programFolder_, this);
+  testResult_ = new TTestResult(*ws_, programFolder_, this);
+  form1_ = new TForm1(
+      messages_, [this] { return testResult_->outputBrowser()->folder(); }, this);
+  testResult_->setReportWindow(form1_);
+  connect(testResult_, &TTestResult::helpRequested, this, &TMainForm::showHelp);
+  connect(form1_, &TForm1::helpRequested, this, &TMainForm::showHelp);
+  connect(testResult_, &TTestResult::commandFinished, this, &TMainForm::onBatchFinished);
+  openBatchTests = [this] {
+    testResult_->show();
+    testResult_->raise();
+    testResult_->activateWindow();
+  };
   connect(loadCB_, &TLoadCB::caseBaseLoaded, this, &TMainForm::onCaseBaseChanged);
   connect(loadRelat_, &TLoadRelat::relationChanged, this, &TMainForm::onRelationChanged);
   connect(indicCB_, &TIndicCB::closed, this, &TMainForm::onCaseBaseChanged);
   connect(loadDomain_, &TLoadDomain::domainLoaded, this, [this] {
     loadProb_->pointAtProblems();
+    testResult_->pointAtWorkingDirs();
     // The editor showed a predicate of the domain that was replaced.
     relationEditor_->forget();
     panel5_->hide();
@@ -198,6 +213,7 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
   });
   connect(loadProb_, &TLoadProb::problemChanged, this, &TMainForm::refreshStatusPanel);
   guardWhileBusy();
+  testResult_->setRunner(runner_.get());
 
   resize(1240, 800);
   setMinimumSize(1100, 720);
@@ -688,6 +704,7 @@ bool TMainForm::loadFiles(const fs::path& domainFile, const fs::path& problemFil
   if (!domain.loadEnabled) return false;
   commitDomain(*ws_, domain, domain.nameEdit, domain.constantLines);
   loadProb_->pointAtProblems();
+  testResult_->pointAtWorkingDirs();
   relationEditor_->forget();
   panel5_->hide();
   if (!problemFile.empty()) {
@@ -770,6 +787,27 @@ void TMainForm::onPredicateClicked(int row) {
 void TMainForm::centreOver(QWidget* w) {
   const QRect area = geometry();
   w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+// The loaders are left pointing at the batch's folders; a comparison also resets
+// their masks and closes the planning panel. The workspace now holds the last
+// test's problem and case base.
+void TMainForm::onBatchFinished(bool comparison) {
+  loadProb_->browser()->setFolder(testResult_->problemBrowser()->folder());
+  loadCB_->browser()->setFolder(testResult_->caseBaseBrowser()->folder());
+  if (comparison) {
+    // The mask edits: Edit4 of the problem dialog, Edit5 of the case-base dialog.
+    if (auto* mask = loadProb_->findChild<QLineEdit*>(QStringLiteral("Edit4")))
+      mask->setText(QStringLiteral("*.pddl"));
+    if (auto* mask = loadCB_->findChild<QLineEdit*>(QStringLiteral("Edit5")))
+      mask->setText(QStringLiteral("*.ccb"));
+    loadProb_->browser()->setMask(QStringLiteral("*.pddl"));
+    loadCB_->browser()->setMask(QStringLiteral("*.ccb"));
+    panel15_->hide();
+    pState_->hide();
+    pStateS_->hide();
+  }
+  onCaseBaseChanged();
 }
 
 void TMainForm::openSeedingSetup() {

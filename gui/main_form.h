@@ -46,6 +46,7 @@ class ProblemPanel;
 class RelationEditor;
 class SeedingSetupPanel;
 class StatusPanelWidget;
+class TForm1;
 class THW;
 class TIndicCB;
 class TIndicator;
@@ -53,6 +54,7 @@ class TLoadCB;
 class TLoadDomain;
 class TLoadProb;
 class TLoadRelat;
+class TTestResult;
 class Tvercases;
 class Workspace;
 
@@ -89,6 +91,9 @@ class TMainForm final : public QMainWindow {
   // The general progress window and the seeding window.
   TIndicator* indicator() const { return indicator_; }
   TIndicCB* seedingWindow() const { return indicCB_; }
+  // The batch test window and the comparison report window.
+  TTestResult* batchTestWindow() const { return testResult_; }
+  TForm1* reportWindow() const { return form1_; }
   // Runs the long commands (preprocessing, planning) off the GUI thread.
   CommandRunner* commandRunner() const { return runner_.get(); }
 
@@ -155,6 +160,8 @@ class TMainForm final : public QMainWindow {
   void onSaveOk();
   // Puts a top-level window of the workbench over the middle of the main window.
   void centreOver(QWidget* w);
+  // A batch or comparison command of the batch window ended.
+  void onBatchFinished(bool comparison);
 
   Messages& messages_;
   // The workspace's messages: before a box appears during a run, the planning
@@ -223,6 +230,8 @@ class TMainForm final : public QMainWindow {
   TLoadRelat* loadRelat_ = nullptr;
   TIndicator* indicator_ = nullptr;
   TIndicCB* indicCB_ = nullptr;
+  TTestResult* testResult_ = nullptr;
+  TForm1* form1_ = nullptr;
   CommandProgressPanel* progressPanel_ = nullptr;
   // Last, so that it goes first: a running command still uses the workspace.
   std::unique_ptr<CommandRunner> runner_;

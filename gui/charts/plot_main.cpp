@@ -5,6 +5,9 @@
 //        or from stdin
 //   quorvel-plot profile -o FILE.svg|.png --before 5,4,3 [--after 5,3]
 //        the h profile of a plan, before and after SQUIRE
+//   quorvel-plot comparison -o FILE.svg|.png [--in DATA]   the time and steps of a
+//        comparison table as grouped bars, from the comparison picture text
+//        (experiments/comparison_picture.h) read from DATA or from stdin
 // Exit codes: 0 written, 2 wrong usage, 31 data refused, 32 the file not written.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,6 +19,8 @@
 #include <string>
 
 #include "casebase/competence_picture.h"
+#include "comparison_chart.h"
+#include "experiments/comparison_picture.h"
 #include "picture_dialog.h"
 #include "picture_file.h"
 #include "profile_chart.h"
@@ -72,11 +77,11 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Draws Quorvel's pictures into .svg or .png files"));
   parser.addHelpOption();
-  parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("competence or profile"));
+  parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("competence, profile or comparison"));
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                   QStringLiteral("The picture file (.svg or .png)"), QStringLiteral("FILE"));
   const QCommandLineOption input(QStringLiteral("in"),
-                                 QStringLiteral("competence: the picture text (default stdin)"),
+                                 QStringLiteral("competence, comparison: the picture text (default stdin)"),
                                  QStringLiteral("DATA"));
   const QCommandLineOption before(QStringLiteral("before"),
                                   QStringLiteral("profile: h after each step of the plan, comma-separated"),
@@ -92,16 +97,34 @@ int main(int argc, char** argv) {
   }
   const QStringList kind = parser.positionalArguments();
   if (kind.size() != 1 || !parser.isSet(output))
-    return say(QStringLiteral("usage: quorvel-plot competence|profile -o FILE [options] (--help)"), kUsage);
+    return say(QStringLiteral("usage: quorvel-plot competence|profile|comparison -o FILE [options] (--help)"),
+               kUsage);
   const QString path = parser.value(output);
 
-  if (kind[0] == QLatin1String("competence")) {
+  // The picture text of --in, or of stdin.
+  auto readInput = [&](QByteArray& data) {
     QFile in;
     const bool opened = parser.isSet(input)
                             ? (in.setFileName(parser.value(input)), in.open(QIODevice::ReadOnly))
                             : in.open(stdin, QIODevice::ReadOnly);
-    if (!opened) return say(QStringLiteral("The picture data cannot be read"), kRefused);
-    const QByteArray data = in.readAll();
+    if (!opened) return false;
+    data = in.readAll();
+    return true;
+  };
+  if (kind[0] == QLatin1String("comparison")) {
+    QByteArray data;
+    if (!readInput(data)) return say(QStringLiteral("The picture data cannot be read"), kRefused);
+    std::string error;
+    const auto picture =
+        quorvel::readComparisonPicture(std::string_view(data.constData(), data.size()), error);
+    if (!picture)
+      return say(QStringLiteral("The picture data is not one: ") + QString::fromStdString(error), kRefused);
+    auto sheet = quorvel::makeComparisonSheet(*picture);
+    return write(*sheet, path);
+  }
+  if (kind[0] == QLatin1String("competence")) {
+    QByteArray data;
+    if (!readInput(data)) return say(QStringLiteral("The picture data cannot be read"), kRefused);
     std::string error;
     const auto picture =
         quorvel::readCompetencePicture(std::string_view(data.constData(), data.size()), error);
@@ -119,5 +142,6 @@ int main(int argc, char** argv) {
     view.resize(900, 560);
     return write(view, path);
   }
-  return say(QStringLiteral("The kind of picture is competence or profile, not ") + kind[0], kUsage);
+  return say(QStringLiteral("The kind of picture is competence, profile or comparison, not ") + kind[0],
+             kUsage);
 }

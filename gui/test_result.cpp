@@ -1,0 +1,352 @@
+#include "test_result.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "command_runner.h"
+#include "comparison_report.h"
+#include "experiments/comparison.h"
+#include "file_browser.h"
+#include "form_style.h"
+#include "numeric_edit.h"
+#include "panel_frame.h"
+#include "radio_group.h"
+#include "shell/status_panel.h"
+#include "shell/working_dirs.h"
+#include "shell/workspace.h"
+#include "ui_test_result.h"
+
+namespace quorvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const PlanningType kTypes[] = {PlanningType::Generative, PlanningType::Quorvel, PlanningType::OnlyCbp};
+const SimilarityRule kRules[] = {SimilarityRule::Adg, SimilarityRule::Snn, SimilarityRule::FootprintProdigy};
+
+// Enter on a file list appends its current file, as the arrow button does.
+class EnterFilter final : public QObject {
+ public:
+  EnterFilter(QObject* parent, std::function<void()> onEnter)
+      : QObject(parent), onEnter_(std::move(onEnter)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) onEnter_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> onEnter_;
+};
+
+// The batch window's browsers carry the names of its own lists.
+void nameBrowser(FileBrowser* b, int n) {
+  b->places()->setObjectName(QStringLiteral("DriveComboBox%1").arg(n));
+  b->folders()->setObjectName(QStringLiteral("DirectoryListBox%1").arg(n));
+  if (b->files()) b->files()->setObjectName(QStringLiteral("FileListBox%1").arg(n));
+}
+
+FileBrowser* placeBrowserIn(QWidget* placeholder, const fs::path& programFolder, bool withFiles) {
+  auto* l = new QVBoxLayout(placeholder);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* browser = new FileBrowser(programFolder, withFiles, placeholder);
+  l->addWidget(browser);
+  return browser;
+}
+
+std::string localDateTime() {
+  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+}
+
+}  // namespace
+
+TTestResult::TTestResult(Workspace& ws, const fs::path& programFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      ui_(std::make_unique<Ui::TTestResult>()),
+      ws_(ws),
+      programFolder_(programFolder) {
+  ui_->setupUi(this);
+  scaleFont(ui_->titleLabel, 1.5, true);
+  problemBrowser_ = placeBrowserIn(ui_->problemBrowserPlaceholder, programFolder, true);
+  caseBaseBrowser_ = placeBrowserIn(ui_->caseBaseBrowserPlaceholder, programFolder, true);
+  outputBrowser_ = placeBrowserIn(ui_->outputBrowserPlaceholder, programFolder, false);
+  nameBrowser(problemBrowser_, 1);
+  nameBrowser(caseBaseBrowser_, 2);
+  nameBrowser(outputBrowser_, 3);
+  problemBrowser_->setMask(ui_->problemMaskEdit->text());
+  caseBaseBrowser_->setMask(ui_->caseBaseMaskEdit->text());
+
+  // A radio group takes its items when it is built, so it goes into its placeholder in code.
+  auto place = [](QWidget* placeholder, RadioGroup* group) {
+    auto* l = new QVBoxLayout(placeholder);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(group);
+    l->addStretch(1);
+    return group;
+  };
+  typeGroup_ = place(ui_->typePlaceholder,
+                     new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Type of Planning Process"),
+                                    {QStringLiteral("Generative FF planner"), QStringLiteral("Quorvel"),
+                                     QStringLiteral("Only CBP")},
+                                    ui_->typePlaceholder));
+  similarityGroup_ = place(
+      ui_->similarityPlaceholder,
+      new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("Similarity Metric"),
+                     {QStringLiteral("ADG"), QStringLiteral("SNN"), QStringLiteral("FootPrint Prodigy")},
+                     ui_->similarityPlaceholder));
+  typeGroup_->setItemIndex(0);
+  similarityGroup_->setItemIndex(0);
+  makeNumeric(ui_->profundEdit);
+
+  // The file panels and their pairing lists.
+  connect(ui_->problemChangeButton, &QPushButton::clicked, this,
+          [this] { problemBrowser_->setMask(ui_->problemMaskEdit->text()); });
+  connect(ui_->caseBaseChangeButton, &QPushButton::clicked, this,
+          [this] { caseBaseBrowser_->setMask(ui_->caseBaseMaskEdit->text()); });
+  connect(ui_->addProblemButton, &QPushButton::clicked, this,
+          [this] { appendSelected(problemBrowser_, ui_->problemList); });
+  connect(ui_->addCaseBaseButton, &QPushButton::clicked, this,
+          [this] { appendSelected(caseBaseBrowser_, ui_->caseBaseList); });
+  problemBrowser_->files()->installEventFilter(
+      new EnterFilter(this, [this] { appendSelected(problemBrowser_, ui_->problemList); }));
+  caseBaseBrowser_->files()->installEventFilter(
+      new EnterFilter(this, [this] { appendSelected(caseBaseBrowser_, ui_->caseBaseList); }));
+  auto removeSelected = [](QListWidget* list) {
+    const int row = list->currentRow();
+    if (row >= 0 && list->currentItem() && list->currentItem()->isSelected()) delete list->takeItem(row);
+  };
+  connect(ui_->removeProblemButton, &QPushButton::clicked, this,
+          [this, removeSelected] { removeSelected(ui_->problemList); });
+  connect(ui_->removeCaseBaseButton, &QPushButton::clicked, this,
+          [this, removeSelected] { removeSelected(ui_->caseBaseList); });
+  connect(ui_->clearProblemsButton, &QPushButton::clicked, ui_->problemList, &QListWidget::clear);
+  connect(ui_->clearCaseBasesButton, &QPushButton::clicked, ui_->caseBaseList, &QListWidget::clear);
+  connect(ui_->allProblemsButton, &QPushButton::clicked, this,
+          [this] { appendAll(problemBrowser_, ui_->problemList); });
+  connect(ui_->allCaseBasesButton, &QPushButton::clicked, this,
+          [this] { appendAll(caseBaseBrowser_, ui_->caseBaseList); });
+
+  // Leaving "Number of Retrieved Cases": a number above 100 becomes "100".
+  connect(ui_->retrievedEdit, &QLineEdit::editingFinished, this, [this] {
+    BatchSettings s;
+    s.retrievedCases = ui_->retrievedEdit->text().toStdString();
+    s.leaveRetrievedCases();
+    ui_->retrievedEdit->setText(QString::fromStdString(s.retrievedCases));
+  });
+
+  // The output folder, shown in Label8.
+  auto showOutput = [this] {
+    ui_->outputPathLabel->setText(QString::fromStdString(outputBrowser_->folder().string()));
+  };
+  connect(outputBrowser_, &FileBrowser::folderChanged, this, showOutput);
+  showOutput();
+
+  connect(ui_->startButton, &QPushButton::clicked, this, &TTestResult::start);
+  connect(ui_->thesisButton, &QPushButton::clicked, this, &TTestResult::thesisTests);
+  connect(ui_->generativeVsCbpButton, &QPushButton::clicked, this, &TTestResult::generativeVsCbp);
+  connect(ui_->ruleComparisonButton, &QPushButton::clicked, this, &TTestResult::ruleComparison);
+  connect(ui_->helpLabel, &ClickLabel::clicked, this,
+          [this] { emit helpRequested(QStringLiteral("BatchTest.rtf")); });
+  connect(ui_->cancelButton, &QPushButton::clicked, this, [this] {
+    if (runner_) runner_->cancel();
+    ui_->cancelButton->setEnabled(false);
+    ui_->runCaption->setText(tr("Stopping after the test that is running..."));
+  });
+
+  ui_->progressPanel->hide();
+  ui_->runStrip->hide();
+  resize(1180, 820);
+  hide();
+}
+
+TTestResult::~TTestResult() = default;
+
+void TTestResult::setRunner(CommandRunner* runner) {
+  runner_ = runner;
+  if (runner_)
+    for (QWidget* w : commandControls()) runner_->disableWhileBusy(w);
+}
+
+QListWidget* TTestResult::problemList() const { return ui_->problemList; }
+QListWidget* TTestResult::caseBaseList() const { return ui_->caseBaseList; }
+
+QList<QWidget*> TTestResult::commandControls() const {
+  return {ui_->startButton, ui_->thesisButton, ui_->generativeVsCbpButton, ui_->ruleComparisonButton};
+}
+
+void TTestResult::pointAtWorkingDirs() {
+  const std::string domain = statusPanel(ws_).domainRow.caption;
+  problemBrowser_->setFolder(
+      resolveWorkingDir(programFolder_, "problems", domain, problemBrowser_->folder()).folder);
+  caseBaseBrowser_->setFolder(
+      resolveWorkingDir(programFolder_, "casebases", domain, caseBaseBrowser_->folder()).folder);
+}
+
+void TTestResult::appendSelected(FileBrowser* browser, QListWidget* list) {
+  const QListWidgetItem* item = browser->files()->currentItem();
+  if (item && item->isSelected()) list->addItem(item->text());
+}
+
+void TTestResult::appendAll(FileBrowser* browser, QListWidget* list) {
+  for (int i = 0; i < browser->files()->count(); ++i) list->addItem(browser->files()->item(i)->text());
+}
+
+BatchSettings TTestResult::settings() const {
+  BatchSettings s;
+  s.problemFolder = problemBrowser_->folder();
+  s.caseBaseFolder = caseBaseBrowser_->folder();
+  for (int i = 0; i < ui_->problemList->count(); ++i)
+    s.problems.push_back(ui_->problemList->item(i)->text().toStdString());
+  for (int i = 0; i < ui_->caseBaseList->count(); ++i)
+    s.caseBases.push_back(ui_->caseBaseList->item(i)->text().toStdString());
+  s.problemMask = ui_->problemMaskEdit->text().toStdString();
+  s.caseBaseMask = ui_->caseBaseMaskEdit->text().toStdString();
+  s.type = kTypes[std::max(0, typeGroup_->itemIndex())];
+  s.similarity = kRules[std::max(0, similarityGroup_->itemIndex())];
+  s.retrievedCases = ui_->retrievedEdit->text().trimmed().toStdString();
+  s.leaveRetrievedCases();
+  s.footprintCases = ui_->footprintCasesRadio->isChecked();
+  s.applySquire = ui_->squireCheck->isChecked();
+  s.maxProfund = ui_->profundEdit->text().toStdString();
+  s.outputFolder = outputBrowser_->folder();
+  s.resultName = ui_->resultNameEdit->text().toStdString();
+  return s;
+}
+
+void TTestResult::start() { runCommand(Command::Start); }
+void TTestResult::thesisTests() { runCommand(Command::Thesis); }
+void TTestResult::generativeVsCbp() { runCommand(Command::GenerativeVsCbp); }
+void TTestResult::ruleComparison() { runCommand(Command::Rules); }
+
+void TTestResult::showPanel(const BatchPanel& p) {
+  ui_->progressPanel->setVisible(p.visible);
+  ui_->testNumberLabel->setText(QString::fromStdString(p.testNumber));
+  ui_->configuredLabel->setText(QString::fromStdString(p.label));
+  setMemoLines(ui_->configurationMemo, p.configuration);
+  auto select = [](QListWidget* list, int row) {
+    if (row >= 0 && row < list->count()) {
+      list->setCurrentRow(row);
+    } else {
+      list->clearSelection();
+      list->setCurrentRow(-1);
+    }
+  };
+  select(ui_->problemList, p.selectedProblem);
+  select(ui_->caseBaseList, p.selectedCaseBase);
+  if (running_ && tests_ > 0) {
+    const int done = std::max(0, std::max(p.selectedProblem, p.selectedCaseBase));
+    ui_->batchGauge->setValue(done * 100 / tests_);
+  }
+}
+
+// The command reports from the worker thread: each report is painted on the GUI
+// thread, in order (at once when the command runs on the GUI thread itself).
+BatchHooks TTestResult::hooks() {
+  BatchHooks h;
+  h.panel = [this](const BatchPanel& p) {
+    QMetaObject::invokeMethod(
+        this, [this, p] { showPanel(p); }, Qt::AutoConnection);
+  };
+  h.dateTime = localDateTime;
+  return h;
+}
+
+void TTestResult::beginRun(const QString& caption) {
+  running_ = true;
+  ui_->runCaption->setText(caption);
+  ui_->batchGauge->setValue(0);
+  ui_->cancelButton->setEnabled(runner_ != nullptr);
+  ui_->runStrip->show();
+}
+
+void TTestResult::endRun() {
+  running_ = false;
+  ui_->runStrip->hide();
+  ui_->progressPanel->hide();
+  // The selections of both lists are removed.
+  for (QListWidget* list : {ui_->problemList, ui_->caseBaseList}) {
+    list->clearSelection();
+    list->setCurrentRow(-1);
+  }
+}
+
+void TTestResult::runCommand(Command command) {
+  if (running_ || (runner_ && runner_->busy())) return;
+  ui_->progressPanel->hide();
+  const BatchSettings s = settings();
+  const bool caseBased = command != Command::Start || s.type != PlanningType::Generative;
+  tests_ = static_cast<int>(caseBased ? std::max(s.problems.size(), s.caseBases.size()) : s.problems.size());
+  const bool comparison = command == Command::GenerativeVsCbp || command == Command::Rules;
+  const QString caption = command == Command::Start    ? tr("START")
+                          : command == Command::Thesis ? tr("THESIS TESTS")
+                          : command == Command::Rules  ? tr("ADG x SNN x FP")
+                                                       : tr("Generative X CBP");
+  // The comparisons refuse lists of different length before anything runs.
+  if (comparison && s.problems.size() != s.caseBases.size()) {
+    ws_.ports.messages.show(kListsDiffer);
+    return;
+  }
+  beginRun(caption);
+  const BatchHooks h = hooks();
+  if (comparison) {
+    auto job = [this, s, h, command](const CancelToken&) {
+      return command == Command::Rules ? runRuleComparison(ws_, s, h) : runGenerativeVsCbp(ws_, s, h);
+    };
+    if (runner_ == nullptr) {
+      finishComparison(job(CancelToken{}));
+      return;
+    }
+    const bool started = runner_->startFor<ComparisonOutcome>(
+        caption, job, [this](ComparisonOutcome outcome, bool) { finishComparison(std::move(outcome)); });
+    if (!started) endRun();
+    return;
+  }
+  auto job = [this, s, h, command](const CancelToken&) {
+    return command == Command::Thesis ? runThesisTests(ws_, s, h) : runBatchStart(ws_, s, h);
+  };
+  if (runner_ == nullptr) {
+    finishBatch(job(CancelToken{}), command == Command::Start);
+    return;
+  }
+  const bool start = command == Command::Start;
+  const bool started = runner_->startFor<BatchOutcome>(
+      caption, job, [this, start](BatchOutcome outcome, bool) { finishBatch(outcome, start); });
+  if (!started) endRun();
+}
+
+void TTestResult::finishBatch(const BatchOutcome& outcome, bool start) {
+  endRun();
+  // START shows the result file's final name in Edit3.
+  if (start && !outcome.resultName.empty())
+    ui_->resultNameEdit->setText(QString::fromStdString(outcome.resultName));
+  emit commandFinished(false);
+  show();
+  raise();
+  activateWindow();
+  presentMessages(ws_, outcome.messages);
+}
+
+void TTestResult::finishComparison(ComparisonOutcome outcome) {
+  endRun();
+  emit commandFinished(true);
+  show();
+  raise();
+  if (!outcome.ran) return;
+  if (report_) report_->showReport(outcome);
+}
+
+}  // namespace quorvel

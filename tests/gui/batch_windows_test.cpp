@@ -332,8 +332,6 @@ class BatchWindowsTest : public QObject {
 
   void helpLabelsOpenTheirHelpFiles() {
     folder->copyHelp();
-    fs::copy_file(fs::path(QUORVEL_SOURCE_DIR) / "help" / "Comparison.rtf",
-                  folder->path() / "HELP" / "Comparison.rtf");
     window()->show();
     QTest::mouseClick(find<QLabel>("Label62"), Qt::LeftButton);
     QTRY_VERIFY(form->helpWindow()->isVisible());

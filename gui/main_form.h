@@ -48,6 +48,7 @@ class SeedingSetupPanel;
 class StatusPanelWidget;
 class THW;
 class TIndicCB;
+class BuildCaseBaseDialog;
 class TIndicator;
 class TLoadCB;
 class TLoadDomain;
@@ -183,6 +184,7 @@ class TMainForm final : public QMainWindow {
   QPushButton* button41_ = nullptr;
   QPushButton* button1_ = nullptr;
   QPushButton* button53_ = nullptr;
+  QPushButton* buildButton_ = nullptr;  // "Build from problems…"
   // Pictures.
   CommandPictureWidget* image4_ = nullptr;
   CommandPictureWidget* image1_ = nullptr;
@@ -223,6 +225,7 @@ class TMainForm final : public QMainWindow {
   TLoadRelat* loadRelat_ = nullptr;
   TIndicator* indicator_ = nullptr;
   TIndicCB* indicCB_ = nullptr;
+  BuildCaseBaseDialog* buildCB_ = nullptr;
   CommandProgressPanel* progressPanel_ = nullptr;
   // Last, so that it goes first: a running command still uses the workspace.
   std::unique_ptr<CommandRunner> runner_;

@@ -223,7 +223,17 @@ void addCaseBaseCommands(CLI::App& app) {
   addCommon(show, *c);
   show->add_option("--recalc", c->recalc, "Recalculate the competence with this similarity limit first");
   addOutput(show, *c);
-  show->callback([c] { runGuarded([&] { return runCaseBase(*c, CaseBaseAction::Show); }); });
+  // "casebase build" and "casebase export" sit below it; the three files are then
+  // not needed, so they are checked here instead of by the parser.
+  for (CLI::Option* file : show->get_options([](const CLI::Option* opt) { return opt->get_positional(); }))
+    file->required(false);
+  addCaseBaseBuildCommands(*show);
+  show->callback([c, show] {
+    if (!show->get_subcommands().empty()) return;
+    for (const auto* name : {"DOMAIN", "PROBLEM", "CCB"})
+      if (show->get_option(name)->count() == 0) throw CLI::RequiredError(name);
+    runGuarded([&] { return runCaseBase(*c, CaseBaseAction::Show); });
+  });
 
   auto f = std::make_shared<CaseBaseOptions>();
   CLI::App* footprint = app.add_subcommand(

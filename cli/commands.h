@@ -8,6 +8,8 @@ void addDomainCommand(CLI::App& app);
 void addGroundCommand(CLI::App& app);
 void addPlanCommands(CLI::App& app);      // plan, estimate
 void addCaseBaseCommands(CLI::App& app);  // casebase, footprint, min-injury, cases
+// casebase build, casebase export (below the casebase command)
+void addCaseBaseBuildCommands(CLI::App& casebase);
 void addRetrieveCommand(CLI::App& app);
 void addSeedCommands(CLI::App& app);   // relation, states, seed
 void addBatchCommands(CLI::App& app);  // batch, batch merge, compare

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "about_panel.h"
+#include "build_case_base_dialog.h"
 #include "case_browser.h"
 #include "command_picture.h"
 #include "command_progress_panel.h"
@@ -203,6 +204,13 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
   connect(loadCB_, &TLoadCB::caseBaseLoaded, this, &TMainForm::onCaseBaseChanged);
   connect(loadRelat_, &TLoadRelat::relationChanged, this, &TMainForm::onRelationChanged);
   connect(indicCB_, &TIndicCB::closed, this, &TMainForm::onCaseBaseChanged);
+  buildCB_ = new BuildCaseBaseDialog(*ws_, this);
+  {
+    const QString problems = QString::fromStdString((programFolder_ / "PROBLEMS").string());
+    buildCB_->setFolders(problems, problems);
+  }
+  connect(buildCB_, &BuildCaseBaseDialog::caseBaseBuilt, this, &TMainForm::onCaseBaseChanged);
+  connect(buildCB_, &BuildCaseBaseDialog::helpRequested, this, &TMainForm::showHelp);
   connect(loadDomain_, &TLoadDomain::domainLoaded, this, [this] {
     loadProb_->pointAtProblems();
     testResult_->pointAtWorkingDirs();
@@ -234,8 +242,8 @@ void TMainForm::guardWhileBusy() {
   progressPanel_ = new CommandProgressPanel(desk_);
   runner_->setProgressPanel(progressPanel_);
   progress_.attach(progressPanel_->gauge(), progressPanel_->progressLabel());
-  const QStringList names = {"Button11", "Button26", "Button43", "Button19", "Button48",
-                             "Button41", "Button1",  "Button53", "Button42", "Button32"};
+  const QStringList names = {"Button11", "Button26", "Button43", "Button42", "Button19",         "Button48",
+                             "Button41", "Button1",  "Button53", "Button32", "BuildFromProblems"};
   for (const QString& name : names) runner_->disableWhileBusy(findChild<QPushButton*>(name));
   for (QWidget* w : std::initializer_list<QWidget*>{image4_, image1_, image3_, setup_, loadDomain_, loadProb_,
                                                     loadCB_, vercases_, loadRelat_})
@@ -256,6 +264,7 @@ void TMainForm::guardWhileBusy() {
   loadCB_->followProgress(progressPanel_->gauge(), progressPanel_->progressLabel());
   competence_->setRunner(runner_.get());
   indicCB_->setRunner(runner_.get());
+  buildCB_->setRunner(runner_.get());
   placePanels();
 }
 
@@ -380,9 +389,10 @@ void TMainForm::buildStatusPanel(QWidget* root) {
   button48_ = statusBody_->caseBaseSaveButton();
   button1_ = statusBody_->caseBaseViewButton();
   button53_ = statusBody_->competenceButton();
+  buildButton_ = statusBody_->caseBaseBuildButton();
   status_->show();
 
-  for (QPushButton* b : {button26_, button19_, button48_, button41_, button1_, button53_})
+  for (QPushButton* b : {button26_, button19_, button48_, button41_, button1_, button53_, buildButton_})
     b->setEnabled(false);
 
   connect(button11, &QPushButton::clicked, this, [this] {
@@ -415,6 +425,11 @@ void TMainForm::buildStatusPanel(QWidget* root) {
     vercases_->show();
     vercases_->raise();
     vercases_->activateWindow();
+  });
+  connect(buildButton_, &QPushButton::clicked, this, [this] {
+    buildCB_->show();
+    buildCB_->raise();
+    buildCB_->activateWindow();
   });
   connect(button53_, &QPushButton::clicked, this, [this] {
     competence_->showReport();
@@ -600,6 +615,8 @@ void TMainForm::applyView(const ActivationView& v) {
 void TMainForm::applyAvailability(const ActivationView& v) {
   button26_->setEnabled(v.problemLoad);
   button19_->setEnabled(v.caseBaseLoad);
+  // A built case base is grounded against the loaded problem, as a loaded one is.
+  buildButton_->setEnabled(v.caseBaseLoad);
   button48_->setEnabled(v.caseBaseSave);
   button41_->setEnabled(v.relationSave);
   setPicture(image4_, label100_, v.planning);

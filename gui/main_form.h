@@ -49,6 +49,7 @@ class StatusPanelWidget;
 class TForm1;
 class THW;
 class TIndicCB;
+class BuildCaseBaseDialog;
 class TIndicator;
 class TLoadCB;
 class TLoadDomain;
@@ -190,6 +191,7 @@ class TMainForm final : public QMainWindow {
   QPushButton* button41_ = nullptr;
   QPushButton* button1_ = nullptr;
   QPushButton* button53_ = nullptr;
+  QPushButton* buildButton_ = nullptr;  // "Build from problems…"
   // Pictures.
   CommandPictureWidget* image4_ = nullptr;
   CommandPictureWidget* image1_ = nullptr;
@@ -232,6 +234,7 @@ class TMainForm final : public QMainWindow {
   TIndicCB* indicCB_ = nullptr;
   TTestResult* testResult_ = nullptr;
   TForm1* form1_ = nullptr;
+  BuildCaseBaseDialog* buildCB_ = nullptr;
   CommandProgressPanel* progressPanel_ = nullptr;
   // Last, so that it goes first: a running command still uses the workspace.
   std::unique_ptr<CommandRunner> runner_;

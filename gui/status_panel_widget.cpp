@@ -48,6 +48,7 @@ QPushButton* StatusPanelWidget::problemLoadButton() const { return ui_->problemL
 QPushButton* StatusPanelWidget::caseBaseLoadButton() const { return ui_->caseBaseLoadButton; }
 QPushButton* StatusPanelWidget::caseBaseSaveButton() const { return ui_->caseBaseSaveButton; }
 QPushButton* StatusPanelWidget::caseBaseViewButton() const { return ui_->caseBaseViewButton; }
+QPushButton* StatusPanelWidget::caseBaseBuildButton() const { return ui_->caseBaseBuildButton; }
 QPushButton* StatusPanelWidget::competenceButton() const { return ui_->competenceButton; }
 
 }  // namespace quorvel

@@ -37,6 +37,7 @@ class StatusPanelWidget final : public QWidget {
   QPushButton* caseBaseLoadButton() const;    // Button19
   QPushButton* caseBaseSaveButton() const;    // Button48
   QPushButton* caseBaseViewButton() const;    // Button1
+  QPushButton* caseBaseBuildButton() const;   // "Build from problems…"
   QPushButton* competenceButton() const;      // Button53
 
  private:

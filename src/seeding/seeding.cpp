@@ -116,6 +116,11 @@ std::vector<std::string> seedingReportLines(int caseCount, std::int64_t creation
           "Number of FootPrint cases: " + std::to_string(footprintCases)};
 }
 
+TPlanList planGeneratively(Planner& planner, const State& initial, const Goal& goal) {
+  return planner.flags.goalOrdering ? planner.planWithAgenda(initial, goal)
+                                    : planner.search(initial, goal, goal);
+}
+
 SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const SeedingObserver& observer) {
   SeedingResult result;
   SeedingWindow& w = result.window;
@@ -252,8 +257,7 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
     tick = clock.tickMs();
     const State initial = stateFromTexts(view, states.initial, messages);
     const Goal goal = goalFromTexts(view, states.goal, messages);
-    TPlanList plan =
-        flags.goalOrdering ? planner.planWithAgenda(initial, goal) : planner.search(initial, goal, goal);
+    TPlanList plan = planGeneratively(planner, initial, goal);
     fig.planningTicks += clock.tickMs() - tick;
     if (pollOnly.cancelled()) {
       result.status = SeedingStatus::Cancelled;

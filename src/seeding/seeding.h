@@ -160,6 +160,10 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
 // while there are fewer than 50 cases.
 bool footprintStopContinues(int footprintCases, int caseCount, int percentageLimit);
 
+// The planning step of one problem, shared with the case-base build: the goal agenda
+// when "Goal ordering" is on, the plain search otherwise.
+TPlanList planGeneratively(Planner& planner, const State& initial, const Goal& goal);
+
 // The final report lines of Memo1.
 std::vector<std::string> seedingReportLines(int caseCount, std::int64_t creationMs, std::int64_t reductionMs,
                                             int footprintCases);

@@ -129,7 +129,10 @@ void prepareCaseBaseSave(Workspace& ws, const std::string& folder) {
   panel.mode = SaveMode::CaseBase;
   panel.folder = folder;
   const std::string caption = statusPanel(ws).caseBaseRow.caption;
-  panel.fileName = caption.find("Seeded (No Name)") != std::string::npos ? ws.domain.name : caption;
+  // A case base made in the workspace (seeded or built) has no name of its own yet.
+  const bool unnamed = caption.find("Seeded (No Name)") != std::string::npos ||
+                       caption.find("Built (No Name)") != std::string::npos;
+  panel.fileName = unnamed ? ws.domain.name : caption;
   const bool extensible = ws.caseBase.base && ws.caseBase.base->extensible();
   panel.extensibleVisible = true;
   panel.extensibleEnabled = extensible;

@@ -66,7 +66,7 @@ class ProgramFolder {
   // The help files of the source tree.
   void copyHelp() const {
     for (const char* name : {"General.rtf", "Plansetup.rtf", "Planning.rtf", "Seeding.rtf", "Relation.rtf",
-                             "BatchTest.rtf", "Comparison.rtf"}) {
+                             "BatchTest.rtf", "Comparison.rtf", "BuildCaseBase.rtf"}) {
       std::filesystem::copy_file(std::filesystem::path(QUORVEL_SOURCE_DIR) / "help" / name,
                                  path() / "HELP" / name, std::filesystem::copy_options::overwrite_existing);
     }

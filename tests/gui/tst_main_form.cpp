@@ -293,6 +293,8 @@ class MainFormTest : public QObject {
                               << "Predicate Relations";
     QTest::newRow("batch") << "BatchTest.rtf"
                            << "Batch Tests";
+    QTest::newRow("build") << "BuildCaseBase.rtf"
+                           << "Building a Case Base from Problems";
   }
   void helpFilesOpenInTheHelpWindow() {
     QFETCH(QString, file);

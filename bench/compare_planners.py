@@ -1,25 +1,31 @@
 #!/usr/bin/env python3
 """Whole-process time of `quorvel plan` against another planner, problem by problem.
 
-usage: bench/compare_planners.py [--quorvel BIN] [--other CMD] [--runs N] [--timeout S]
-                                 [--bench DIR] [--only DOMAIN ...] [-- quorvel options]
+usage: bench/compare_planners.py [--quorvel BIN] [--base BIN] [--other CMD] [--runs N]
+                                 [--timeout S] [--bench DIR] [--only DOMAIN ...]
+                                 [--flag-above R] [-- quorvel options]
 
 --other is a command template with {domain} and {problem}, for example
     "/work/ff/FF-v2.3/ff -o {domain} -f {problem}"
 and the other planner counts as solving a problem when it exits 0 and its output
 matches --other-solved (a regular expression, default "found legal plan|Solution found").
 
-Each program runs --runs times on each problem; the best (smallest) time counts: the
-process's user + system time by default (--measure cpu, steady on a shared machine),
-or the elapsed time (--measure wall).
+Each program runs --runs times on each problem, the programs taking turns (so that a
+change in the machine's load falls on all of them alike); the best (smallest) time
+counts: the process's user + system time by default (--measure cpu), or the elapsed
+time (--measure wall). quorvel writes its solution to a temporary file.
+--base times a second quorvel build (an earlier one) in the same turns, for a
+before/after column.
 Prints one row a problem, then a table per domain over the problems both solve:
-the geometric mean of both times, their ratio (quorvel / other) and the worst ratio.
+the geometric mean of both times, their ratio (quorvel / other) and the worst ratio,
+and last the problems whose ratio is above --flag-above (default 1.5).
 """
 import argparse
 import math
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -28,32 +34,46 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def best_time(cmd, runs, timeout, measure):
-    """(best seconds, exit code, output of the last run); exit code None on a time-out.
-    measure "cpu" counts the process's user + system time (steady on a busy machine),
-    "wall" the elapsed time."""
-    best, code, out = None, None, ""
+def timed_run(cmd, timeout, measure):
+    """(seconds, exit code, output); exit code None on a time-out.
+    measure "cpu" counts the process's user + system time, "wall" the elapsed time."""
+    with tempfile.TemporaryFile() as sink:
+        start = time.perf_counter()
+        p = subprocess.Popen(cmd, stdout=sink, stderr=subprocess.STDOUT)
+        deadline = start + timeout
+        while True:
+            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.perf_counter() > deadline:
+                p.kill()
+                os.wait4(p.pid, 0)
+                return None, None, ""
+            time.sleep(0.001)
+        wall = time.perf_counter() - start
+        sink.seek(0)
+        out = sink.read().decode("utf-8", "replace")
+    t = usage.ru_utime + usage.ru_stime if measure == "cpu" else wall
+    return t, os.waitstatus_to_exitcode(status), out
+
+
+def best_times(cmds, runs, timeout, measure):
+    """Per command (best seconds, exit code, output of the last run), the commands run in
+    turn runs times; (None, None, "") for a command that timed out (it is not run again)."""
+    best = [None] * len(cmds)
+    last = [(None, "")] * len(cmds)
+    timed_out = [False] * len(cmds)
     for _ in range(runs):
-        with tempfile.TemporaryFile() as sink:
-            start = time.perf_counter()
-            p = subprocess.Popen(cmd, stdout=sink, stderr=subprocess.STDOUT)
-            deadline = start + timeout
-            while True:
-                pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-                if pid:
-                    break
-                if time.perf_counter() > deadline:
-                    p.kill()
-                    os.wait4(p.pid, 0)
-                    return None, None, ""
-                time.sleep(0.001)
-            wall = time.perf_counter() - start
-            code = os.waitstatus_to_exitcode(status)
-            sink.seek(0)
-            out = sink.read().decode("utf-8", "replace")
-        t = usage.ru_utime + usage.ru_stime if measure == "cpu" else wall
-        best = t if best is None else min(best, t)
-    return best, code, out
+        for i, cmd in enumerate(cmds):
+            if timed_out[i]:
+                continue
+            t, code, out = timed_run(cmd, timeout, measure)
+            if code is None:
+                timed_out[i] = True
+                continue
+            best[i] = t if best[i] is None else min(best[i], t)
+            last[i] = (code, out)
+    return [(None, None, "") if timed_out[i] else (best[i], last[i][0], last[i][1]) for i in range(len(cmds))]
 
 
 def problems(bench, only):
@@ -80,6 +100,8 @@ def main():
         argv, extra = argv[:i], argv[i + 1:]
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--quorvel", default=os.path.join(ROOT, "build", "quorvel"))
+    ap.add_argument("--base", default=None, help="an earlier quorvel build timed alike")
+    ap.add_argument("--flag-above", type=float, default=1.5)
     ap.add_argument("--other", required=True)
     ap.add_argument("--other-solved", default=r"found legal plan|Solution found")
     ap.add_argument("--runs", type=int, default=3)
@@ -91,21 +113,39 @@ def main():
     a = ap.parse_args(argv)
     solved_re = re.compile(a.other_solved)
 
-    rows = []
-    print(f"{'domain':10} {'problem':28} {'quorvel_s':>10} {'other_s':>10} {'ratio':>7}  result")
+    rows, flagged = [], []
+    base_rows = []
+    head = f"{'domain':10} {'problem':28} {'quorvel_s':>10} {'other_s':>10} {'ratio':>7}"
+    if a.base:
+        head += f" {'base_s':>10} {'q/base':>7}"
+    print(head + "  result")
+    scratch = tempfile.mkdtemp(prefix="compare_planners_")
+    # The solution goes to a file of its own (never to a device such as /dev/null).
+    solution = os.path.join(scratch, "solution.txt")
     for domain, dom, prob in problems(a.bench, a.only):
-        qcmd = [a.quorvel, "plan", dom, prob, "-o", os.devnull] + extra
+        qcmd = [a.quorvel, "plan", dom, prob, "-o", solution] + extra
         ocmd = shlex.split(a.other.format(domain=dom, problem=prob))
-        qt, qc, _ = best_time(qcmd, a.runs, a.timeout, a.measure)
-        ot, oc, out = best_time(ocmd, a.runs, a.timeout, a.measure)
+        cmds = [qcmd, ocmd] + ([[a.base, "plan", dom, prob, "-o", solution] + extra] if a.base else [])
+        timed = best_times(cmds, a.runs, a.timeout, a.measure)
+        (qt, qc, _), (ot, oc, out) = timed[0], timed[1]
         q_ok = qc == 0
         o_ok = oc == 0 and bool(solved_re.search(out))
         ratio = qt / ot if q_ok and o_ok and ot > 0 else None
         result = ("both" if q_ok and o_ok else "quorvel only" if q_ok else "other only" if o_ok else "neither")
         rows.append((domain, qt, ot, q_ok, o_ok))
         fmt = lambda t: "-" if t is None else f"{t:.4f}"
-        print(f"{domain:10} {os.path.basename(prob):28} {fmt(qt):>10} {fmt(ot):>10} "
-              f"{'-' if ratio is None else f'{ratio:.2f}':>7}  {result}", flush=True)
+        line = (f"{domain:10} {os.path.basename(prob):28} {fmt(qt):>10} {fmt(ot):>10} "
+                f"{'-' if ratio is None else f'{ratio:.2f}':>7}")
+        if a.base:
+            bt, bc, _ = timed[2]
+            b_ok = bc == 0
+            line += f" {fmt(bt):>10} {f'{qt / bt:.2f}' if q_ok and b_ok and bt > 0 else '-':>7}"
+            if q_ok and b_ok:
+                base_rows.append((qt, bt))
+        print(f"{line}  {result}", flush=True)
+        if ratio is not None and ratio > a.flag_above:
+            flagged.append((domain, os.path.basename(prob), ratio))
+    shutil.rmtree(scratch, ignore_errors=True)
 
     print()
     print(f"{'domain':10} {'both':>5} {'q_only':>6} {'o_only':>6} {'gm_quorvel':>11} {'gm_other':>9} "
@@ -134,6 +174,14 @@ def main():
         ratios = [q / o for q, o in zip(allq, allo)]
         print(f"{'all':10} {len(allq):5} {'':6} {'':6} {geomean(allq):11.4f} {geomean(allo):9.4f} "
               f"{geomean(allq) / geomean(allo):8.2f} {max(ratios):9.2f}")
+    if base_rows:
+        gq = geomean([q for q, _ in base_rows])
+        gb = geomean([b for _, b in base_rows])
+        print(f"\nagainst the base build over {len(base_rows)} problems both solve: "
+              f"{gq:.4f} s / {gb:.4f} s = {gq / gb:.2f}")
+    print(f"\nproblems above {a.flag_above}x the other planner's time: {len(flagged)}")
+    for domain, prob, ratio in flagged:
+        print(f"  {domain:10} {prob:28} {ratio:.2f}")
 
 
 if __name__ == "__main__":

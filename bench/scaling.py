@@ -8,8 +8,8 @@ usage: bench/scaling.py [--quorvel BIN] [--out DIR] [--timeout S] [--seed N]
 
 For every domain and size it writes the problem to DIR/problems, plans it under two
 option sets (the defaults, and --complete --standard-grounding), and records the wall
-time and peak memory of the whole process (GNU time), the grounded facts and actions,
-the plan length and the result: solved, no plan, refused (beyond a capacity) or
+time, CPU time (user + system) and peak memory of the whole process (GNU time), the
+grounded facts and actions, the plan length and the result: solved, no plan, refused (beyond a capacity) or
 time-out. The table goes to DIR/scaling.tsv; with gnuplot it also draws
 DIR/scaling_time.svg and DIR/scaling_memory.svg.
 
@@ -145,36 +145,44 @@ def field(name, text):
     return m.group(1) if m else "-"
 
 
+def times(timefile):
+    """Wall seconds, CPU seconds (user + system) and peak memory (KiB) from GNU time."""
+    wall, user, system, kb = open(timefile).read().split()[-4:]
+    return wall, f"{float(user) + float(system):.2f}", kb
+
+
 def run(quorvel, domain, problem, options, timeout):
     with tempfile.TemporaryDirectory() as tmp:
         timefile = os.path.join(tmp, "time")
-        cmd = ["/usr/bin/time", "-f", "%e %M", "-o", timefile, quorvel, "plan", domain, problem,
+        cmd = ["/usr/bin/time", "-f", "%e %U %S %M", "-o", timefile, quorvel, "plan", domain, problem,
                "--timings", "-o", os.path.join(tmp, "plan.sol")] + options
         try:
             p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout)
         except subprocess.TimeoutExpired:
-            return {"result": "time-out", "secs": "-", "kb": "-", "facts": "-", "actions": "-", "steps": "-"}
+            return {"result": "time-out", "secs": "-", "cpu": "-", "kb": "-", "facts": "-", "actions": "-",
+                    "steps": "-"}
         err = p.stderr.decode("utf-8", "replace")
-        secs, kb = open(timefile).read().split()[-2:]
+        secs, cpu, kb = times(timefile)
         result = {0: "solved", 12: "no-plan", 31: "refused"}.get(p.returncode, f"error({p.returncode})")
-        return {"result": result, "secs": secs, "kb": kb, "facts": field("facts", err),
+        return {"result": result, "secs": secs, "cpu": cpu, "kb": kb, "facts": field("facts", err),
                 "actions": field("actions", err), "steps": field("steps", err)}
 
 
 def run_other(template, domain, problem, timeout):
     with tempfile.TemporaryDirectory() as tmp:
         timefile = os.path.join(tmp, "time")
-        cmd = ["/usr/bin/time", "-f", "%e %M", "-o", timefile, "sh", "-c",
+        cmd = ["/usr/bin/time", "-f", "%e %U %S %M", "-o", timefile, "sh", "-c",
                template.format(domain=domain, problem=problem)]
         try:
             p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=timeout)
         except subprocess.TimeoutExpired:
-            return {"result": "time-out", "secs": "-", "kb": "-", "facts": "-", "actions": "-", "steps": "-"}
+            return {"result": "time-out", "secs": "-", "cpu": "-", "kb": "-", "facts": "-", "actions": "-",
+                    "steps": "-"}
         out = p.stdout.decode("utf-8", "replace")
-        secs, kb = open(timefile).read().split()[-2:]
+        secs, cpu, kb = times(timefile)
         steps = len(re.findall(r"^\s*(?:step\s+)?\d+:\s", out, re.M))
         solved = p.returncode == 0 and steps > 0
-        return {"result": "solved" if solved else f"exit({p.returncode})", "secs": secs, "kb": kb,
+        return {"result": "solved" if solved else f"exit({p.returncode})", "secs": secs, "cpu": cpu, "kb": kb,
                 "facts": "-", "actions": "-", "steps": steps if solved else "-"}
 
 
@@ -216,7 +224,7 @@ def main():
     probdir = os.path.join(a.out, "problems")
     os.makedirs(probdir, exist_ok=True)
     rows = []
-    cols = ["domain", "size", "options", "facts", "actions", "result", "steps", "secs", "kb"]
+    cols = ["domain", "size", "options", "facts", "actions", "result", "steps", "secs", "cpu", "kb"]
     print("\t".join(cols), flush=True)
     for dom in a.domains:
         gen, sizes = GENERATORS[dom]

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <string>
 
 #include "cli/commands.h"
 #include "cli/session.h"
@@ -9,13 +10,21 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version",
                        std::string("quorvel ") + QUORVEL_VERSION + " (" + QUORVEL_GIT_REVISION + ")");
   app.require_subcommand(1);
-  quorvel::cli::addDomainCommand(app);
-  quorvel::cli::addGroundCommand(app);
-  quorvel::cli::addPlanCommands(app);
-  quorvel::cli::addCaseBaseCommands(app);
-  quorvel::cli::addRetrieveCommand(app);
-  quorvel::cli::addSeedCommands(app);
-  quorvel::cli::addBatchCommands(app);
+  // Registering every command's options costs more than a small plan itself, so a
+  // plan or an estimate registers only its own commands (their help and errors are the
+  // same); anything else sees them all.
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "plan" || first == "estimate") {
+    quorvel::cli::addPlanCommands(app);
+  } else {
+    quorvel::cli::addDomainCommand(app);
+    quorvel::cli::addGroundCommand(app);
+    quorvel::cli::addPlanCommands(app);
+    quorvel::cli::addCaseBaseCommands(app);
+    quorvel::cli::addRetrieveCommand(app);
+    quorvel::cli::addSeedCommands(app);
+    quorvel::cli::addBatchCommands(app);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -44,21 +44,70 @@ std::vector<std::string> subtypeNames(const std::string& text) {
   return names;
 }
 
-// One family of per-fact action lists (precondOf, delOf or insOf), collected while the
-// actions are instantiated in ascending code and flattened at the end.
+// One family of per-fact action lists (precondOf, delOf or insOf): counted while the
+// actions are instantiated in ascending code, and filled at the end from the per-action
+// lists, which hold the same pairs in the same order.
 struct FactListCollector {
-  std::vector<int> facts, actions;
   std::vector<int> counts{0};  // per fact code
 
   void addFact() { counts.push_back(0); }
-  void flatten(CodeLists& out) const {
+  void flatten(const CodeLists& perAction, CodeLists& out) const {
     out.offsets.assign(counts.size() + 1, 0);
     for (std::size_t f = 0; f < counts.size(); ++f) out.offsets[f + 1] = out.offsets[f] + counts[f];
-    out.items.assign(actions.size(), 0);
+    out.items.assign(static_cast<std::size_t>(out.offsets.back()), 0);
     std::vector<int> fill(out.offsets.begin(), out.offsets.end() - 1);
-    for (std::size_t k = 0; k < facts.size(); ++k)
-      out.items[static_cast<std::size_t>(fill[static_cast<std::size_t>(facts[k])]++)] = actions[k];
+    for (int a = 1; a < perAction.listCount(); ++a)
+      for (int f : perAction[a]) out.items[static_cast<std::size_t>(fill[static_cast<std::size_t>(f)]++)] = a;
   }
+};
+
+// The lowest fact code of each argument tuple of a predicate, keyed by one 64-bit
+// number: open addressing, no allocation per lookup.
+class TupleIndex {
+ public:
+  void reserve(std::size_t n) {
+    std::size_t cap = 1024;
+    while (cap < 2 * n) cap *= 2;
+    if (cap > keys_.size()) rehash(cap);
+  }
+  // Keeps the first code given for a key (codes arrive in ascending order).
+  void add(std::uint64_t key, int code) {
+    if (2 * (count_ + 1) > keys_.size()) rehash(keys_.empty() ? 1024 : keys_.size() * 2);
+    std::size_t i = slot(key);
+    if (keys_[i] == key + 1) return;
+    keys_[i] = key + 1;
+    codes_[i] = code;
+    ++count_;
+  }
+  int find(std::uint64_t key) const {
+    if (keys_.empty()) return 0;
+    const std::size_t i = slot(key);
+    return keys_[i] == key + 1 ? codes_[i] : 0;
+  }
+
+ private:
+  // The slot holding key, or the empty slot where it would go.
+  std::size_t slot(std::uint64_t key) const {
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> 20) & mask;
+    while (keys_[i] != 0 && keys_[i] != key + 1) i = (i + 1) & mask;
+    return i;
+  }
+  void rehash(std::size_t cap) {
+    std::vector<std::uint64_t> keys = std::move(keys_);
+    std::vector<int> codes = std::move(codes_);
+    keys_.assign(cap, 0);
+    codes_.assign(cap, 0);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] != 0) {
+        const std::size_t j = slot(keys[i] - 1);
+        keys_[j] = keys[i];
+        codes_[j] = codes[i];
+      }
+  }
+  std::vector<std::uint64_t> keys_;  // key + 1; 0 marks an empty slot
+  std::vector<int> codes_;
+  std::size_t count_ = 0;
 };
 
 // A literal of an action schema, resolved once per schema.
@@ -68,6 +117,7 @@ struct LiteralPlan {
   bool hasConstant = false;    // some argument is a constant code
   bool constantsKnown = true;  // every constant code is in the constant table
   std::string lowerPredicate;
+  bool byTuple = false;  // found through the argument tuple instead of its text
 };
 
 enum class Registered { Added, Skipped, Full };
@@ -97,6 +147,24 @@ class Grounder {
       }
     }
     for (const auto& c : d.constants) lowerConstants_.push_back(toLower(c));
+    // Facts are found by the tuple of their arguments' lower-case names when no name
+    // holds a character of the fact text's punctuation (then equal texts are equal
+    // tuples) and every tuple of a predicate fits one 64-bit key.
+    std::unordered_map<std::string_view, int> lowerIds;
+    tupleLookup_ = true;
+    for (const auto& lower : lowerObjectNames_) {
+      if (lower.find_first_of(",()") != std::string::npos) tupleLookup_ = false;
+      auto [it, added] = lowerIds.emplace(lower, static_cast<int>(lowerIds.size()));
+      lowerIdOf_.push_back(it->second);
+    }
+    radix_ = std::max<std::uint64_t>(1, lowerIds.size());
+    tupleKeyed_.assign(d.predicates.size(), 0);
+    for (std::size_t k = 0; k < d.predicates.size() && tupleLookup_; ++k) {
+      std::int64_t span = static_cast<std::int64_t>(d.predicates.size());
+      for (std::size_t i = 0; i < d.predicates[k].paramTypes.size(); ++i)
+        span = saturatingMul(span, static_cast<std::int64_t>(radix_));
+      tupleKeyed_[k] = span < kCountCap ? 1 : 0;
+    }
   }
 
   GroundingResult predicates();
@@ -160,15 +228,12 @@ class Grounder {
     }
     g_.actionText.reserve(static_cast<std::size_t>(total) + 1);
     CodeLists* own[3] = {&g_.precond, &g_.del, &g_.ins};
-    FactListCollector* back[3] = {&precondOf_, &delOf_, &insOf_};
     for (int k = 0; k < 3; ++k) {
       // Within the list capacities of every action.
       const auto items =
           static_cast<std::size_t>(std::min<std::int64_t>(literals[k], reserveCap_ * cap::kLiteralsPerList));
       own[k]->items.reserve(items);
       own[k]->offsets.reserve(static_cast<std::size_t>(total) + 2);
-      back[k]->facts.reserve(items);
-      back[k]->actions.reserve(items);
     }
   }
   void closeAction();
@@ -198,6 +263,23 @@ class Grounder {
   std::vector<std::string> lowerObjectNames_, lowerConstants_;
   std::vector<std::vector<int>> typeObjects_;
   std::int64_t candidateFacts_ = 0, candidateActions_ = 0;
+
+  // Fact lookup by argument tuple (see the constructor).
+  bool tupleLookup_ = false;
+  std::vector<int> lowerIdOf_;  // per object id: the number of its lower-case name
+  std::uint64_t radix_ = 1;
+  std::vector<char> tupleKeyed_;  // per predicate
+  TupleIndex tupleIndex_;
+  // The key of a predicate's tuple: the tuple's digits in base radix_, then the
+  // predicate as the lowest digit, so that tuples of different lengths never meet.
+  std::uint64_t tupleKey(std::size_t predicate, const Literal& lit, const std::vector<int>& ids) const {
+    std::uint64_t tuple = 0;
+    for (int code : lit.args)
+      tuple =
+          tuple * radix_ + static_cast<std::uint64_t>(
+                               lowerIdOf_[static_cast<std::size_t>(ids[static_cast<std::size_t>(code - 1)])]);
+    return tuple * d_.predicates.size() + predicate;
+  }
 
   // Enumeration state.
   std::vector<const std::vector<int>*> lists_;
@@ -383,6 +465,7 @@ GroundingResult Grounder::predicates() {
     }
   }
   reserveForFacts();
+  tupleIndex_.reserve(g_.factText.capacity());
   std::string text;
   bool stopped = false;
   for (std::size_t k = 0; k < d_.predicates.size() && !stopped; ++k) {
@@ -390,7 +473,9 @@ GroundingResult Grounder::predicates() {
     FactRange& range = g_.factRange[k];
     range.first = g_.factCount() + 1;
     if (p.paramTypes.empty()) {
-      stopped = registerFact(p.name, true) == Registered::Full;
+      const Registered r = registerFact(p.name, true);
+      if (r == Registered::Added && tupleKeyed_[k]) tupleIndex_.add(k, g_.factCount());
+      stopped = r == Registered::Full;
     } else {
       auto leaf = [&](const std::vector<int>& ids) {
         text = p.name;
@@ -400,7 +485,14 @@ GroundingResult Grounder::predicates() {
           text += *objectNames_[static_cast<std::size_t>(ids[i])];
         }
         text += ')';
-        return registerFact(text, true) != Registered::Full;
+        const Registered r = registerFact(text, true);
+        if (r == Registered::Added && tupleKeyed_[k]) {
+          std::uint64_t tuple = 0;
+          for (int id : ids)
+            tuple = tuple * radix_ + static_cast<std::uint64_t>(lowerIdOf_[static_cast<std::size_t>(id)]);
+          tupleIndex_.add(tuple * d_.predicates.size() + k, g_.factCount());
+        }
+        return r != Registered::Full;
       };
       auto skip = [&](std::int64_t count) {
         if (g_.factCount() >= factCap_) {
@@ -429,9 +521,9 @@ void Grounder::closeAction() {
 
 void Grounder::finish(bool withMasks) {
   closeAction();
-  precondOf_.flatten(g_.precondOf);
-  delOf_.flatten(g_.delOf);
-  insOf_.flatten(g_.insOf);
+  precondOf_.flatten(g_.precond, g_.precondOf);
+  delOf_.flatten(g_.del, g_.delOf);
+  insOf_.flatten(g_.ins, g_.insOf);
   g_.candidateFacts = clampToInt(candidateFacts_);
   g_.candidateActions = clampToInt(candidateActions_);
   g_.usableMask.clear();
@@ -472,38 +564,45 @@ GroundingResult Grounder::actions(Messages& m) {
 
   // Links the ground action just registered to the facts of its literals.
   auto linkLiterals = [&](const std::vector<int>& ids) -> bool {
-    const int a = g_.actionCount();
     for (int kind = 0; kind < 3; ++kind) {
       for (const LiteralPlan& plan : plans[kind]) {
         const Literal& lit = *plan.literal;
-        // The lower-cased text finds the fact; the text as written is made only when a
-        // fact is registered or reported.
-        key_ = plan.lowerPredicate;
-        appendArguments(key_, lit, ids, true);
         auto writtenText = [&]() -> const std::string& {
           factText = lit.predicate;
           appendArguments(factText, lit, ids, false);
           return factText;
         };
-        if (plan.schema == 0) m.error("ERROR ! There is no predicate " + lit.predicate);
         int fact = 0;
-        if (plan.hasConstant && plan.constantsKnown) {
-          fact = lookupInRange(key_, 1, g_.factCount());
-          if (fact == 0) {
-            const std::string& text = writtenText();
-            Registered r = registerFact(text, distinctArguments(text));
-            if (r == Registered::Full) return false;
-            if (r == Registered::Skipped) continue;  // no code: the literal is left out
-            fact = g_.factCount();
-          }
-        } else {
-          if (plan.schema != 0) {
-            const FactRange& range = g_.factRange[static_cast<std::size_t>(plan.schema - 1)];
-            fact = lookupInRange(key_, range.first, range.last);
-          }
+        if (plan.byTuple) {
+          fact = tupleIndex_.find(tupleKey(static_cast<std::size_t>(plan.schema - 1), lit, ids));
           if (fact == 0) {
             m.error("SYSTEM ERROR ! predicate " + writtenText() + "is not in Allpred!");
             continue;
+          }
+        } else {
+          // The lower-cased text finds the fact; the text as written is made only when a
+          // fact is registered or reported.
+          key_ = plan.lowerPredicate;
+          appendArguments(key_, lit, ids, true);
+          if (plan.schema == 0) m.error("ERROR ! There is no predicate " + lit.predicate);
+          if (plan.hasConstant && plan.constantsKnown) {
+            fact = lookupInRange(key_, 1, g_.factCount());
+            if (fact == 0) {
+              const std::string& text = writtenText();
+              Registered r = registerFact(text, distinctArguments(text));
+              if (r == Registered::Full) return false;
+              if (r == Registered::Skipped) continue;  // no code: the literal is left out
+              fact = g_.factCount();
+            }
+          } else {
+            if (plan.schema != 0) {
+              const FactRange& range = g_.factRange[static_cast<std::size_t>(plan.schema - 1)];
+              fact = lookupInRange(key_, range.first, range.last);
+            }
+            if (fact == 0) {
+              m.error("SYSTEM ERROR ! predicate " + writtenText() + "is not in Allpred!");
+              continue;
+            }
           }
         }
         CodeLists& own = *actionLists[kind];
@@ -518,8 +617,6 @@ GroundingResult Grounder::actions(Messages& m) {
         }
         own.items.push_back(fact);
         ++back.counts[static_cast<std::size_t>(fact)];
-        back.facts.push_back(fact);
-        back.actions.push_back(a);
       }
     }
     closeAction();
@@ -542,12 +639,18 @@ GroundingResult Grounder::actions(Messages& m) {
         plan.literal = &lit;
         plan.schema = d_.predicateNumber(lit.predicate);
         plan.lowerPredicate = toLower(lit.predicate);
+        bool parametersOnly = true;
         for (int code : lit.args) {
+          if (code < 1 || code > static_cast<int>(schema.head.paramTypes.size())) parametersOnly = false;
           if (code < kFirstConstantCode) continue;
           plan.hasConstant = true;
           if (static_cast<std::size_t>(code - kFirstConstantCode) >= d_.constants.size())
             plan.constantsKnown = false;
         }
+        // The tuple finds what the text would: the same schema's range, the same names.
+        plan.byTuple =
+            plan.schema != 0 && parametersOnly && tupleKeyed_[static_cast<std::size_t>(plan.schema - 1)] &&
+            lit.args.size() == d_.predicates[static_cast<std::size_t>(plan.schema - 1)].paramTypes.size();
         plans[kind].push_back(plan);
       }
     }

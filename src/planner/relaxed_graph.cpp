@@ -24,14 +24,17 @@ RelaxedGraph::RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlag
   facts_ = g.factCount();
   actions_ = g.actionCount();
   words_ = static_cast<std::size_t>((facts_ + 1 + 63) / 64);
-  cells_.assign(static_cast<std::size_t>(actions_) + 1, ActionCell{0, 0, 0, 0, -1});
+  pcOf_.assign(static_cast<std::size_t>(actions_) + 1, 0);
   for (int a = 1; a <= actions_ && a < g.precond.listCount(); ++a) {
     // Grounding keeps a precondition list within 1500 facts, far inside the cell's range.
     const int pc = std::min(g.precond.size(a), 32000);
-    cells_[static_cast<std::size_t>(a)].pc = static_cast<std::int16_t>(pc);
+    pcOf_[static_cast<std::size_t>(a)] = static_cast<std::int16_t>(pc);
     if (pc >= 52) nanCheck_ = true;
   }
-  actPos_.assign(static_cast<std::size_t>(actions_) + 1, 0);
+  realOf_.assign(1, 0);
+  cells_.assign(1, ActionCell{0, 0, 0, 0, -1});
+  actPos_.assign(1, 0);
+  denseOf_.assign(static_cast<std::size_t>(actions_) + 1, 0);
   factCells_.assign(static_cast<std::size_t>(facts_) + 1, FactCell{0, kNoLevel});
   layerActions_.reserve(static_cast<std::size_t>(actions_));
   applicable_.reserve(static_cast<std::size_t>(std::min(actions_, 4096)));
@@ -40,48 +43,68 @@ RelaxedGraph::RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlag
   deleted_.resize(facts_);
   ensureLayers(64);
 
-  staticFacts_.resize(facts_);
-  for (int f = 1; f <= facts_; ++f)
-    if (f >= g.insOf.listCount() || g.insOf.size(f) == 0) {
-      staticFacts_.set(f);
-      anyStatic_ = true;
-    }
-  liveSignature_.assign(words_, 0ULL);
-  live_.assign(static_cast<std::size_t>(actions_) + 1, 1);
+  reach_.resize(facts_);
+  reachCount_.assign(static_cast<std::size_t>(actions_) + 1, 0);
 }
 
 void RelaxedGraph::refreshLiveLists(const BitSet& stcod) {
-  const auto& st = staticFacts_.words();
   const auto& sw = stcod.words();
+  auto& rw = reach_.words();
   const std::size_t n = std::min(sw.size(), words_);
   if (liveValid_) {
     bool covered = true;
     for (std::size_t i = 0; i < n && covered; ++i)
-      if (sw[i] & st[i] & ~liveSignature_[i]) covered = false;
+      if (sw[i] & ~rw[i]) covered = false;
     if (covered) return;
   }
-  std::fill(liveSignature_.begin(), liveSignature_.end(), 0ULL);
-  for (std::size_t i = 0; i < n; ++i) liveSignature_[i] = sw[i] & st[i];
-  auto holds = [&](int f) { return liveSignature_[static_cast<std::size_t>(f >> 6)] >> (f & 63) & 1ULL; };
-  for (int b = 1; b <= actions_ && b < g_.precond.listCount(); ++b) {
-    bool live = true;
-    if (cells_[static_cast<std::size_t>(b)].pc < 52)
-      for (int p : g_.precond[b])
-        if (staticFacts_.test(p) && !holds(p)) {
-          live = false;
-          break;
-        }
-    live_[static_cast<std::size_t>(b)] = live ? 1 : 0;
+  // The relaxed closure of the state's facts and of the facts reached before. A state
+  // whose facts lie in a relaxed-closed set reaches nothing outside it, so the lists
+  // stay valid for every state of the search (and for the states seen before).
+  reachQueue_.clear();
+  for (std::size_t i = 0; i < n; ++i) rw[i] |= sw[i];
+  reach_.words()[0] &= ~1ULL;
+  if (words_ > 0) rw[words_ - 1] &= facts_ % 64 == 63 ? ~0ULL : (2ULL << (facts_ % 64)) - 1;
+  reach_.forEach([&](int f) { reachQueue_.push_back(f); });
+  std::fill(reachCount_.begin(), reachCount_.end(), 0);
+  for (std::size_t q = 0; q < reachQueue_.size(); ++q) {
+    const int f = reachQueue_[q];
+    if (f >= g_.precondOf.listCount()) continue;
+    for (int b : g_.precondOf[f]) {
+      const int pc = pcOf_[static_cast<std::size_t>(b)];
+      if (++reachCount_[static_cast<std::size_t>(b)] != pc) continue;
+      for (int a : g_.ins[b]) {
+        if (a < 1 || a > facts_ || reach_.test(a)) continue;
+        reach_.set(a);
+        reachQueue_.push_back(a);
+      }
+    }
+  }
+  // The kept actions are numbered 1..n in ascending code, so that their cells sit together.
+  realOf_.assign(1, 0);
+  for (int b = 1; b <= actions_; ++b) {
+    const int pc = pcOf_[static_cast<std::size_t>(b)];
+    const bool live = pc >= 52 || (pc > 0 && reachCount_[static_cast<std::size_t>(b)] >= pc);
+    denseOf_[static_cast<std::size_t>(b)] = live ? static_cast<int>(realOf_.size()) : 0;
+    if (live) realOf_.push_back(b);
+  }
+  cells_.assign(realOf_.size(), ActionCell{0, 0, 0, 0, -1});
+  actPos_.assign(realOf_.size(), 0);
+  liveIns_.offsets.assign(2, 0);  // list 0 is empty
+  liveIns_.items.clear();
+  for (std::size_t d = 1; d < realOf_.size(); ++d) {
+    const int b = realOf_[d];
+    cells_[d].pc = pcOf_[static_cast<std::size_t>(b)];
+    if (b < g_.ins.listCount()) liveIns_.items.insert(liveIns_.items.end(), g_.ins.begin(b), g_.ins.end(b));
+    liveIns_.offsets.push_back(static_cast<int>(liveIns_.items.size()));
   }
   auto filter = [&](const CodeLists& all, CodeLists& kept) {
     kept.offsets.assign(1, 0);
     kept.items.clear();
-    kept.items.reserve(all.items.size());
     kept.offsets.reserve(static_cast<std::size_t>(facts_) + 2);
     for (int f = 0; f <= facts_; ++f) {
       if (f < all.listCount())
         for (int b : all[f])
-          if (live_[static_cast<std::size_t>(b)]) kept.items.push_back(b);
+          if (const int d = denseOf_[static_cast<std::size_t>(b)]) kept.items.push_back(d);
       kept.offsets.push_back(static_cast<int>(kept.items.size()));
     }
   };
@@ -158,12 +181,13 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
     last = s.stcod.size();
   }
 
-  if (anyStatic_) refreshLiveLists(s.stcod);
-  const CodeLists& precondOf = anyStatic_ ? livePrecondOf_ : g_.precondOf;
+  refreshLiveLists(s.stcod);
+  const CodeLists& precondOf = livePrecondOf_;
   const std::uint32_t build = build_;
   ActionCell* const cells = cells_.data();
   FactCell* const facts = factCells_.data();
   int* const actPos = actPos_.data();
+  const CodeLists& liveIns = liveIns_;
 
   // Layer 0: the state's facts; the actions whose preconditions all hold form action layer 0.
   layerStart_.push_back(0);
@@ -179,7 +203,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
         c.layer = 0;
         actPos[b] = static_cast<int>(layerActions_.size());
         layerActions_.push_back(b);
-        applicable_.push_back(b);
+        applicable_.push_back(realOf_[static_cast<std::size_t>(b)]);
       }
     }
   });
@@ -215,8 +239,8 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
       std::string line = "Level " + std::to_string(layer) + " :";
       for (int i = from; i < to; ++i) {
         const int b = layerActions_[static_cast<std::size_t>(i)];
-        line += " " + actionTextOf(b) + "(" + std::to_string(cells[b].difficulty) + ")(" +
-                std::to_string(cells[b].pc) + ")";
+        line += " " + actionTextOf(realOf_[static_cast<std::size_t>(b)]) + "(" +
+                std::to_string(cells[b].difficulty) + ")(" + std::to_string(cells[b].pc) + ")";
       }
       ports_.trace.hist(line);
     }
@@ -224,7 +248,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
     bool added = false;
     for (int i = from; i < to; ++i) {
       const int b = layerActions_[static_cast<std::size_t>(i)];
-      for (int a : g_.ins[b]) {
+      for (int a : liveIns[b]) {
         if (facts[a].build == build) continue;
         facts[a] = FactCell{build, next};
         added = true;
@@ -274,7 +298,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
 int RelaxedGraph::achiever(int f, int s) const {
   int best = -1;
   const ActionCell* bestCell = nullptr;
-  const CodeLists& insOf = anyStatic_ ? liveInsOf_ : g_.insOf;
+  const CodeLists& insOf = liveInsOf_;
   for (int b : insOf[f]) {
     if (!inLayer(b, s - 1)) continue;
     const ActionCell& c = cells_[static_cast<std::size_t>(b)];
@@ -290,7 +314,7 @@ int RelaxedGraph::achiever(int f, int s) const {
       best = b, bestCell = &c;
     }
   }
-  return best;
+  return best < 0 ? -1 : realOf_[static_cast<std::size_t>(best)];
 }
 
 int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDeletes) {

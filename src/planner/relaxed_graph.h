@@ -19,14 +19,15 @@
 // reset only for the layers in use. Nothing is allocated while a graph is built or
 // a plan extracted once the tables have reached the size of the problem.
 //
-// Facts that no action inserts (static facts) cannot enter a graph unless the state
-// holds them, so an action that needs a static fact the state lacks never completes
-// its counter: its counter and difficulty are never seen (it enters no layer, is
-// no achiever and is never listed). The build therefore walks precondition lists
-// from which such actions are left out. The filtered lists are made for one set of
-// true static facts and serve every state whose true static facts are among them,
-// which holds for every state of one search (static facts can be deleted, never
-// inserted); another state makes them again. Actions with 52 or more preconditions
+// An action that needs a fact the state cannot reach, even ignoring deletes, never
+// completes its counter: its counter and difficulty are never seen (it enters no
+// layer, is no achiever and is never listed). The build therefore walks precondition
+// and achiever lists from which such actions are left out. The lists are made for a
+// relaxed-closed set of facts (the relaxed closure of the states built from) and serve
+// every state whose facts lie in it, which holds for every state reached from those
+// states; a state outside it adds its closure and makes the lists again. This covers
+// the actions that need a static fact the state lacks and, as in logistics, the
+// loads of a truck at places outside its city. Actions with 52 or more preconditions
 // are always kept, for the "nan >100" report.
 //
 // Texts for the "Only Heuristic" monitor are made only at that level.
@@ -140,21 +141,27 @@ class RelaxedGraph {
   int facts_ = 0, actions_ = 0;
   std::size_t words_ = 0;  // 64-bit words of a fact set
 
+  // The graph numbers the actions it keeps (see refreshLiveLists) 1..n: cells_,
+  // actPos_, the layers and the lists below hold these numbers, realOf_ gives the
+  // action code of each.
   std::vector<ActionCell> cells_;
-  std::vector<int> actPos_;  // position in layerActions_, valid while the action is in a layer
+  std::vector<int> actPos_;            // position in layerActions_, valid while the action is in a layer
+  std::vector<int> realOf_, denseOf_;  // denseOf_: 0 for an action left out
+  std::vector<std::int16_t> pcOf_;     // precondition count by action code
   std::vector<FactCell> factCells_;
   std::uint32_t build_ = 0;
   bool nanCheck_ = false;  // some action has 52 or more preconditions
 
-  // Precondition lists without the actions that need an absent static fact.
+  // Precondition lists without the actions that cannot complete: those that need a
+  // fact outside reach_, a relaxed-closed set of facts holding every state built from
+  // since the lists were made.
   void refreshLiveLists(const BitSet& stcod);
-  BitSet staticFacts_;
-  bool anyStatic_ = false;
+  BitSet reach_;
   bool liveValid_ = false;
-  std::vector<std::uint64_t> liveSignature_;  // the true static facts the lists were made for
-  std::vector<char> live_;
+  std::vector<int> reachQueue_, reachCount_;
   CodeLists livePrecondOf_;
   CodeLists liveInsOf_;  // achievers, likewise (a left-out action is in no layer)
+  CodeLists liveIns_;    // per kept action, the facts it inserts
 
   std::vector<int> layerActions_;  // all action layers, one after the other
   std::vector<int> layerStart_;    // layer i is [layerStart_[i], layerStart_[i+1])

@@ -46,7 +46,8 @@ class Refiner {
         base_(g.actionCount()),
         usable_(g.actionCount()) {}
 
-  const BitSet& refine(int f);
+  // Writes the refined mask of f into out.
+  void refineInto(int f, BitSet& out);
   const std::vector<int>& falseSet(int f) {
     ++stamp_;
     buildFalseSet(f);
@@ -137,11 +138,19 @@ bool Refiner::passes(int x) {
   return false;
 }
 
-const BitSet& Refiner::refine(int f) {
+void Refiner::refineInto(int f, BitSet& out) {
   ++stamp_;
+  buildFalseSet(f);
+  if (falseSet_.empty()) {  // the grounding mask, written in place
+    if (out.size() != g_.actionCount())
+      out.resize(g_.actionCount(), true);
+    else
+      out.setAll();
+    for (int a : g_.delOf[f]) out.reset(a);
+    return;
+  }
   base_.setAll();
   for (int a : g_.delOf[f]) base_.reset(a);
-  buildFalseSet(f);
   applyFalseSet();
   while (!falseSet_.empty()) {
     kept_.clear();
@@ -151,7 +160,7 @@ const BitSet& Refiner::refine(int f) {
     falseSet_.swap(kept_);
     applyFalseSet();
   }
-  return usable_;
+  out = usable_;
 }
 
 void ensureMasks(GroundModel& g) {
@@ -175,13 +184,13 @@ void refineUsableMask(GroundModel& g, int fact) {
   if (fact < 1 || fact > g.factCount()) return;
   ensureMasks(g);
   Refiner refiner(g);
-  g.usableMask[static_cast<std::size_t>(fact)] = refiner.refine(fact);
+  refiner.refineInto(fact, g.usableMask[static_cast<std::size_t>(fact)]);
 }
 
 void refineAllUsableMasks(GroundModel& g) {
   ensureMasks(g);
   Refiner refiner(g);
-  for (int f = 1; f <= g.factCount(); ++f) g.usableMask[static_cast<std::size_t>(f)] = refiner.refine(f);
+  for (int f = 1; f <= g.factCount(); ++f) refiner.refineInto(f, g.usableMask[static_cast<std::size_t>(f)]);
 }
 
 }  // namespace quorvel

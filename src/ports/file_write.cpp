@@ -56,9 +56,19 @@ bool writeFileAtomically(const fs::path& target, std::string_view text, std::str
     error = "no file name";
     return false;
   }
-  if (fs::is_directory(target, ec)) {
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::is_directory(status)) {
     error = "it is a folder";
     return false;
+  }
+  // A device or a pipe (/dev/null, /dev/stdout) is written into: a rename would put a
+  // plain file in its place.
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    std::ofstream out(target, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) error = "the file could not be written completely";
+    return static_cast<bool>(out);
   }
   std::optional<fs::path> temp = writeTemporary(target, text, error);
   if (!temp) return false;

@@ -1,7 +1,8 @@
 #pragma once
 // Whole files written so that a reader (or a batch killed half-way) only ever sees
 // the old file or the complete new one: the text goes to a temporary file in the
-// target's folder, which then replaces the target by a rename.
+// target's folder, which then replaces the target by a rename. A target that is no
+// plain file (a device such as /dev/null, a pipe) is written into directly.
 #include <filesystem>
 #include <optional>
 #include <string>

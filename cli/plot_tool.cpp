@@ -13,6 +13,7 @@
 
 #include "casebase/competence_picture.h"
 #include "shell/plan_profile.h"
+#include "shell/search_trace_text.h"
 
 extern char** environ;
 
@@ -128,6 +129,14 @@ bool plotPlanProfile(const Workspace& ws, const std::string& file) {
   }
   std::string error;
   if (runPlotTool(args, {}, error)) return true;
+  std::cerr << error << ": " << file << " was not written\n";
+  return false;
+}
+
+bool plotSearchProgress(const Workspace& ws, const std::string& file) {
+  std::string error;
+  if (runPlotTool({"search", "-o", file}, searchTraceText(ws.results.planning.searchTrace), error))
+    return true;
   std::cerr << error << ": " << file << " was not written\n";
   return false;
 }

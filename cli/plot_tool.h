@@ -22,4 +22,8 @@ bool plotCaseBase(const Workspace& ws, const std::string& file);
 // The h profile of the last run's plan, before and after SQUIRE.
 bool plotPlanProfile(const Workspace& ws, const std::string& file);
 
+// The progress of the last run's search: best h against nodes expanded, with the
+// breadth-first escapes.
+bool plotSearchProgress(const Workspace& ws, const std::string& file);
+
 }  // namespace quorvel::cli

@@ -5,6 +5,8 @@
 //        or from stdin
 //   quorvel-plot profile -o FILE.svg|.png --before 5,4,3 [--after 5,3]
 //        the h profile of a plan, before and after SQUIRE
+//   quorvel-plot search -o FILE.svg|.png [--in DATA]   the progress of a search from
+//        its trace text (shell/search_trace_text.h) read from DATA or from stdin
 // Exit codes: 0 written, 2 wrong usage, 31 data refused, 32 the file not written.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,6 +21,8 @@
 #include "picture_dialog.h"
 #include "picture_file.h"
 #include "profile_chart.h"
+#include "search_chart.h"
+#include "shell/search_trace_text.h"
 
 namespace {
 
@@ -52,6 +56,16 @@ int write(QWidget& picture, const QString& path) {
   return kDone;
 }
 
+// The picture text from --in, or from stdin.
+bool readInput(const QCommandLineParser& parser, const QCommandLineOption& input, QByteArray& data) {
+  QFile in;
+  const bool opened = parser.isSet(input) ? (in.setFileName(parser.value(input)), in.open(QIODevice::ReadOnly))
+                                          : in.open(stdin, QIODevice::ReadOnly);
+  if (!opened) return false;
+  data = in.readAll();
+  return true;
+}
+
 }  // namespace
 
 // Qt's notes about the offscreen platform are no news to the user; real errors are.
@@ -72,11 +86,11 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Draws Quorvel's pictures into .svg or .png files"));
   parser.addHelpOption();
-  parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("competence or profile"));
+  parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("competence, profile or search"));
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                   QStringLiteral("The picture file (.svg or .png)"), QStringLiteral("FILE"));
   const QCommandLineOption input(QStringLiteral("in"),
-                                 QStringLiteral("competence: the picture text (default stdin)"),
+                                 QStringLiteral("competence, search: the picture text (default stdin)"),
                                  QStringLiteral("DATA"));
   const QCommandLineOption before(QStringLiteral("before"),
                                   QStringLiteral("profile: h after each step of the plan, comma-separated"),
@@ -92,9 +106,21 @@ int main(int argc, char** argv) {
   }
   const QStringList kind = parser.positionalArguments();
   if (kind.size() != 1 || !parser.isSet(output))
-    return say(QStringLiteral("usage: quorvel-plot competence|profile -o FILE [options] (--help)"), kUsage);
+    return say(QStringLiteral("usage: quorvel-plot competence|profile|search -o FILE [options] (--help)"), kUsage);
   const QString path = parser.value(output);
 
+  if (kind[0] == QLatin1String("search")) {
+    QByteArray data;
+    if (!readInput(parser, input, data)) return say(QStringLiteral("The picture data cannot be read"), kRefused);
+    std::string error;
+    const auto trace = quorvel::readSearchTrace(std::string_view(data.constData(), data.size()), error);
+    if (!trace)
+      return say(QStringLiteral("The picture data is not a search trace: ") + QString::fromStdString(error), kRefused);
+    QChartView view(quorvel::makeSearchProgressChart(*trace).release());
+    view.setRenderHint(QPainter::Antialiasing);
+    view.resize(900, 560);
+    return write(view, path);
+  }
   if (kind[0] == QLatin1String("competence")) {
     QFile in;
     const bool opened = parser.isSet(input)
@@ -119,5 +145,5 @@ int main(int argc, char** argv) {
     view.resize(900, 560);
     return write(view, path);
   }
-  return say(QStringLiteral("The kind of picture is competence or profile, not ") + kind[0], kUsage);
+  return say(QStringLiteral("The kind of picture is competence, profile or search, not ") + kind[0], kUsage);
 }

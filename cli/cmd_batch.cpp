@@ -193,8 +193,8 @@ ExitCode runBatch(const BatchOptions& o) {
   if (!loadDomain(s, o.domain)) return ExitCode::Refused;
   const int tests = static_cast<int>(std::max(settings.problems.size(), settings.caseBases.size()));
   // Lists that do not pair are refused by the batch itself, in one process.
-  const bool paired = settings.type == PlanningType::Generative ||
-                      settings.problems.size() == settings.caseBases.size();
+  const bool paired =
+      settings.type == PlanningType::Generative || settings.problems.size() == settings.caseBases.size();
   if (std::min(o.jobs, tests) > 1 && paired)
     return runBatchJobs(BatchJobs{shardArguments(o), o.out, std::min(o.jobs, tests), tests}, s);
   const BatchHooks hooks = terminalHooks(tests);

@@ -212,9 +212,8 @@ void PlanningExecutionPanel::repeatAutomaticallyClicked(bool on) {
 
 QList<QWidget*> PlanningExecutionPanel::workspaceControls() const {
   QList<QWidget*> controls{
-      type_, monitor_, ui_->squireBox, ui_->cbpDetailsBox, similarity_, ui_->estimateButton, ui_->runButton,
-      ui_->picturesButton};
-  controls << ui_->repetitionBox;
+      type_, monitor_, ui_->squireBox, ui_->cbpDetailsBox, similarity_, ui_->estimateButton, ui_->runButton};
+  controls << ui_->repetitionBox << ui_->picturesButton;
   return controls;
 }
 

@@ -59,8 +59,9 @@ int write(QWidget& picture, const QString& path) {
 // The picture text from --in, or from stdin.
 bool readInput(const QCommandLineParser& parser, const QCommandLineOption& input, QByteArray& data) {
   QFile in;
-  const bool opened = parser.isSet(input) ? (in.setFileName(parser.value(input)), in.open(QIODevice::ReadOnly))
-                                          : in.open(stdin, QIODevice::ReadOnly);
+  const bool opened = parser.isSet(input)
+                          ? (in.setFileName(parser.value(input)), in.open(QIODevice::ReadOnly))
+                          : in.open(stdin, QIODevice::ReadOnly);
   if (!opened) return false;
   data = in.readAll();
   return true;
@@ -106,16 +107,19 @@ int main(int argc, char** argv) {
   }
   const QStringList kind = parser.positionalArguments();
   if (kind.size() != 1 || !parser.isSet(output))
-    return say(QStringLiteral("usage: quorvel-plot competence|profile|search -o FILE [options] (--help)"), kUsage);
+    return say(QStringLiteral("usage: quorvel-plot competence|profile|search -o FILE [options] (--help)"),
+               kUsage);
   const QString path = parser.value(output);
 
   if (kind[0] == QLatin1String("search")) {
     QByteArray data;
-    if (!readInput(parser, input, data)) return say(QStringLiteral("The picture data cannot be read"), kRefused);
+    if (!readInput(parser, input, data))
+      return say(QStringLiteral("The picture data cannot be read"), kRefused);
     std::string error;
     const auto trace = quorvel::readSearchTrace(std::string_view(data.constData(), data.size()), error);
     if (!trace)
-      return say(QStringLiteral("The picture data is not a search trace: ") + QString::fromStdString(error), kRefused);
+      return say(QStringLiteral("The picture data is not a search trace: ") + QString::fromStdString(error),
+                 kRefused);
     QChartView view(quorvel::makeSearchProgressChart(*trace).release());
     view.setRenderHint(QPainter::Antialiasing);
     view.resize(900, 560);

@@ -106,7 +106,8 @@ class Planner {
   bool lastStepStopped = false;  // the stop status of the last improvement step
   CompleteSearchOutcome completeOutcome = CompleteSearchOutcome::NotRun;
   int completeExpanded = 0;  // states expanded by the last complete search
-  SearchTrace* searchTrace = nullptr;  // the hill-climbing records its progress here when set
+  // When set, the hill-climbing records its progress here (search_trace.h).
+  SearchTrace* searchTrace = nullptr;
 
   GroundView view() const { return {domain_, ground_}; }
   const GroundModel& ground() const { return ground_; }

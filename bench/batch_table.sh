@@ -6,6 +6,7 @@
 #   - batch, 1 process: `quorvel batch`
 #   - batch, 2 shards:  `quorvel batch --shard 0/2` and `1/2` side by side (GNU parallel
 #                       when installed, else background jobs), then `quorvel batch merge`
+#   - batch, --jobs 2:  `quorvel batch --jobs 2`, which does the same by itself
 # and prints one row each: wall seconds, CPU seconds (user + system, all processes),
 # the seconds spent inside the planning runs (the runs' own repetition totals and
 # SQUIRE, from results.csv; the plan loop does not print its totals) and the rest of
@@ -90,3 +91,7 @@ row "$pairs" "batch, 1 process" "$wall" "$cpu" "$runs" "$(seconds "$runs" "$wall
 timed two_shards
 runs=$(runs_seconds merged/results.csv)
 row "$pairs" "batch, 2 shards" "$wall" "$cpu" "$runs" "(merged)"
+jobs_two() { "$quorvel" batch "$dir/domain.pddl" "${list_options[@]}" "${options[@]}" --jobs 2 --out jobs; }
+timed jobs_two
+runs=$(runs_seconds jobs/results.csv)
+row "$pairs" "batch, --jobs 2" "$wall" "$cpu" "$runs" "(merged)"

@@ -1,7 +1,8 @@
 // quorvel batch DOMAIN --problems P... [--casebases C...] --out DIR [options]: "START"
 // of the batch test window without the window: the same solution files and result
 // file, byte for byte, plus results.csv, results.json and batch.txt; --thesis runs
-// "THESIS TESTS"; --shard I/N runs one shard of the batch.
+// "THESIS TESTS"; --shard I/N runs one shard of the batch; --jobs N runs N shards side
+// by side and merges them (cli/batch_jobs.h).
 // quorvel batch merge --out DIR SHARD_DIR...: joins shard folders into one.
 // quorvel compare DOMAIN --problems ... --casebases ... --table gen-cbp|rules: the
 // comparison table as text on stdout, and as rich text with -o; --plot FILE.svg|.png
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch_jobs.h"
 #include "cli/commands.h"
 #include "cli/plot_tool.h"
 #include "cli/session.h"
@@ -46,6 +48,7 @@ struct BatchOptions {
   std::string result;
   bool thesis = false;
   std::string shard;
+  int jobs = 1;
   bool otherDomain = false;
   // compare
   std::string table;
@@ -162,6 +165,21 @@ void printFile(const fs::path& file) {
   if (const auto text = readWholeFile(file)) std::cout << *text << std::flush;
 }
 
+// The arguments that give a shard of --jobs the batch's domain, lists and settings.
+std::vector<std::string> shardArguments(const BatchOptions& o) {
+  std::vector<std::string> a{o.domain};
+  for (const std::string& p : o.problems) a.push_back("--problems=" + p);
+  for (const std::string& c : o.caseBases) a.push_back("--casebases=" + c);
+  if (!o.problemsFile.empty()) a.push_back("--problems-file=" + o.problemsFile);
+  if (!o.caseBasesFile.empty()) a.push_back("--casebases-file=" + o.caseBasesFile);
+  a.insert(a.end(), {"--type=" + o.type, "--rule=" + o.rule, "--k=" + o.k, "--max-depth=" + o.maxDepth});
+  if (o.footprint) a.push_back("--footprint");
+  if (o.squire) a.push_back("--squire");
+  if (!o.result.empty()) a.push_back("--result=" + o.result);
+  if (o.otherDomain) a.push_back("--other-domain");
+  return a;
+}
+
 ExitCode runBatch(const BatchOptions& o) {
   BatchSettings settings;
   if (!batchSettings(o, settings)) return ExitCode::Refused;
@@ -169,10 +187,19 @@ ExitCode runBatch(const BatchOptions& o) {
     std::cerr << "--thesis runs as one batch: --shard is for the batch without --thesis\n";
     return ExitCode::Usage;
   }
+  if (o.jobs > 1 && (o.thesis || !o.shard.empty())) {
+    std::cerr << "--jobs runs the shards of the batch itself: not with --thesis or --shard\n";
+    return ExitCode::Usage;
+  }
   auto session = makeSession();
   Session& s = *session;
   if (!loadDomain(s, o.domain)) return ExitCode::Refused;
   const int tests = static_cast<int>(std::max(settings.problems.size(), settings.caseBases.size()));
+  // Lists that do not pair are refused by the batch itself, in one process.
+  const bool paired =
+      settings.type == PlanningType::Generative || settings.problems.size() == settings.caseBases.size();
+  if (std::min(o.jobs, tests) > 1 && paired)
+    return runBatchJobs(BatchJobs{shardArguments(o), o.out, std::min(o.jobs, tests), tests}, s);
   const BatchHooks hooks = terminalHooks(tests);
   BatchOutcome outcome =
       o.thesis ? runThesisTests(s.ws, settings, hooks) : runBatchStart(s.ws, settings, hooks);
@@ -264,6 +291,13 @@ void addBatchCommands(CLI::App& app) {
   batch->add_option("--result", o->result, "Name of the result file (default Results.txt)");
   batch->add_flag("--thesis", o->thesis, "THESIS TESTS: one report file, SolutionTestADG.txt");
   batch->add_option("--shard", o->shard, "Run only the tests whose index from 0 is I modulo N (I/N)");
+  batch
+      ->add_option("--jobs", o->jobs,
+                   "Run the batch as N shards side by side (child processes) and merge them into --out. "
+                   "Each test is still timed alone in its shard's process, but the shards share the "
+                   "cores and the memory bandwidth: times rise, and which tests ran together varies "
+                   "from run to run (default 1)")
+      ->check(CLI::Range(1, 256));
 
   auto m = std::make_shared<MergeOptions>();
   CLI::App* merge = batch->add_subcommand("merge", "Join the folders of a batch's shards into one folder");

@@ -50,6 +50,7 @@ struct PlanOptions {
   RetrievalCli retrieval;
   std::string retrievalTimes;  // "Show Retrieval Time" with this many retrievals
   std::string plot;
+  std::string plotSearch;
 };
 
 PlanningType planningType(const std::string& word) {
@@ -177,6 +178,7 @@ ExitCode runPlan(const PlanOptions& o) {
   }
 
   if (!o.plot.empty() && !plotPlanProfile(ws, o.plot)) return ExitCode::Refused;
+  if (!o.plotSearch.empty() && !plotSearchProgress(ws, o.plotSearch)) return ExitCode::Refused;
   if (o.output.empty()) {
     for (const auto& line : solutionFileLines(r.runHeader, statusPanel(ws).ProbName.caption, r.lastTime,
                                               r.lastPlan.count(), r.lastPlanTexts))
@@ -257,6 +259,9 @@ void addPlanCommands(CLI::App& app) {
                    "Show Retrieval Time: one planning, its retrieval repeated N times and averaged");
   plan->add_option("--plot", o->plot,
                    "Draw the plan's h profile (before and after SQUIRE) into this .svg or .png file");
+  plan->add_option("--plot-search", o->plotSearch,
+                   "Draw the search's progress (best h against nodes expanded, breadth-first escapes "
+                   "shaded) into this .svg or .png file");
   plan->callback([o] { runGuarded([&] { return runPlan(*o); }); });
 
   auto e = std::make_shared<PlanOptions>();

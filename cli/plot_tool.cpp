@@ -14,6 +14,7 @@
 #include "casebase/competence_picture.h"
 #include "experiments/comparison_picture.h"
 #include "shell/plan_profile.h"
+#include "shell/search_trace_text.h"
 
 extern char** environ;
 
@@ -136,6 +137,14 @@ bool plotPlanProfile(const Workspace& ws, const std::string& file) {
 bool plotComparison(const ComparisonOutcome& outcome, const std::string& file) {
   std::string error;
   if (runPlotTool({"comparison", "-o", file}, comparisonPictureText(comparisonPicture(outcome)), error))
+    return true;
+  std::cerr << error << ": " << file << " was not written\n";
+  return false;
+}
+
+bool plotSearchProgress(const Workspace& ws, const std::string& file) {
+  std::string error;
+  if (runPlotTool({"search", "-o", file}, searchTraceText(ws.results.planning.searchTrace), error))
     return true;
   std::cerr << error << ": " << file << " was not written\n";
   return false;

@@ -26,4 +26,8 @@ bool plotPlanProfile(const Workspace& ws, const std::string& file);
 // The time and steps of a comparison table as grouped bars.
 bool plotComparison(const ComparisonOutcome& outcome, const std::string& file);
 
+// The progress of the last run's search: best h against nodes expanded, with the
+// breadth-first escapes.
+bool plotSearchProgress(const Workspace& ws, const std::string& file);
+
 }  // namespace quorvel::cli

@@ -10,6 +10,8 @@
 #include "numeric_edit.h"
 #include "panel_frame.h"
 #include "radio_group.h"
+#include "run_pictures.h"
+#include "shell/plan_profile.h"
 #include "shell/workspace.h"
 #include "ui_planning_execution_panel.h"
 
@@ -116,6 +118,7 @@ PlanningExecutionPanel::PlanningExecutionPanel(Workspace& ws, PanelFrame* frame)
   tick(ui_->squireMonitoringCheck, &PlanningExecution::squireMonitoring);
   connect(ui_->estimateButton, &ClickLabel::clicked, this, &PlanningExecutionPanel::estimate);
   connect(ui_->runButton, &QPushButton::clicked, this, &PlanningExecutionPanel::run);
+  connect(ui_->picturesButton, &QPushButton::clicked, this, &PlanningExecutionPanel::showPictures);
   connect(ui_->randomStatesButton, &QPushButton::clicked, this,
           &PlanningExecutionPanel::randomStatesRequested);
 
@@ -175,6 +178,20 @@ void PlanningExecutionPanel::showResults() {
   ui_->noteLabel->setText(qs(r.repetitionNote));
   ui_->monitorMemo->setVisible(r.visualminVisible);
   ui_->monitorCaption->setVisible(r.visualminVisible);
+  ui_->picturesButton->setEnabled(r.foundPlan.count() >= 0 || r.searchTrace.searches > 0);
+}
+
+void PlanningExecutionPanel::showPictures() {
+  if (busy_) return;
+  const PlanningResults& r = ws_.results.planning;
+  const bool hasPlan = r.foundPlan.count() >= 0;
+  if (!hasPlan && r.searchTrace.searches == 0) return;
+  const PlanProfile profile = lastRunProfile(ws_);
+  PictureDialog* pictures = makeRunPictures(hasPlan, profile.before, profile.after, r.searchTrace, this);
+  pictures->setObjectName(QStringLiteral("runPictures"));
+  pictures->setAttribute(Qt::WA_DeleteOnClose);
+  pictures->setWindowFlag(Qt::Window);
+  pictures->show();
 }
 
 void PlanningExecutionPanel::typeClicked(int index) {
@@ -196,7 +213,7 @@ void PlanningExecutionPanel::repeatAutomaticallyClicked(bool on) {
 QList<QWidget*> PlanningExecutionPanel::workspaceControls() const {
   QList<QWidget*> controls{
       type_, monitor_, ui_->squireBox, ui_->cbpDetailsBox, similarity_, ui_->estimateButton, ui_->runButton};
-  controls << ui_->repetitionBox;
+  controls << ui_->repetitionBox << ui_->picturesButton;
   return controls;
 }
 

@@ -52,6 +52,10 @@ class PlanningExecutionPanel final : public QWidget {
 
   void run();       // "Run" (Button31)
   void estimate();  // "Estimate" (Panel16)
+  // "Pictures" beside the result: the last run's h profile and search progress in a
+  // window of their own (objectName "runPictures"). Available once a run has a plan or
+  // a search to show.
+  void showPictures();
   bool busy() const { return busy_; }
 
   // Seams for the tests: called after every planning of a run.

@@ -8,6 +8,8 @@
 //   quorvel-plot comparison -o FILE.svg|.png [--in DATA]   the time and steps of a
 //        comparison table as grouped bars, from the comparison picture text
 //        (experiments/comparison_picture.h) read from DATA or from stdin
+//   quorvel-plot search -o FILE.svg|.png [--in DATA]   the progress of a search from
+//        its trace text (shell/search_trace_text.h) read from DATA or from stdin
 // Exit codes: 0 written, 2 wrong usage, 31 data refused, 32 the file not written.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,6 +26,8 @@
 #include "picture_dialog.h"
 #include "picture_file.h"
 #include "profile_chart.h"
+#include "search_chart.h"
+#include "shell/search_trace_text.h"
 
 namespace {
 
@@ -77,12 +81,14 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Draws Quorvel's pictures into .svg or .png files"));
   parser.addHelpOption();
-  parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("competence, profile or comparison"));
+  parser.addPositionalArgument(QStringLiteral("kind"),
+                               QStringLiteral("competence, profile, comparison or search"));
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                   QStringLiteral("The picture file (.svg or .png)"), QStringLiteral("FILE"));
-  const QCommandLineOption input(QStringLiteral("in"),
-                                 QStringLiteral("competence, comparison: the picture text (default stdin)"),
-                                 QStringLiteral("DATA"));
+  const QCommandLineOption input(
+      QStringLiteral("in"),
+      QStringLiteral("competence, comparison, search: the picture text (default stdin)"),
+      QStringLiteral("DATA"));
   const QCommandLineOption before(QStringLiteral("before"),
                                   QStringLiteral("profile: h after each step of the plan, comma-separated"),
                                   QStringLiteral("H"));
@@ -97,8 +103,9 @@ int main(int argc, char** argv) {
   }
   const QStringList kind = parser.positionalArguments();
   if (kind.size() != 1 || !parser.isSet(output))
-    return say(QStringLiteral("usage: quorvel-plot competence|profile|comparison -o FILE [options] (--help)"),
-               kUsage);
+    return say(
+        QStringLiteral("usage: quorvel-plot competence|profile|comparison|search -o FILE [options] (--help)"),
+        kUsage);
   const QString path = parser.value(output);
 
   // The picture text of --in, or of stdin.
@@ -122,6 +129,19 @@ int main(int argc, char** argv) {
     auto sheet = quorvel::makeComparisonSheet(*picture);
     return write(*sheet, path);
   }
+  if (kind[0] == QLatin1String("search")) {
+    QByteArray data;
+    if (!readInput(data)) return say(QStringLiteral("The picture data cannot be read"), kRefused);
+    std::string error;
+    const auto trace = quorvel::readSearchTrace(std::string_view(data.constData(), data.size()), error);
+    if (!trace)
+      return say(QStringLiteral("The picture data is not a search trace: ") + QString::fromStdString(error),
+                 kRefused);
+    QChartView view(quorvel::makeSearchProgressChart(*trace).release());
+    view.setRenderHint(QPainter::Antialiasing);
+    view.resize(900, 560);
+    return write(view, path);
+  }
   if (kind[0] == QLatin1String("competence")) {
     QByteArray data;
     if (!readInput(data)) return say(QStringLiteral("The picture data cannot be read"), kRefused);
@@ -142,6 +162,7 @@ int main(int argc, char** argv) {
     view.resize(900, 560);
     return write(view, path);
   }
-  return say(QStringLiteral("The kind of picture is competence, profile or comparison, not ") + kind[0],
-             kUsage);
+  return say(
+      QStringLiteral("The kind of picture is competence, profile, comparison or search, not ") + kind[0],
+      kUsage);
 }

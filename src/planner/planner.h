@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "planner/search_trace.h"
 #include "planner/state.h"
 #include "planner/visited_table.h"
 #include "ports/ports.h"
@@ -105,6 +106,8 @@ class Planner {
   bool lastStepStopped = false;  // the stop status of the last improvement step
   CompleteSearchOutcome completeOutcome = CompleteSearchOutcome::NotRun;
   int completeExpanded = 0;  // states expanded by the last complete search
+  // When set, the hill-climbing records its progress here (search_trace.h).
+  SearchTrace* searchTrace = nullptr;
 
   GroundView view() const { return {domain_, ground_}; }
   const GroundModel& ground() const { return ground_; }

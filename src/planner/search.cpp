@@ -218,13 +218,19 @@ TPlanList Planner::Impl::runSearch(const State& s, const Goal& full, const Goal&
     return TPlanList::none();
   }
   const bool all = p.flags.monitor == MonitorLevel::AllProcesses;
+  SearchTrace* const traced = p.searchTrace;
+  if (traced) traced->searchBegun(node.h);
   bool changed = true;
   while (node.h != 0 && changed) {
     const int before = node.h;
+    int expanded = p.stats.numStates;
     improvementStep(node, full, current, true, p.flags.maxPlanLength - static_cast<int>(node.plan.size()));
+    if (traced) traced->stepDone(p.stats.numStates - expanded, node.h, false);
     if (node.h == before && !refused) {
       if (all) p.ports_.trace.hist(kPruningFail);
+      expanded = p.stats.numStates;
       improvementStep(node, full, current, false, p.flags.maxPlanLength - static_cast<int>(node.plan.size()));
+      if (traced) traced->stepDone(p.stats.numStates - expanded, node.h, true);
     }
     if (refused) break;
     changed = node.h != before;

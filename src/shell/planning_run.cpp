@@ -481,8 +481,13 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
     if (hooks.afterPlanning) hooks.afterPlanning();
   };
   const bool automatic = ex.repeatAutomatically && !showRetrievalTime;
-  Repetition rep = repeatPlanning(ws.ports.clock, automatic, showRetrievalTime ? 1 : *times, planOnce,
-                                  [&] { planner.flags.monitor = MonitorLevel::None; });
+  // The first planning draws the search's progress; the repetitions only measure.
+  planner.searchTrace = &r.searchTrace;
+  Repetition rep = repeatPlanning(ws.ports.clock, automatic, showRetrievalTime ? 1 : *times, planOnce, [&] {
+    planner.flags.monitor = MonitorLevel::None;
+    planner.searchTrace = nullptr;
+  });
+  planner.searchTrace = nullptr;
   planner.flags.monitor = level;
   if (outcome.cancelled) return outcome;
 

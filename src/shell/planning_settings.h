@@ -218,6 +218,8 @@ struct PlanningResults {
 
   // Run statistics of the last run.
   RunStats stats;
+  // The progress of the hill-climbing in the run's first planning (its picture).
+  SearchTrace searchTrace;
 
   // With "Complete search when the hill-climbing fails": which search found the plan,
   // whether the complete search proved that there is none, the states it expanded,

@@ -7,7 +7,7 @@
 #include <regex>
 #include <string>
 
-#include "experiments/batch_record.h"
+#include "support/batch_masks.h"
 #include "support/cli_runner.h"
 #include "support/pddl_fixtures.h"
 
@@ -15,36 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using quorvel::testing::CliResult;
+using quorvel::testing::kTwoStepCases;
+using quorvel::testing::maskCsv;
+using quorvel::testing::maskJson;
+using quorvel::testing::maskSolutionOrResult;
 using quorvel::testing::readWholeFile;
-
-const std::string kCases =
-    "%;clear(a);ontable(a);handempty;%;pick-up(a);%;holding(a);%\r\n"
-    "%;holding(a);clear(b);%;stack(a,b);%;on(a,b);clear(a);handempty;%\r\n";
-
-// The measured times blanked out, so that two runs of one batch compare equal.
-std::string maskSolutionOrResult(const std::string& text) {
-  static const std::regex timeLine(R"((;; (SOLUTION|RETRIEVAL|SQUIRE) TIME: )[0-9.]*)");
-  static const std::regex resultLine(R"(^(\S+  )[0-9.]+(  -?[0-9]+)$)", std::regex::multiline);
-  return std::regex_replace(std::regex_replace(text, timeLine, "$1T"), resultLine, "$1T$2");
-}
-
-std::string maskCsv(const std::string& text) {
-  std::string error;
-  auto rows = quorvel::parseCsv(text, error);
-  if (!rows) return "unreadable: " + error;
-  const auto& columns = quorvel::batchColumns();
-  for (auto& row : *rows)
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      if (columns[i].measured && !row[i].empty()) row[i] = "T";
-  return quorvel::csvText(*rows);
-}
-
-std::string maskJson(std::string text) {
-  for (const auto& c : quorvel::batchColumns())
-    if (c.measured)
-      text = std::regex_replace(text, std::regex("(\"" + std::string(c.name) + "\": )[0-9.]+"), "$1T");
-  return text;
-}
 
 class BatchCommandTest : public quorvel::testing::CliTest {
  protected:
@@ -54,7 +29,7 @@ class BatchCommandTest : public quorvel::testing::CliTest {
     write("domain.pddl", quorvel::testing::kBlocksGluedDomain);
     write("two.pddl", quorvel::testing::kTwoBlocksProblem);
     write("glued.pddl", quorvel::testing::kGluedProblem);
-    write("cases.ccb", kCases);
+    write("cases.ccb", kTwoStepCases);
   }
   std::string file(const std::string& name) { return readWholeFile(dir / name); }
 };

@@ -2,7 +2,7 @@
 """Scaling study: generated problems of growing size, planned by `quorvel plan`.
 
 usage: bench/scaling.py [--quorvel BIN] [--out DIR] [--timeout S] [--seed N]
-                        [--domains blocks logistics ferry miconic logistics-large]
+                        [--domains blocks logistics ferry miconic logistics-large ferry-large miconic-large]
                         [--options default complete+standard no-limits no-limits+complete]
                         [--other "CMD {domain} {problem}" [--other-name NAME]]
 
@@ -17,7 +17,8 @@ Sizes: blocks 10 to 60 blocks; logistics 5 to 60 packages (3 cities of 3 places,
 3 trucks, 2 airplanes); logistics-large 20 to 120 packages (8 cities of an airport
 and 2 locations, a truck a city, 3 airplanes: beyond the table sizes from about 60
 packages, so it is for the option "no-limits"); ferry 5 to 60 cars over 5 ports;
-miconic 5 to 60 passengers over half as many floors plus 2. Generation is seeded,
+miconic 5 to 60 passengers over half as many floors plus 2; ferry-large and
+miconic-large the same up to 200 objects (195 cars; 132 passengers on 68 floors). Generation is seeded,
 so the problems are the same at every run.
 
 --other runs another planner on the same problems (whole process, the same time and
@@ -132,8 +133,10 @@ def miconic(n, rng):
 
 GENERATORS = {"blocks": (blocks, list(range(10, 61, 5))), "logistics": (logistics, SIZES),
               "ferry": (ferry, SIZES), "miconic": (miconic, SIZES),
-              "logistics-large": (logistics_large, list(range(20, 121, 20)))}
-DOMAIN_FOLDER = {"logistics-large": "logistics"}
+              "logistics-large": (logistics_large, list(range(20, 121, 20))),
+              "ferry-large": (ferry, [40, 80, 120, 160, 195]),
+              "miconic-large": (miconic, [40, 66, 100, 132])}
+DOMAIN_FOLDER = {"logistics-large": "logistics", "ferry-large": "ferry", "miconic-large": "miconic"}
 OPTION_SETS = {"default": [], "complete+standard": ["--complete", "--standard-grounding"],
                "no-limits": ["--no-capacity-limits"],
                "no-limits+complete": ["--no-capacity-limits", "--complete"]}
@@ -193,7 +196,9 @@ def plot(out, rows):
     series = []
     for dom in sorted({r["domain"] for r in rows}):
         for opt in sorted({r["options"] for r in rows}):
-            pts = [(r["size"], r["secs"], r["kb"]) for r in rows
+            # CPU time (user + system): on a shared machine the wall time also counts
+            # the waiting for a core.
+            pts = [(r["size"], r["cpu"], r["kb"]) for r in rows
                    if r["domain"] == dom and r["options"] == opt and r["result"] == "solved"]
             if not pts:
                 continue
@@ -202,7 +207,7 @@ def plot(out, rows):
                 for s, t, k in pts:
                     f.write(f"{s} {t} {int(k) / 1024:.1f}\n")
             series.append((dom, opt, path))
-    for what, col, label in (("time", 2, "wall time (s)"), ("memory", 3, "peak memory (MiB)")):
+    for what, col, label in (("time", 2, "CPU time (s)"), ("memory", 3, "peak memory (MiB)")):
         plots = ", ".join(f"'{p}' using 1:{col} with linespoints title '{d} {o}'" for d, o, p in series)
         script = (f"set terminal svg size 900,600 dynamic\nset output '{os.path.join(out, f'scaling_{what}.svg')}'\n"
                   f"set xlabel 'size (blocks, packages, cars, passengers)'\nset ylabel '{label}'\n"

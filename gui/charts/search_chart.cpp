@@ -33,6 +33,8 @@ QAreaSeries* escapeSpans(const SearchTrace& trace, bool improved, int top, const
     upper->append(e.lastNode, 0);
   }
   auto* area = new QAreaSeries(upper);
+  // The area series does not own the line it is drawn from.
+  upper->setParent(area);
   area->setName(name);
   area->setBrush(fill);
   area->setPen(QPen(fill.darker(120), 1));

@@ -49,6 +49,8 @@ std::string readLine(std::string_view s, std::string& action) {
   const std::string_view inner = s.substr(1, s.size() - 2);
   if (inner.find_first_of("()") != std::string_view::npos)
     return "one action a line, without nested parentheses";
+  // A comma is no part of a name, and would read back as a second argument.
+  if (inner.find(',') != std::string_view::npos) return "names in an action hold no commas";
   const std::vector<std::string> words = splitWords(inner);
   if (words.empty()) return "the action has no name";
   action = toLower(words[0]);

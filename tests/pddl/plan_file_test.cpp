@@ -64,6 +64,7 @@ TEST(PlanFile, RefusesMalformedLinesNamingTheLine) {
       {"x: (pick-up a)\n", "line 1: "},
       {"(pick-up a) [cheap]\n", "line 1: "},
       {"\n\n(pick-up a) [1\n", "line 3: "},
+      {"(pick-up a)\n(stack a,b c)\n", "line 2: "},
   };
   for (const auto& c : cases) {
     const PlanFileResult r = readPlanText(c.text);

@@ -25,6 +25,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 if command -v clang++ >/dev/null; then
   scripts/build.sh fuzz
-  scripts/fuzz-smoke.sh "${QUORVEL_FUZZ_SECONDS:-20}"
+  scripts/fuzz-smoke.sh "${QUORVEL_FUZZ_RUNS:-100000}"
 fi
 echo "All tests passed."

@@ -637,6 +637,13 @@ def main():
     L.append("")
     L += [line for d in domains for line in section_time_split(d)[(0 if d is domains[0] else 2):]]
     L.append("")
+    discussion = os.path.join(os.path.dirname(os.path.abspath(__file__)), "discussion.md")
+    if os.path.isfile(discussion):
+        L.append("## Discussion")
+        L.append("")
+        with open(discussion, encoding="utf-8") as f:
+            L += f.read().rstrip("\n").split("\n")
+        L.append("")
     L.append("## Figures")
     L.append("")
     L += figures(out, domains)

@@ -135,6 +135,36 @@ struct FactRange {
   int last = -1;
 };
 
+// The usable-actions masks that differ from the ones grounding implies (see
+// planner/usable_actions.h, which reads and refines them). Once fact f holds, the
+// actions in f's mask may still be used; a fact with nothing stored here has the mask
+// grounding implies, every action but those of delOf[f]. A stored mask is kept as its
+// list of unusable actions, so memory grows with the facts whose masks differ and the
+// length of their lists, not with facts x actions.
+class UsableMasks {
+ public:
+  // The unusable actions of fact's stored mask, ascending without repeats; nullptr
+  // when the fact has the mask grounding implies.
+  const std::vector<int>* unusable(int fact) const {
+    if (fact < 1 || fact >= static_cast<int>(slot_.size())) return nullptr;
+    const int s = slot_[static_cast<std::size_t>(fact)];
+    return s == 0 ? nullptr : &lists_[static_cast<std::size_t>(s) - 1];
+  }
+  // Stores fact's mask as its unusable actions (ascending, no repeats). fact >= 1.
+  void store(int fact, std::vector<int> unusable);
+  // Gives fact back the mask grounding implies.
+  void drop(int fact);
+  // The number of facts with a stored mask.
+  int storedCount() const { return stored_; }
+  void clear() { *this = UsableMasks{}; }
+
+ private:
+  std::vector<int> slot_;  // per fact code: 0, or 1 + the index of its list in lists_
+  std::vector<std::vector<int>> lists_;
+  std::vector<int> freeSlots_;  // lists_ entries given up by drop
+  int stored_ = 0;
+};
+
 struct GroundModel {
   // Index 0 is unused in all per-code tables.
   std::vector<std::string> factText{""};
@@ -147,8 +177,10 @@ struct GroundModel {
   // Per fact code (list 0 empty): actions in ascending code.
   CodeLists precondOf, delOf, insOf;
 
-  // Per fact code: the actions that may still be used once the fact holds.
-  std::vector<BitSet> usableMask;
+  // Per fact code: the actions that may still be used once the fact holds, where they
+  // differ from the mask grounding implies. Read them with usableMaskOf
+  // (planner/usable_actions.h).
+  UsableMasks usableMasks;
 
   int candidateFacts = 0;
   int candidateActions = 0;

@@ -22,31 +22,34 @@ int DomainModel::predicateNumber(const std::string& name) const {
   return 0;
 }
 
-void UsableMasks::store(int fact, std::vector<int> unusable) {
+void UsableMasks::store(int fact, int sign, std::vector<int> codes) {
   if (fact < 1) return;
   const auto f = static_cast<std::size_t>(fact);
   if (f >= slot_.size()) slot_.resize(f + 1, 0);
   int& s = slot_[f];
   if (s == 0) {
-    if (freeSlots_.empty()) {
+    if (freeLists_.empty()) {
       lists_.emplace_back();
       s = static_cast<int>(lists_.size());
     } else {
-      s = freeSlots_.back();
-      freeSlots_.pop_back();
+      s = freeLists_.back();
+      freeLists_.pop_back();
     }
     ++stored_;
   }
-  unusable.shrink_to_fit();
-  lists_[static_cast<std::size_t>(s) - 1] = std::move(unusable);
+  if (s < 0) s = -s;
+  codes.shrink_to_fit();
+  lists_[static_cast<std::size_t>(s) - 1] = std::move(codes);
+  s *= sign;
 }
 
 void UsableMasks::drop(int fact) {
   if (fact < 1 || fact >= static_cast<int>(slot_.size())) return;
   int& s = slot_[static_cast<std::size_t>(fact)];
   if (s == 0) return;
-  lists_[static_cast<std::size_t>(s) - 1] = std::vector<int>{};
-  freeSlots_.push_back(s);
+  const int index = s < 0 ? -s : s;
+  lists_[static_cast<std::size_t>(index) - 1] = std::vector<int>{};
+  freeLists_.push_back(index);
   s = 0;
   --stored_;
 }

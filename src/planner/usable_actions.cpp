@@ -1,6 +1,5 @@
 #include "planner/usable_actions.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace quorvel {
@@ -34,11 +33,17 @@ BitSet groundingUsableMask(const GroundModel& g, int fact) {
 
 BitSet usableMaskOf(const GroundModel& g, int fact) {
   if (fact < 1 || fact > g.factCount()) return BitSet(g.actionCount(), true);
-  const std::vector<int>* unusable = g.usableMasks.unusable(fact);
-  if (!unusable) return groundingUsableMask(g, fact);
-  BitSet mask(g.actionCount(), true);
-  for (int a : *unusable)
-    if (a >= 1 && a <= mask.size()) mask.reset(a);
+  if (const std::vector<int>* unusable = g.usableMasks.explicitUnusable(fact)) {
+    BitSet mask(g.actionCount(), true);
+    for (int a : *unusable)
+      if (a >= 1 && a <= mask.size()) mask.reset(a);
+    return mask;
+  }
+  BitSet mask = groundingUsableMask(g, fact);
+  if (const std::vector<int>* falseFacts = g.usableMasks.refinedFalseFacts(fact))
+    for (int x : *falseFacts)
+      if (x >= 1 && x <= g.factCount())
+        for (int a : g.precondOf[x]) mask.reset(a);
   return mask;
 }
 
@@ -51,7 +56,7 @@ void setUsableMask(GroundModel& g, int fact, const BitSet& usable) {
   std::vector<int> unusable;
   for (int a = 1; a <= g.actionCount(); ++a)
     if (!usable.test(a)) unusable.push_back(a);
-  g.usableMasks.store(fact, std::move(unusable));
+  g.usableMasks.storeExplicit(fact, std::move(unusable));
 }
 
 namespace {
@@ -68,9 +73,10 @@ class Refiner {
         supportValue_(static_cast<std::size_t>(g.factCount()) + 1, 0),
         usable_(g.actionCount(), true) {}
 
-  // Refines the mask of f. False when it is the grounding mask; otherwise true, with
-  // its unusable actions in `unusable` (ascending, no repeats).
-  bool refine(int f, std::vector<int>& unusable);
+  // Refines the mask of f. False when it is the grounding mask; otherwise true, and
+  // falseFacts() gives the facts whose actions it leaves out.
+  bool refine(int f);
+  const std::vector<int>& falseFacts() const { return falseSet_; }
   const std::vector<int>& falseSet(int f) {
     ++stamp_;
     buildFalseSet(f);
@@ -171,8 +177,7 @@ bool Refiner::passes(int x) {
   return false;
 }
 
-bool Refiner::refine(int f, std::vector<int>& unusable) {
-  unusable.clear();
+bool Refiner::refine(int f) {
   ++stamp_;
   buildFalseSet(f);
   if (falseSet_.empty()) return false;  // the grounding mask
@@ -186,23 +191,17 @@ bool Refiner::refine(int f, std::vector<int>& unusable) {
     falseSet_.swap(kept_);
     clearFor(f);
   }
-  // Collect the cleared actions, setting each again: usable_ is whole for the next fact.
-  int deleters = 0;
-  for (int a : g_.delOf[f])
-    if (!usable_.test(a)) {
-      usable_.set(a);
-      unusable.push_back(a);
-      ++deleters;
-    }
+  // Set the cleared actions again (usable_ is whole for the next fact), noting whether
+  // the false set takes out any action beyond delOf[f].
+  for (int a : g_.delOf[f]) usable_.set(a);
+  bool beyondDeleters = false;
   for (int x : falseSet_)
     for (int a : g_.precondOf[x])
       if (!usable_.test(a)) {
         usable_.set(a);
-        unusable.push_back(a);
+        beyondDeleters = true;
       }
-  if (static_cast<int>(unusable.size()) == deleters) return false;  // nothing beyond delOf[f]
-  std::sort(unusable.begin(), unusable.end());
-  return true;
+  return beyondDeleters;
 }
 
 }  // namespace
@@ -220,9 +219,8 @@ FalseSet falseSetOf(const GroundModel& g, int fact) {
 void refineUsableMask(GroundModel& g, int fact) {
   if (fact < 1 || fact > g.factCount()) return;
   Refiner refiner(g);
-  std::vector<int> unusable;
-  if (refiner.refine(fact, unusable))
-    g.usableMasks.store(fact, std::move(unusable));
+  if (refiner.refine(fact))
+    g.usableMasks.storeRefined(fact, refiner.falseFacts());
   else
     g.usableMasks.drop(fact);
 }
@@ -230,9 +228,8 @@ void refineUsableMask(GroundModel& g, int fact) {
 void refineAllUsableMasks(GroundModel& g) {
   g.usableMasks.clear();
   Refiner refiner(g);
-  std::vector<int> unusable;
   for (int f = 1; f <= g.factCount(); ++f)
-    if (refiner.refine(f, unusable)) g.usableMasks.store(f, unusable);
+    if (refiner.refine(f)) g.usableMasks.storeRefined(f, refiner.falseFacts());
 }
 
 }  // namespace quorvel

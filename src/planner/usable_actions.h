@@ -5,9 +5,10 @@
 // false set (the facts every achiever of f deletes), as long as that fact cannot be
 // brought back with the usable actions.
 //
-// The ground model stores only the masks that differ from the grounding mask, as their
-// lists of unusable actions (GroundModel::usableMasks); usableMaskOf gives any fact's
-// mask as a whole set.
+// The ground model stores only the masks that differ from the grounding mask: a refined
+// one as the facts of its false set that stay false, a mask set otherwise as its list
+// of unusable actions (GroundModel::usableMasks). usableMaskOf gives any fact's mask as
+// a whole set.
 //
 // Refinement is a fixpoint: the test T is monotone in the mask and the mask only grows
 // while the false set shrinks, so removing every fact that passes T in one sweep and
@@ -42,8 +43,8 @@ BitSet groundingUsableMask(const GroundModel& g, int fact);
 // stored. A code that names no fact gives every action.
 BitSet usableMaskOf(const GroundModel& g, int fact);
 
-// Sets the mask of a fact (a set over the ground actions); one equal to the grounding
-// mask is not stored.
+// Sets the mask of a fact (a set over the ground actions), stored as its unusable
+// actions; one equal to the grounding mask is not stored.
 void setUsableMask(GroundModel& g, int fact, const BitSet& usable);
 
 // Replaces the mask of fact with the refined mask (computed from the grounding mask,

@@ -140,25 +140,30 @@ TEST(UsableMask, OnlyMasksThatDifferFromTheGroundingMaskAreStored) {
   EXPECT_EQ(g.usableMasks.storedCount(), 0);
   EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 2, 3}));
 
-  // Refined, only 3's mask differs (a2 needs the false fact 2): it alone is stored,
-  // as its one unusable action.
+  // Refined, only 3's mask differs (a2 needs the false fact 2): it alone is stored, as
+  // that fact.
   refineAllUsableMasks(g);
   EXPECT_EQ(g.usableMasks.storedCount(), 1);
-  EXPECT_EQ(g.usableMasks.unusable(1), nullptr);
-  EXPECT_EQ(g.usableMasks.unusable(2), nullptr);
-  ASSERT_NE(g.usableMasks.unusable(3), nullptr);
-  EXPECT_EQ(*g.usableMasks.unusable(3), (std::vector<int>{2}));
+  EXPECT_EQ(g.usableMasks.refinedFalseFacts(1), nullptr);
+  EXPECT_EQ(g.usableMasks.refinedFalseFacts(2), nullptr);
+  ASSERT_NE(g.usableMasks.refinedFalseFacts(3), nullptr);
+  EXPECT_EQ(*g.usableMasks.refinedFalseFacts(3), (std::vector<int>{2}));
+  EXPECT_EQ(g.usableMasks.explicitUnusable(3), nullptr);
   EXPECT_EQ(usableMaskOf(g, 1), actions(3, {2}));
   EXPECT_EQ(usableMaskOf(g, 2), actions(3, {3}));
   EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 3}));
 
-  // Masks set by hand: one that keeps a deleter usable, one with nothing usable, and
-  // one equal to the grounding mask, which gives up the list stored before.
+  // Masks set by hand, kept as their unusable actions: one that keeps a deleter
+  // usable, one with nothing usable, and one equal to the grounding mask, which gives
+  // up the mask stored before.
   setUsableMask(g, 1, actions(3, {1, 2}));
   setUsableMask(g, 3, actions(3, {1, 2, 3}));
   setUsableMask(g, 2, BitSet(3));
   EXPECT_EQ(g.usableMasks.storedCount(), 2);
-  EXPECT_EQ(g.usableMasks.unusable(3), nullptr);
+  EXPECT_EQ(g.usableMasks.refinedFalseFacts(3), nullptr);
+  ASSERT_NE(g.usableMasks.explicitUnusable(1), nullptr);
+  EXPECT_EQ(*g.usableMasks.explicitUnusable(1), (std::vector<int>{3}));
+  EXPECT_EQ(g.usableMasks.refinedFalseFacts(1), nullptr);
   EXPECT_EQ(usableMaskOf(g, 1), actions(3, {1, 2}));
   EXPECT_EQ(usableMaskOf(g, 2), BitSet(3));
   EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 2, 3}));
@@ -167,8 +172,13 @@ TEST(UsableMask, OnlyMasksThatDifferFromTheGroundingMaskAreStored) {
   refineUsableMask(g, 1);
   EXPECT_EQ(usableMaskOf(g, 1), actions(3, {2}));
   EXPECT_EQ(usableMaskOf(g, 2), BitSet(3));
+  setUsableMask(g, 3, BitSet(3));
+  refineUsableMask(g, 3);
+  EXPECT_EQ(g.usableMasks.explicitUnusable(3), nullptr);
+  EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 3}));
   refineAllUsableMasks(g);
   EXPECT_EQ(g.usableMasks.storedCount(), 1);
+  EXPECT_EQ(g.usableMasks.explicitUnusable(2), nullptr);
   EXPECT_EQ(usableMaskOf(g, 2), actions(3, {3}));
   EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 3}));
 

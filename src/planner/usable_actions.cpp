@@ -141,7 +141,7 @@ void Refiner::clearFor(int f) {
 }
 
 // Sets the actions that need a fact of the false set again (those of delOf[f] among
-// them too, for clearFor to take out again).
+// them too).
 void Refiner::restoreFalseSet() {
   for (int x : falseSet_)
     for (int a : g_.precondOf[x]) usable_.set(a);
@@ -191,16 +191,17 @@ bool Refiner::refine(int f) {
     falseSet_.swap(kept_);
     clearFor(f);
   }
-  // Set the cleared actions again (usable_ is whole for the next fact), noting whether
-  // the false set takes out any action beyond delOf[f].
+  // With the actions of delOf[f] set again, an action still cleared is one the false
+  // set takes out beyond them. Then usable_ is made whole for the next fact.
   for (int a : g_.delOf[f]) usable_.set(a);
   bool beyondDeleters = false;
-  for (int x : falseSet_)
-    for (int a : g_.precondOf[x])
+  for (std::size_t i = 0; i < falseSet_.size() && !beyondDeleters; ++i)
+    for (int a : g_.precondOf[falseSet_[i]])
       if (!usable_.test(a)) {
-        usable_.set(a);
         beyondDeleters = true;
+        break;
       }
+  restoreFalseSet();
   return beyondDeleters;
 }
 

@@ -172,7 +172,7 @@ class Grounder {
   GroundingResult predicatesOnly() {
     predicates();
     startActionLists();
-    finish(false);
+    finish();
     return result_;
   }
 
@@ -243,7 +243,7 @@ class Grounder {
     g_.del.offsets.assign(2, 0);
     g_.ins.offsets.assign(2, 0);
   }
-  void finish(bool withMasks);
+  void finish();
   GroundingResult fail(GroundingStatus s, const std::string& what, int capacity) {
     result_.status = s;
     result_.message = what + std::to_string(capacity);
@@ -519,29 +519,21 @@ void Grounder::closeAction() {
   actionOpen_ = false;
 }
 
-void Grounder::finish(bool withMasks) {
+void Grounder::finish() {
   closeAction();
   precondOf_.flatten(g_.precond, g_.precondOf);
   delOf_.flatten(g_.del, g_.delOf);
   insOf_.flatten(g_.ins, g_.insOf);
   g_.candidateFacts = clampToInt(candidateFacts_);
   g_.candidateActions = clampToInt(candidateActions_);
-  g_.usableMask.clear();
-  if (!withMasks) return;
-  const int m = g_.actionCount();
-  g_.usableMask.resize(static_cast<std::size_t>(g_.factCount()) + 1);
-  for (int f = 1; f <= g_.factCount(); ++f) {
-    BitSet& mask = g_.usableMask[static_cast<std::size_t>(f)];
-    mask.resize(m, true);
-    for (int a : g_.delOf[f]) mask.reset(a);
-  }
+  g_.usableMasks.clear();  // every fact has the mask grounding implies
 }
 
 GroundingResult Grounder::actions(Messages& m) {
   bool predicatesOk = predicates().ok();
   startActionLists();
   if (!predicatesOk) {
-    finish(false);
+    finish();
     return result_;
   }
 
@@ -676,7 +668,7 @@ GroundingResult Grounder::actions(Messages& m) {
     };
     if (!enumerate(schema.head.paramTypes, leaf, skip)) break;
   }
-  finish(result_.ok());
+  finish();
   return result_;
 }
 

@@ -62,10 +62,10 @@ struct GroundingOptions {
 GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g,
                                       const GroundingOptions& options = {});
 
-// Rebuilds g from empty: facts, ground actions, the six cross-reference lists, the
-// usable-actions masks as grounding creates them, and the candidate counts. On a
-// capacity error g keeps what was registered so far (with consistent lists, but no
-// usable-actions masks).
+// Rebuilds g from empty: facts, ground actions, the six cross-reference lists and the
+// candidate counts. No usable-actions mask is stored: every fact has the one grounding
+// implies (all actions but its delOf). On a capacity error g keeps what was registered
+// so far, with consistent lists.
 GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m,
                                    const GroundingOptions& options = {});
 

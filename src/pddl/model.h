@@ -135,6 +135,49 @@ struct FactRange {
   int last = -1;
 };
 
+// The usable-actions masks that differ from the ones grounding implies (see
+// planner/usable_actions.h, which reads and refines them). Once fact f holds, the
+// actions in f's mask may still be used; a fact with nothing stored here has the mask
+// grounding implies, every action but those of delOf[f]. A stored mask is one of:
+//  - refined: the grounding mask less the actions that need one of a few facts (the
+//    facts of f's false set that cannot be brought back), kept as those fact codes;
+//  - explicit: every action but a list of unusable actions, kept as that list.
+// Memory grows with the facts whose masks differ and those short lists, not with
+// facts x actions.
+class UsableMasks {
+ public:
+  // The facts whose actions fact's refined mask leaves out, in the order found;
+  // nullptr when fact has no refined mask.
+  const std::vector<int>* refinedFalseFacts(int fact) const { return list(fact, 1); }
+  // The unusable actions of fact's explicit mask, ascending without repeats; nullptr
+  // when fact has no explicit mask.
+  const std::vector<int>* explicitUnusable(int fact) const { return list(fact, -1); }
+
+  // Store fact's mask (fact >= 1) in one form or the other, replacing what it had.
+  void storeRefined(int fact, std::vector<int> falseFacts) { store(fact, 1, std::move(falseFacts)); }
+  void storeExplicit(int fact, std::vector<int> unusable) { store(fact, -1, std::move(unusable)); }
+  // Gives fact back the mask grounding implies.
+  void drop(int fact);
+  // The number of facts with a stored mask.
+  int storedCount() const { return stored_; }
+  void clear() { *this = UsableMasks{}; }
+
+ private:
+  const std::vector<int>* list(int fact, int sign) const {
+    if (fact < 1 || fact >= static_cast<int>(slot_.size())) return nullptr;
+    const int s = slot_[static_cast<std::size_t>(fact)] * sign;
+    return s <= 0 ? nullptr : &lists_[static_cast<std::size_t>(s) - 1];
+  }
+  void store(int fact, int sign, std::vector<int> codes);
+
+  // Per fact code: 0, or 1 + the index of its list in lists_, negative for an
+  // explicit mask.
+  std::vector<int> slot_;
+  std::vector<std::vector<int>> lists_;
+  std::vector<int> freeLists_;  // indexes of lists_ given up by drop
+  int stored_ = 0;
+};
+
 struct GroundModel {
   // Index 0 is unused in all per-code tables.
   std::vector<std::string> factText{""};
@@ -147,8 +190,10 @@ struct GroundModel {
   // Per fact code (list 0 empty): actions in ascending code.
   CodeLists precondOf, delOf, insOf;
 
-  // Per fact code: the actions that may still be used once the fact holds.
-  std::vector<BitSet> usableMask;
+  // Per fact code: the actions that may still be used once the fact holds, where they
+  // differ from the mask grounding implies. Read them with usableMaskOf
+  // (planner/usable_actions.h).
+  UsableMasks usableMasks;
 
   int candidateFacts = 0;
   int candidateActions = 0;

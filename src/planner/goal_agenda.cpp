@@ -34,17 +34,13 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
   const auto valid = [&](int f) { return f >= 1 && f <= facts; };
   const auto text = [&](int f) { return valid(f) ? factText(f) : std::string(); };
 
-  // The usable-actions mask of each goal fact, made by grounding's rule when the
-  // model carries none.
-  std::vector<BitSet> ownMasks(static_cast<std::size_t>(n));
+  // The usable-actions mask of each goal fact, made when first needed.
+  std::vector<BitSet> masks(static_cast<std::size_t>(n));
   auto usableOf = [&](int pos) -> const BitSet& {
-    const int f = goal.codes[static_cast<std::size_t>(pos)];
-    if (static_cast<int>(ground_.usableMask.size()) > f &&
-        ground_.usableMask[static_cast<std::size_t>(f)].size() == ground_.actionCount())
-      return ground_.usableMask[static_cast<std::size_t>(f)];
-    BitSet& own = ownMasks[static_cast<std::size_t>(pos)];
-    if (own.size() != ground_.actionCount()) own = groundingUsableMask(ground_, f);
-    return own;
+    BitSet& mask = masks[static_cast<std::size_t>(pos)];
+    if (mask.size() != ground_.actionCount())
+      mask = usableMaskOf(ground_, goal.codes[static_cast<std::size_t>(pos)]);
+    return mask;
   };
 
   std::vector<int> predecessors(static_cast<std::size_t>(n), 0);

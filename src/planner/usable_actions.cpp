@@ -31,6 +31,34 @@ BitSet groundingUsableMask(const GroundModel& g, int fact) {
   return mask;
 }
 
+BitSet usableMaskOf(const GroundModel& g, int fact) {
+  if (fact < 1 || fact > g.factCount()) return BitSet(g.actionCount(), true);
+  if (const std::vector<int>* unusable = g.usableMasks.explicitUnusable(fact)) {
+    BitSet mask(g.actionCount(), true);
+    for (int a : *unusable)
+      if (a >= 1 && a <= mask.size()) mask.reset(a);
+    return mask;
+  }
+  BitSet mask = groundingUsableMask(g, fact);
+  if (const std::vector<int>* falseFacts = g.usableMasks.refinedFalseFacts(fact))
+    for (int x : *falseFacts)
+      if (x >= 1 && x <= g.factCount())
+        for (int a : g.precondOf[x]) mask.reset(a);
+  return mask;
+}
+
+void setUsableMask(GroundModel& g, int fact, const BitSet& usable) {
+  if (fact < 1 || fact > g.factCount()) return;
+  if (usable == groundingUsableMask(g, fact)) {
+    g.usableMasks.drop(fact);
+    return;
+  }
+  std::vector<int> unusable;
+  for (int a = 1; a <= g.actionCount(); ++a)
+    if (!usable.test(a)) unusable.push_back(a);
+  g.usableMasks.storeExplicit(fact, std::move(unusable));
+}
+
 namespace {
 
 // Scratch space for refining many facts in a row, sized once per ground model.
@@ -43,11 +71,12 @@ class Refiner {
         lastDeleter_(static_cast<std::size_t>(g.factCount()) + 1, 0),
         supportStamp_(static_cast<std::size_t>(g.factCount()) + 1, 0),
         supportValue_(static_cast<std::size_t>(g.factCount()) + 1, 0),
-        base_(g.actionCount()),
-        usable_(g.actionCount()) {}
+        usable_(g.actionCount(), true) {}
 
-  // Writes the refined mask of f into out.
-  void refineInto(int f, BitSet& out);
+  // Refines the mask of f. False when it is the grounding mask; otherwise true, and
+  // falseFacts() gives the facts whose actions it leaves out.
+  bool refine(int f);
+  const std::vector<int>& falseFacts() const { return falseSet_; }
   const std::vector<int>& falseSet(int f) {
     ++stamp_;
     buildFalseSet(f);
@@ -56,7 +85,8 @@ class Refiner {
 
  private:
   void buildFalseSet(int f);
-  void applyFalseSet();
+  void clearFor(int f);
+  void restoreFalseSet();
   bool supported(int p);
   bool passes(int x);
 
@@ -67,7 +97,7 @@ class Refiner {
   std::vector<int> supportStamp_;
   std::vector<char> supportValue_;
   std::vector<int> falseSet_, kept_;
-  BitSet base_, usable_;
+  BitSet usable_;  // every action, between two facts
 };
 
 // The facts that every action of insOf(f) deletes, in the order of the delete list of
@@ -101,11 +131,20 @@ void Refiner::buildFalseSet(int f) {
   }
 }
 
-void Refiner::applyFalseSet() {
-  usable_ = base_;
+// The mask of f for the current false set: the grounding mask less the actions that
+// need a fact of the false set.
+void Refiner::clearFor(int f) {
+  for (int a : g_.delOf[f]) usable_.reset(a);
   for (int x : falseSet_)
     for (int a : g_.precondOf[x]) usable_.reset(a);
   ++round_;
+}
+
+// Sets the actions that need a fact of the false set again (those of delOf[f] among
+// them too).
+void Refiner::restoreFalseSet() {
+  for (int x : falseSet_)
+    for (int a : g_.precondOf[x]) usable_.set(a);
 }
 
 bool Refiner::supported(int p) {
@@ -138,34 +177,32 @@ bool Refiner::passes(int x) {
   return false;
 }
 
-void Refiner::refineInto(int f, BitSet& out) {
+bool Refiner::refine(int f) {
   ++stamp_;
   buildFalseSet(f);
-  if (falseSet_.empty()) {  // the grounding mask, written in place
-    if (out.size() != g_.actionCount())
-      out.resize(g_.actionCount(), true);
-    else
-      out.setAll();
-    for (int a : g_.delOf[f]) out.reset(a);
-    return;
-  }
-  base_.setAll();
-  for (int a : g_.delOf[f]) base_.reset(a);
-  applyFalseSet();
+  if (falseSet_.empty()) return false;  // the grounding mask
+  clearFor(f);
   while (!falseSet_.empty()) {
     kept_.clear();
     for (int x : falseSet_)
       if (!passes(x)) kept_.push_back(x);
     if (kept_.size() == falseSet_.size()) break;
+    restoreFalseSet();
     falseSet_.swap(kept_);
-    applyFalseSet();
+    clearFor(f);
   }
-  out = usable_;
-}
-
-void ensureMasks(GroundModel& g) {
-  if (g.usableMask.size() != static_cast<std::size_t>(g.factCount()) + 1)
-    g.usableMask.resize(static_cast<std::size_t>(g.factCount()) + 1);
+  // With the actions of delOf[f] set again, an action still cleared is one the false
+  // set takes out beyond them. Then usable_ is made whole for the next fact.
+  for (int a : g_.delOf[f]) usable_.set(a);
+  bool beyondDeleters = false;
+  for (std::size_t i = 0; i < falseSet_.size() && !beyondDeleters; ++i)
+    for (int a : g_.precondOf[falseSet_[i]])
+      if (!usable_.test(a)) {
+        beyondDeleters = true;
+        break;
+      }
+  restoreFalseSet();
+  return beyondDeleters;
 }
 
 }  // namespace
@@ -182,15 +219,18 @@ FalseSet falseSetOf(const GroundModel& g, int fact) {
 
 void refineUsableMask(GroundModel& g, int fact) {
   if (fact < 1 || fact > g.factCount()) return;
-  ensureMasks(g);
   Refiner refiner(g);
-  refiner.refineInto(fact, g.usableMask[static_cast<std::size_t>(fact)]);
+  if (refiner.refine(fact))
+    g.usableMasks.storeRefined(fact, refiner.falseFacts());
+  else
+    g.usableMasks.drop(fact);
 }
 
 void refineAllUsableMasks(GroundModel& g) {
-  ensureMasks(g);
+  g.usableMasks.clear();
   Refiner refiner(g);
-  for (int f = 1; f <= g.factCount(); ++f) refiner.refineInto(f, g.usableMask[static_cast<std::size_t>(f)]);
+  for (int f = 1; f <= g.factCount(); ++f)
+    if (refiner.refine(f)) g.usableMasks.storeRefined(f, refiner.falseFacts());
 }
 
 }  // namespace quorvel

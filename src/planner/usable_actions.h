@@ -1,15 +1,21 @@
 #pragma once
 // Usable-actions masks: for every fact f, the ground actions that may still be used
-// once f has been achieved. Grounding creates each mask as every action except those
+// once f has been achieved. Grounding implies each mask as every action except those
 // that delete f; refinement then also removes the actions that need a fact of f's
 // false set (the facts every achiever of f deletes), as long as that fact cannot be
 // brought back with the usable actions.
 //
+// The ground model stores only the masks that differ from the grounding mask: a refined
+// one as the facts of its false set that stay false, a mask set otherwise as its list
+// of unusable actions (GroundModel::usableMasks). usableMaskOf gives any fact's mask as
+// a whole set.
+//
 // Refinement is a fixpoint: the test T is monotone in the mask and the mask only grows
 // while the false set shrinks, so removing every fact that passes T in one sweep and
 // sweeping again ends with the same false set and mask as removing one fact at a time
-// and restarting the scan from the beginning. The sweeps work on bitsets and the
-// cross-reference lists; nothing is allocated per fact.
+// and restarting the scan from the beginning. The sweeps work on one bitset over the
+// actions, changed and put back along the cross-reference lists, so the work for a
+// fact is proportional to its lists, not to the number of actions.
 #include <vector>
 
 #include "pddl/model.h"
@@ -30,14 +36,22 @@ FalseSet falseSetOf(const GroundModel& g, int fact);
 // a usable achiever. A precondition without achievers makes the action fail.
 bool achievable(const GroundModel& g, int fact, const BitSet& usable);
 
-// The mask grounding creates for a fact: every action except those in its delOf.
+// The mask grounding implies for a fact: every action except those in its delOf.
 BitSet groundingUsableMask(const GroundModel& g, int fact);
 
-// Replaces g.usableMask[fact] with the refined mask (computed from the grounding mask,
-// so running it again gives the same result). Sizes g.usableMask when needed.
+// The usable-actions mask of a fact: the stored one, or the grounding mask when none is
+// stored. A code that names no fact gives every action.
+BitSet usableMaskOf(const GroundModel& g, int fact);
+
+// Sets the mask of a fact (a set over the ground actions), stored as its unusable
+// actions; one equal to the grounding mask is not stored.
+void setUsableMask(GroundModel& g, int fact, const BitSet& usable);
+
+// Replaces the mask of fact with the refined mask (computed from the grounding mask,
+// so running it again gives the same result).
 void refineUsableMask(GroundModel& g, int fact);
 
-// Refines the masks of facts 1..N in ascending order.
+// Refines the masks of facts 1..N; masks set before are replaced.
 void refineAllUsableMasks(GroundModel& g);
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "planner/usable_actions.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -104,10 +105,11 @@ TEST(Grounding, BlocksWorldCodesListsAndMasks) {
   EXPECT_EQ(list(g.precondOf, 8), (std::vector<int>{2, 7, 12, 15, 16}));
   EXPECT_EQ(list(g.insOf, 8), (std::vector<int>{5, 9, 10, 13, 18}));
 
-  ASSERT_EQ(g.usableMask.size(), 17u);
+  // Grounding stores no usable-actions mask: handempty's is every action but its deleters.
+  EXPECT_EQ(g.usableMasks.storedCount(), 0);
   BitSet expected(18, true);
   for (int a : {1, 2, 3, 13, 14, 15, 16, 17, 18}) expected.reset(a);
-  EXPECT_EQ(g.usableMask[13], expected);
+  EXPECT_EQ(usableMaskOf(g, 13), expected);
 }
 
 TEST(Grounding, ListsAreMirrorImages) {
@@ -472,7 +474,7 @@ TEST(Grounding, FactListCapacity) {
   EXPECT_EQ(g.actionCount(), 4251);
   EXPECT_EQ(g.precondOf.size(1), 4250);
   EXPECT_EQ(g.precond.listCount(), 4252);
-  EXPECT_TRUE(g.usableMask.empty());
+  EXPECT_EQ(g.usableMasks.storedCount(), 0);
 
   d.actions.resize(8);  // 4000 actions need free
   ASSERT_TRUE(instantiateActions(d, g, m).ok());

@@ -8,6 +8,7 @@
 
 #include "ground_builder.h"
 #include "planner/planner.h"
+#include "planner/usable_actions.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
@@ -24,7 +25,9 @@ struct Fixture : testing::PlannerFixture {
   }
   // After `later` holds, `earlier` cannot be achieved any more: earlier comes first.
   void mustPrecede(const std::string& earlier, const std::string& later) {
-    g.usableMask[static_cast<std::size_t>(b.code(later))].reset(act("A" + earlier.substr(1)));
+    BitSet mask = usableMaskOf(g, b.code(later));
+    mask.reset(act("A" + earlier.substr(1)));
+    setUsableMask(g, b.code(later), mask);
   }
   std::vector<int> codes(std::vector<std::string> names) const {
     std::vector<int> out;
@@ -183,8 +186,10 @@ TEST(GoalAgenda, LoopCutBetweenGroups) {
     b.action({"back", {"p1"}, {"p1"}, {"p0"}});
     b.action({"take2", {"p0"}, {}, {"g2"}});
     GroundModel g = b.build();
-    g.usableMask[static_cast<std::size_t>(b.code("g2"))].reset(1);  // p1 must come first
-    g.usableMask[static_cast<std::size_t>(b.code("p1"))].setAll();  // and g2 need not
+    BitSet g2Mask = usableMaskOf(g, b.code("g2"));
+    g2Mask.reset(1);  // p1 must come first
+    setUsableMask(g, b.code("g2"), g2Mask);
+    setUsableMask(g, b.code("p1"), BitSet(g.actionCount(), true));  // and g2 need not
     DomainModel d;
     testing::TestPorts tp;
     Planner p(d, g, tp.ports());

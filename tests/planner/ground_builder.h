@@ -2,7 +2,7 @@
 // Ground models made by hand for the planner's tests: facts by name, actions by the
 // names of their precondition, delete and insert facts. The cross-reference lists
 // are mirror images, in ascending action code, as grounding makes them, and every
-// fact gets the usable-actions mask grounding creates (all actions but its deleters).
+// fact has the usable-actions mask grounding implies (all actions but its deleters).
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -62,11 +62,6 @@ class GroundBuilder {
     fill(g.precondOf, preOf);
     fill(g.delOf, delOf);
     fill(g.insOf, insOf);
-    g.usableMask.resize(static_cast<std::size_t>(n) + 1);
-    for (int f = 1; f <= n; ++f) {
-      g.usableMask[f] = BitSet(m, true);
-      for (int a : delOf[f]) g.usableMask[f].reset(a);
-    }
     return g;
   }
 

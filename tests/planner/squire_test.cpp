@@ -75,7 +75,6 @@ GroundModel twoBlocks() {
   g.precondOf = byFact(&ActionDef::pre);
   g.delOf = byFact(&ActionDef::del);
   g.insOf = byFact(&ActionDef::ins);
-  g.usableMask.assign(facts + 1, BitSet(static_cast<int>(acts.size()), true));
   g.candidateFacts = facts;
   g.candidateActions = static_cast<int>(acts.size());
   indexFacts(g);

@@ -41,8 +41,6 @@ GroundModel makeGround(int n, const std::vector<Act>& acts) {
     append(g.delOf, dOf[static_cast<std::size_t>(f)]);
     append(g.insOf, iOf[static_cast<std::size_t>(f)]);
   }
-  g.usableMask.resize(static_cast<std::size_t>(n) + 1);
-  for (int f = 1; f <= n; ++f) g.usableMask[static_cast<std::size_t>(f)] = groundingUsableMask(g, f);
   return g;
 }
 
@@ -99,20 +97,20 @@ TEST(UsableMask, FalseSetFactsComeBackOnlyWhenTheyCanBeAchieved) {
   refineUsableMask(g, 1);
   // U = all but precondOf(y) = a6 and precondOf(x) = a4. y fails (a4 unusable); x passes
   // through a3 and a5; U loses only a6; the rescan from the start now passes y too.
-  EXPECT_EQ(g.usableMask[1], actions(6, {1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(usableMaskOf(g, 1), actions(6, {1, 2, 3, 4, 5, 6}));
 
   // Make y's achiever need the static fact s: y stays false, x still comes back.
   acts[3].pre = {2, 6};
   g = makeGround(6, acts);
   refineUsableMask(g, 1);
-  EXPECT_EQ(g.usableMask[1], actions(6, {1, 2, 3, 4, 5}));  // a6 needs y
+  EXPECT_EQ(usableMaskOf(g, 1), actions(6, {1, 2, 3, 4, 5}));  // a6 needs y
 
   // And if x's achiever needs y, neither comes back: a3 (needs y) and a4, a6 are out.
   acts[2].pre = {5, 3};
   acts[3].pre = {2, 6};
   g = makeGround(6, acts);
   refineUsableMask(g, 1);
-  EXPECT_EQ(g.usableMask[1], actions(6, {1, 2, 5}));
+  EXPECT_EQ(usableMaskOf(g, 1), actions(6, {1, 2, 5}));
 }
 
 TEST(UsableMask, FalseSetCountsRepeatsOnce) {
@@ -126,13 +124,67 @@ TEST(UsableMask, FalseSetCountsRepeatsOnce) {
 TEST(UsableMask, FactWithoutAchieversKeepsTheGroundingMask) {
   GroundModel g = makeGround(3, {{{1}, {1, 2}, {3}}, {{2}, {2}, {3}}, {{3}, {1}, {}}});
   refineAllUsableMasks(g);
-  EXPECT_EQ(g.usableMask[1], actions(3, {2}));  // nobody adds 1; a1 and a3 delete it
+  EXPECT_EQ(usableMaskOf(g, 1), actions(3, {2}));  // nobody adds 1; a1 and a3 delete it
   // 3: achievers a1 and a2 both delete 2, so 2 is false; a2 (needs 2) is out; 2 has no
   // achiever so it stays false. a1 needs 1 only.
-  EXPECT_EQ(g.usableMask[3], actions(3, {1, 3}));
+  EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 3}));
   // Refining again starts from the grounding mask and gives the same result.
   refineUsableMask(g, 3);
-  EXPECT_EQ(g.usableMask[3], actions(3, {1, 3}));
+  EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 3}));
+}
+
+TEST(UsableMask, OnlyMasksThatDifferFromTheGroundingMaskAreStored) {
+  // a1: needs 1, deletes 1 and 2, adds 3; a2: needs 2, deletes 2, adds 3; a3: needs 3,
+  // deletes 1. Grounding masks: 1 -> {a2}, 2 -> {a3}, 3 -> all (nobody deletes 3).
+  GroundModel g = makeGround(3, {{{1}, {1, 2}, {3}}, {{2}, {2}, {3}}, {{3}, {1}, {}}});
+  EXPECT_EQ(g.usableMasks.storedCount(), 0);
+  EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 2, 3}));
+
+  // Refined, only 3's mask differs (a2 needs the false fact 2): it alone is stored, as
+  // that fact.
+  refineAllUsableMasks(g);
+  EXPECT_EQ(g.usableMasks.storedCount(), 1);
+  EXPECT_EQ(g.usableMasks.refinedFalseFacts(1), nullptr);
+  EXPECT_EQ(g.usableMasks.refinedFalseFacts(2), nullptr);
+  ASSERT_NE(g.usableMasks.refinedFalseFacts(3), nullptr);
+  EXPECT_EQ(*g.usableMasks.refinedFalseFacts(3), (std::vector<int>{2}));
+  EXPECT_EQ(g.usableMasks.explicitUnusable(3), nullptr);
+  EXPECT_EQ(usableMaskOf(g, 1), actions(3, {2}));
+  EXPECT_EQ(usableMaskOf(g, 2), actions(3, {3}));
+  EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 3}));
+
+  // Masks set by hand, kept as their unusable actions: one that keeps a deleter
+  // usable, one with nothing usable, and one equal to the grounding mask, which gives
+  // up the mask stored before.
+  setUsableMask(g, 1, actions(3, {1, 2}));
+  setUsableMask(g, 3, actions(3, {1, 2, 3}));
+  setUsableMask(g, 2, BitSet(3));
+  EXPECT_EQ(g.usableMasks.storedCount(), 2);
+  EXPECT_EQ(g.usableMasks.refinedFalseFacts(3), nullptr);
+  ASSERT_NE(g.usableMasks.explicitUnusable(1), nullptr);
+  EXPECT_EQ(*g.usableMasks.explicitUnusable(1), (std::vector<int>{3}));
+  EXPECT_EQ(g.usableMasks.refinedFalseFacts(1), nullptr);
+  EXPECT_EQ(usableMaskOf(g, 1), actions(3, {1, 2}));
+  EXPECT_EQ(usableMaskOf(g, 2), BitSet(3));
+  EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 2, 3}));
+
+  // Refining replaces them: one fact, then all.
+  refineUsableMask(g, 1);
+  EXPECT_EQ(usableMaskOf(g, 1), actions(3, {2}));
+  EXPECT_EQ(usableMaskOf(g, 2), BitSet(3));
+  setUsableMask(g, 3, BitSet(3));
+  refineUsableMask(g, 3);
+  EXPECT_EQ(g.usableMasks.explicitUnusable(3), nullptr);
+  EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 3}));
+  refineAllUsableMasks(g);
+  EXPECT_EQ(g.usableMasks.storedCount(), 1);
+  EXPECT_EQ(g.usableMasks.explicitUnusable(2), nullptr);
+  EXPECT_EQ(usableMaskOf(g, 2), actions(3, {3}));
+  EXPECT_EQ(usableMaskOf(g, 3), actions(3, {1, 3}));
+
+  // A code that names no fact has every action.
+  EXPECT_EQ(usableMaskOf(g, 0), actions(3, {1, 2, 3}));
+  EXPECT_EQ(usableMaskOf(g, 4), actions(3, {1, 2, 3}));
 }
 
 // The refinement exactly as written: scan the false set in order, remove the first
@@ -194,7 +246,7 @@ TEST(UsableMask, SweepsGiveTheResultOfTheScanWithRestarts) {
     GroundModel g = makeGround(n, acts);
     refineAllUsableMasks(g);
     for (int f = 1; f <= n; ++f)
-      ASSERT_EQ(g.usableMask[static_cast<std::size_t>(f)].toText(), referenceMask(g, f).toText())
+      ASSERT_EQ(usableMaskOf(g, f).toText(), referenceMask(g, f).toText())
           << "trial " << trial << " fact " << f;
   }
 }

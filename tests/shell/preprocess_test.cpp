@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pddl/grounding.h"
+#include "planner/usable_actions.h"
 #include "shell/load_commands.h"
 #include "shell/status_panel.h"
 #include "support/pddl_fixtures.h"
@@ -91,8 +92,7 @@ TEST(Preprocessing, WritesTheReportAndRefinesTheMasks) {
   // deletes on(a,b)) and every action that needs holding(a) or clear(b).
   BitSet expected(18);
   for (int a : {1, 3, 5, 6, 9, 10, 11, 14, 17, 18}) expected.set(a);
-  ASSERT_EQ(f.ws.grounding.ground.usableMask.size(), 17u);
-  EXPECT_EQ(f.ws.grounding.ground.usableMask[1], expected);
+  EXPECT_EQ(usableMaskOf(f.ws.grounding.ground, 1), expected);
 }
 
 TEST(Preprocessing, ARunOverMidnightIsNotNegative) {
@@ -196,7 +196,7 @@ TEST(Preprocessing, FromPddlTextToGroundTables) {
   // deletes, can only come back through drive(t1,b,a): so drive(t1,a,b) is out too.
   BitSet refuelOnly(3);
   refuelOnly.set(3);
-  EXPECT_EQ(g.usableMask[2], refuelOnly);
+  EXPECT_EQ(usableMaskOf(g, 2), refuelOnly);
 }
 
 }  // namespace

@@ -11,15 +11,18 @@ int main(int argc, char** argv) {
                        std::string("quorvel ") + QUORVEL_VERSION + " (" + QUORVEL_GIT_REVISION + ")");
   app.require_subcommand(1);
   // Registering every command's options costs more than a small plan itself, so a
-  // plan or an estimate registers only its own commands (their help and errors are the
+  // plan or an estimate registers only its own command (its help and errors are the
   // same); anything else sees them all.
   const std::string first = argc > 1 ? argv[1] : "";
-  if (first == "plan" || first == "estimate") {
-    quorvel::cli::addPlanCommands(app);
+  if (first == "plan") {
+    quorvel::cli::addPlanCommand(app);
+  } else if (first == "estimate") {
+    quorvel::cli::addEstimateCommand(app);
   } else {
     quorvel::cli::addDomainCommand(app);
     quorvel::cli::addGroundCommand(app);
-    quorvel::cli::addPlanCommands(app);
+    quorvel::cli::addPlanCommand(app);
+    quorvel::cli::addEstimateCommand(app);
     quorvel::cli::addCaseBaseCommands(app);
     quorvel::cli::addRetrieveCommand(app);
     quorvel::cli::addSeedCommands(app);

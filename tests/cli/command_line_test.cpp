@@ -43,9 +43,9 @@ TEST_F(CommandLineTest, EveryListedCommandHasItsOwnHelp) {
   ASSERT_EQ(all.code, 0) << all.err;
   const std::vector<std::string> names = subcommandsOf(all.out);
   // The commands as the overall help lists them, in this order.
-  const std::vector<std::string> expected = {"domain",   "ground",   "plan",     "estimate", "casebase",
+  const std::vector<std::string> expected = {"domain",    "ground",     "plan",  "estimate", "casebase",
                                              "footprint", "min-injury", "cases", "retrieve", "relation",
-                                             "states",   "seed",     "batch",    "compare"};
+                                             "states",    "seed",       "batch", "compare"};
   EXPECT_EQ(names, expected);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);

@@ -1,13 +1,17 @@
 // The program registers only the command group its first word names: every command
 // the overall help lists must still be reached that way, with its own help, and a
-// word that names no command still gets the overall usage error.
+// word that names no command still gets the overall usage error. And a plan starts
+// without the parallel workers.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/pddl_fixtures.h"
 
 namespace {
 
@@ -73,6 +77,23 @@ TEST_F(CommandLineTest, AWordThatNamesNoCommandGetsTheUsageError) {
   const Result r = run("plan estimate a.pddl b.pddl");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("The following argument was not expected: b.pddl"), std::string::npos) << r.err;
+}
+
+// A plan needs no parallel loop, so it starts without oneTBB: neither the workers'
+// module nor the library behind it is loaded (the dynamic loader's own log,
+// LD_DEBUG=files, names every library a run loads).
+TEST_F(CommandLineTest, APlanLoadsNoParallelWorkers) {
+  write("domain.pddl", quorvel::testing::kBlocksGluedDomain);
+  write("two.pddl", quorvel::testing::kTwoBlocksProblem);
+  const std::string cmd = "cd '" + dir.string() +
+                          "' && LD_DEBUG=files '" QUORVEL_CLI
+                          "' plan domain.pddl two.pddl -o two.sol 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string log = quorvel::testing::readWholeFile(dir / "err.txt");
+  EXPECT_NE(log.find("libc.so"), std::string::npos) << "no loader log:\n" << log;
+  EXPECT_EQ(log.find("libquorvel_tbb"), std::string::npos) << log;
+  EXPECT_EQ(log.find("libtbb"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -104,8 +104,9 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
   Session& s = *session;
   Workspace& ws = s.ws;
   ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
-  ws.caseBase.competenceThreads = o.threads;
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
+  // After loading: a new domain or problem empties the case-base slot, threads included.
+  ws.caseBase.competenceThreads = o.threads;
 
   bool hasProblems = false;
   if (!s.loadCaseBase(o.caseBase, &hasProblems)) return stopped(s);

@@ -53,9 +53,10 @@ ExitCode runBuild(const BuildOptions& o) {
   Session& s = *session;
   Workspace& ws = s.ws;
   ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
-  ws.caseBase.competenceThreads = o.threads;
   const std::string grounding = o.grounding.empty() ? o.problems.front() : o.grounding;
   if (!s.loadAndPreprocess(o.domain, grounding)) return stoppedBy(s);
+  // After loading: a new domain or problem empties the case-base slot, threads included.
+  ws.caseBase.competenceThreads = o.threads;
 
   CaseBaseBuildRequest request;
   for (const auto& p : o.problems) request.problems.emplace_back(p);

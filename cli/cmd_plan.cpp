@@ -217,7 +217,7 @@ ExitCode runEstimate(const std::string& domainFile, const std::string& problemFi
 
 }  // namespace
 
-void addPlanCommands(CLI::App& app) {
+void addPlanCommand(CLI::App& app) {
   auto o = std::make_shared<PlanOptions>();
   CLI::App* plan = app.add_subcommand(
       "plan", "Plan a problem (generatively, or from a case base) and print the solution file");
@@ -263,7 +263,9 @@ void addPlanCommands(CLI::App& app) {
                    "Draw the search's progress (best h against nodes expanded, breadth-first escapes "
                    "shaded) into this .svg or .png file");
   plan->callback([o] { runGuarded([&] { return runPlan(*o); }); });
+}
 
+void addEstimateCommand(CLI::App& app) {
   auto e = std::make_shared<PlanOptions>();
   CLI::App* estimate = app.add_subcommand("estimate", "Print the estimated number of actions of a problem");
   estimate->add_option("DOMAIN", e->domain, "PDDL domain file")->required();

@@ -6,7 +6,8 @@ namespace quorvel::cli {
 
 void addDomainCommand(CLI::App& app);
 void addGroundCommand(CLI::App& app);
-void addPlanCommands(CLI::App& app);      // plan, estimate
+void addPlanCommand(CLI::App& app);
+void addEstimateCommand(CLI::App& app);
 void addCaseBaseCommands(CLI::App& app);  // casebase, footprint, min-injury, cases
 // casebase build, casebase export (below the casebase command)
 void addCaseBaseBuildCommands(CLI::App& casebase);

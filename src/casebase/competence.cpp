@@ -1,19 +1,11 @@
 #include "casebase/competence.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/enumerable_thread_specific.h>
-#include <tbb/global_control.h>
-#include <tbb/info.h>
-#include <tbb/parallel_for.h>
-#include <tbb/partitioner.h>
-#include <tbb/task_arena.h>
-
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <optional>
 #include <thread>
 
+#include "ports/parallel.h"
 #include "ports/text.h"
 
 namespace quorvel {
@@ -76,38 +68,29 @@ bool forEachItemInParallel(const GroundModel& g, int threads, int items, Ports& 
   std::atomic<int> done{0};
   std::atomic<bool> cancelled{false};
   int shownPercent = -1;  // touched by the calling thread only
-  tbb::enumerable_thread_specific<std::unique_ptr<AdgWorker>> workers(
-      [&g] { return std::make_unique<AdgWorker>(g); });
-  // More threads than cores were asked for: the scheduler's limit is raised for the
-  // time of the computation (it would otherwise keep to the cores, and say so).
-  std::optional<tbb::global_control> allowance;
-  if (threads > tbb::info::default_concurrency())
-    allowance.emplace(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
-  tbb::task_arena arena(threads);
-  arena.execute([&] {
-    tbb::parallel_for(
-        tbb::blocked_range<int>(0, items, 1),
-        [&](const tbb::blocked_range<int>& range) {
-          AdgWorker& worker = *workers.local();
-          for (int k = range.begin(); k != range.end(); ++k) {
-            if (cancelled.load(std::memory_order_relaxed)) return;
-            if (progress.cancelled()) {
-              cancelled.store(true, std::memory_order_relaxed);
-              return;
-            }
-            worker.messages.into = &held[static_cast<std::size_t>(k)];
-            item(k, worker);
-            const int finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
-            if (showProgress && std::this_thread::get_id() == caller) {
-              const int percent = static_cast<int>(100LL * finished / items);
-              if (percent != shownPercent) {
-                shownPercent = percent;
-                progress.setGauge(percent, 100);
-              }
-            }
-          }
-        },
-        tbb::simple_partitioner());
+  // Made on a worker's first chunk; a worker number is never used by two threads at once.
+  std::vector<std::unique_ptr<AdgWorker>> workers(static_cast<std::size_t>(threads));
+  parallelFor(items, 1, threads, [&](int w, int begin, int end) {
+    std::unique_ptr<AdgWorker>& slot = workers[static_cast<std::size_t>(w)];
+    if (!slot) slot = std::make_unique<AdgWorker>(g);
+    AdgWorker& worker = *slot;
+    for (int k = begin; k != end; ++k) {
+      if (cancelled.load(std::memory_order_relaxed)) return;
+      if (progress.cancelled()) {
+        cancelled.store(true, std::memory_order_relaxed);
+        return;
+      }
+      worker.messages.into = &held[static_cast<std::size_t>(k)];
+      item(k, worker);
+      const int finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
+      if (showProgress && std::this_thread::get_id() == caller) {
+        const int percent = static_cast<int>(100LL * finished / items);
+        if (percent != shownPercent) {
+          shownPercent = percent;
+          progress.setGauge(percent, 100);
+        }
+      }
+    }
   });
   return !cancelled.load();
 }
@@ -143,7 +126,7 @@ int clampAdg(int value) { return value > kAdgClamp || value < 0 ? kAdgClamp : va
 
 int competenceThreads(const CompetenceOptions& options) {
   if (options.threads >= 1) return options.threads;
-  return std::max(1, tbb::info::default_concurrency());
+  return defaultConcurrency();
 }
 
 void ComputeAdgColumn(const CaseBase& cb, int j, AdgEvaluator& evaluator, std::int16_t* column) {

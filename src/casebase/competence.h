@@ -14,7 +14,7 @@
 // Threads. Computing ADG values is the expensive part (one relaxed graph per
 // problem, one evaluation per pair), and every value depends only on its case and
 // its problem, so the columns of the matrix (and the entries of a new case's row)
-// are computed side by side by CompetenceOptions::threads workers (oneTBB). Each
+// are computed side by side by CompetenceOptions::threads workers (ports/parallel.h). Each
 // worker owns its AdgEvaluator and writes only its own entries; nothing is locked.
 // Everything else stays on the calling thread, in the order one thread would take:
 // the sets, the trace, the messages an evaluation raised (held per column and shown

@@ -1,11 +1,5 @@
 #include "casebase/retrieval.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/enumerable_thread_specific.h>
-#include <tbb/info.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
-
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -13,6 +7,7 @@
 
 #include "casebase/similarity.h"
 #include "ports/clock.h"
+#include "ports/parallel.h"
 
 namespace quorvel {
 
@@ -89,21 +84,20 @@ PassEnd adgPassInBlocks(const Planner& planner, const CaseBase& cb, const State&
                         int threads, const Progress& progress, Bound bound, Insert insert) {
   constexpr int kBlock = 512;
   std::vector<AdgParts> parts(static_cast<std::size_t>(kBlock));
-  tbb::enumerable_thread_specific<std::unique_ptr<AdgPassWorker>> workers(
-      [&] { return std::make_unique<AdgPassWorker>(planner.ground(), planner.flags, d0); });
-  tbb::task_arena arena(threads);
+  // Made on a worker's first chunk and kept from block to block.
+  std::vector<std::unique_ptr<AdgPassWorker>> workers(static_cast<std::size_t>(threads));
   for (int start = 1; start <= n; start += kBlock) {
     const int end = std::min(n + 1, start + kBlock);
     const int b = bound();
     std::atomic<bool> overflow{false};
-    arena.execute([&] {
-      tbb::parallel_for(tbb::blocked_range<int>(start, end, 32), [&](const tbb::blocked_range<int>& range) {
-        AdgPassWorker& w = *workers.local();
-        for (int i = range.begin(); i != range.end(); ++i)
-          if (!cb.at(i).unresolved)
-            parts[static_cast<std::size_t>(i - start)] = ADGPartsOf(w.graph, cb.at(i), b, goal);
-        if (w.graph.overflow() != GraphOverflow::None) overflow.store(true, std::memory_order_relaxed);
-      });
+    parallelFor(end - start, 32, threads, [&](int worker, int from, int to) {
+      std::unique_ptr<AdgPassWorker>& slot = workers[static_cast<std::size_t>(worker)];
+      if (!slot) slot = std::make_unique<AdgPassWorker>(planner.ground(), planner.flags, d0);
+      AdgPassWorker& w = *slot;
+      for (int i = start + from; i != start + to; ++i)
+        if (!cb.at(i).unresolved)
+          parts[static_cast<std::size_t>(i - start)] = ADGPartsOf(w.graph, cb.at(i), b, goal);
+      if (w.graph.overflow() != GraphOverflow::None) overflow.store(true, std::memory_order_relaxed);
     });
     if (progress.cancelled()) return PassEnd::Cancelled;
     if (overflow.load()) return PassEnd::Overflow;
@@ -238,8 +232,7 @@ RetrievalResult RetrieveCases(Planner& planner, const CaseBase& cb, RetrievalRul
   } else {
     // 7. All cases, 1 .. n.
     if (full) trace.hist("Looking All cases");
-    const int threads =
-        options.threads >= 1 ? options.threads : std::max(1, tbb::info::default_concurrency());
+    const int threads = options.threads >= 1 ? options.threads : defaultConcurrency();
     bool parallel = rule == RetrievalRule::Adg && threads > 1 && n >= kParallelFrom &&
                     planner.flags.monitor != MonitorLevel::OnlyHeuristic;
     if (parallel) {

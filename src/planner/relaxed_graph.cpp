@@ -1,6 +1,7 @@
 #include "planner/relaxed_graph.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "planner/planner.h"
 
@@ -127,22 +128,29 @@ void RelaxedGraph::ensureLayers(int layers) {
   int cap = std::max(layers, layerCapacity_ * 2);
   if (!flags_.noCapacityLimits) cap = std::min(std::max(cap, layers), kMaxFactLayers + 2);
   marks_.resize(static_cast<std::size_t>(cap) * words_, 0ULL);
-  goalLists_.resize(static_cast<std::size_t>(cap) * static_cast<std::size_t>(stride_), 0);
   goalCount_.resize(static_cast<std::size_t>(cap), 0);
+  reshapeGoalLists(cap, stride_);
   layerStart_.reserve(static_cast<std::size_t>(cap) + 2);
   layerCapacity_ = cap;
 }
 
-void RelaxedGraph::growStride() {
-  const std::size_t oldStride = static_cast<std::size_t>(stride_);
-  const std::size_t newStride = oldStride * 2;
-  std::vector<int> grown(static_cast<std::size_t>(layerCapacity_) * newStride, 0);
-  for (std::size_t lv = 0; lv < static_cast<std::size_t>(layerCapacity_); ++lv)
-    std::copy_n(goalLists_.begin() + static_cast<std::ptrdiff_t>(lv * oldStride), oldStride,
-                grown.begin() + static_cast<std::ptrdiff_t>(lv * newStride));
-  goalLists_ = std::move(grown);
-  stride_ = static_cast<int>(newStride);
+void RelaxedGraph::reshapeGoalLists(int layers, int stride) {
+  // Left uninitialised: a level's slots are read only below its count, and most
+  // graphs use a few slots of a few levels, so most pages are never touched.
+  auto lists = std::make_unique_for_overwrite<int[]>(static_cast<std::size_t>(layers) *
+                                                     static_cast<std::size_t>(stride));
+  if (goalLists_) {
+    for (int lv = 0; lv < layerCapacity_; ++lv) {
+      const int* from = goalLists_.get() + static_cast<std::size_t>(lv) * static_cast<std::size_t>(stride_);
+      std::copy_n(from, goalCount_[static_cast<std::size_t>(lv)],
+                  lists.get() + static_cast<std::size_t>(lv) * static_cast<std::size_t>(stride));
+    }
+  }
+  goalLists_ = std::move(lists);
+  stride_ = stride;
 }
+
+void RelaxedGraph::growStride() { reshapeGoalLists(layerCapacity_, stride_ * 2); }
 
 bool RelaxedGraph::pushSubgoal(int lv, int f) {
   int& count = goalCount_[static_cast<std::size_t>(lv)];

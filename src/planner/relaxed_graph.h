@@ -38,6 +38,7 @@
 // whole. Each overflow is noted (overflow()) for the caller: the planner shows the
 // message and the search refuses to go on with lists it cannot hold.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,8 +171,10 @@ class RelaxedGraph {
 
   int layerCapacity_ = 0;  // layers 0..layerCapacity_-1 have marks and goal lists
   std::vector<std::uint64_t> marks_;
-  std::vector<int> goalLists_;  // stride_ slots per level
+  std::unique_ptr<int[]> goalLists_;  // stride_ slots per level, layerCapacity_ levels
   int stride_ = kMaxSubgoalsPerLevel;
+  // New goal lists of `layers` levels of `stride` slots, keeping every level's subgoals.
+  void reshapeGoalLists(int layers, int stride);
   // Doubles the subgoal slots of every level (without capacity limits only).
   void growStride();
   // Adds a subgoal to level lv's list; false when the list is full (with the limits).

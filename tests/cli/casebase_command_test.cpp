@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "support/cli_runner.h"
 #include "support/pddl_fixtures.h"
@@ -354,6 +355,24 @@ TEST_F(CaseBaseCommandTest, ThreadsComputeTheSameValues) {
     Result r = run(std::string("casebase domain.pddl two.pddl three.ccb --threads ") + bad);
     EXPECT_EQ(r.code, 2) << bad;
     EXPECT_NE(r.err.find("--threads"), std::string::npos) << r.err;
+  }
+}
+
+// --threads reaches the computation: one thread never loads the module with the
+// workers, two load it (found beside the program). The dynamic loader's own log
+// (LD_DEBUG=files) tells which libraries the run loaded.
+TEST_F(CaseBaseCommandTest, ThreadsDecideWhetherTheWorkersAreLoaded) {
+  const std::string noValues = kThreeCases.substr(0, kThreeCases.find("##ADG values##"));
+  for (const auto& [threads, loaded] : {std::pair{1, false}, std::pair{2, true}}) {
+    std::ofstream(dir / "novalues.ccb", std::ios::binary) << noValues;
+    const std::string cmd = "cd '" + dir.string() +
+                            "' && LD_DEBUG=files '" QUORVEL_CLI
+                            "' casebase domain.pddl two.pddl novalues.ccb --threads " +
+                            std::to_string(threads) + " >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << threads;
+    const std::string log = readWholeFile(dir / "err.txt");
+    EXPECT_EQ(log.find("libquorvel_tbb.so") != std::string::npos, loaded) << threads << " threads\n" << log;
   }
 }
 

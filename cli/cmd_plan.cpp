@@ -196,12 +196,15 @@ ExitCode runPlan(const PlanOptions& o) {
   const bool found = r.lastPlan.count() >= 0;
   const char* result = !found ? "no-plan" : r.planOk ? "solved" : "check-failed";
   if (o.timings) printTimings(s, o, preprocessMs, result);
-  if (!found) return ExitCode::NoPlan;
-  if (!r.planOk) {
+  ExitCode code = ExitCode::Done;
+  if (!found) {
+    code = ExitCode::NoPlan;
+  } else if (!r.planOk) {
     std::cerr << "The plan found does not reach the goal: solution is false !\n";
-    return ExitCode::Internal;
+    code = ExitCode::Internal;
   }
-  return ExitCode::Done;
+  s.leaveTablesToExit();
+  return code;
 }
 
 ExitCode runEstimate(const std::string& domainFile, const std::string& problemFile, bool strict,

@@ -48,6 +48,10 @@ class Session {
  public:
   explicit Session(QuestionPolicy policy = {});
   ~Session();
+  // Hands the workspace's tables (domain, problem, grounding, case base, results) over
+  // to the end of the process, which frees them at once: freeing them piece by piece
+  // costs more than the rest of a small run's exit. For the end of a command only.
+  void leaveTablesToExit();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

@@ -24,6 +24,7 @@ int DomainModel::predicateNumber(const std::string& name) const {
 
 void UsableMasks::store(int fact, int sign, std::vector<int> codes) {
   if (fact < 1) return;
+  settle(fact);
   const auto f = static_cast<std::size_t>(fact);
   if (f >= slot_.size()) slot_.resize(f + 1, 0);
   int& s = slot_[f];
@@ -44,6 +45,7 @@ void UsableMasks::store(int fact, int sign, std::vector<int> codes) {
 }
 
 void UsableMasks::drop(int fact) {
+  settle(fact);
   if (fact < 1 || fact >= static_cast<int>(slot_.size())) return;
   int& s = slot_[static_cast<std::size_t>(fact)];
   if (s == 0) return;

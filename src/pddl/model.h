@@ -8,6 +8,7 @@
 // factText[code] and actionText[code] read naturally. 0 means "none" everywhere.
 //
 // Capacities are checks made by the readers and the grounding, not array sizes.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -144,6 +145,9 @@ struct FactRange {
 //  - explicit: every action but a list of unusable actions, kept as that list.
 // Memory grows with the facts whose masks differ and those short lists, not with
 // facts x actions.
+// After refineWhenRead(n), facts 1..n with nothing stored have their refined mask, made
+// by the reader when asked (most facts are never asked for); storing or dropping a
+// fact's mask settles it.
 class UsableMasks {
  public:
   // The facts whose actions fact's refined mask leaves out, in the order found;
@@ -162,6 +166,16 @@ class UsableMasks {
   int storedCount() const { return stored_; }
   void clear() { *this = UsableMasks{}; }
 
+  // Forgets every stored mask and gives facts 1..facts their refined mask, made when read.
+  void refineWhenRead(int facts) {
+    clear();
+    settled_.assign(static_cast<std::size_t>(std::max(facts, 0)) + 1, 0);
+  }
+  // Whether fact's mask is its refined mask and still to be made.
+  bool refinedWhenRead(int fact) const {
+    return fact >= 1 && fact < static_cast<int>(settled_.size()) && settled_[static_cast<std::size_t>(fact)] == 0;
+  }
+
  private:
   const std::vector<int>* list(int fact, int sign) const {
     if (fact < 1 || fact >= static_cast<int>(slot_.size())) return nullptr;
@@ -176,6 +190,11 @@ class UsableMasks {
   std::vector<std::vector<int>> lists_;
   std::vector<int> freeLists_;  // indexes of lists_ given up by drop
   int stored_ = 0;
+  // Per fact code after refineWhenRead: 1 once a mask was stored or dropped.
+  std::vector<char> settled_;
+  void settle(int fact) {
+    if (fact >= 1 && fact < static_cast<int>(settled_.size())) settled_[static_cast<std::size_t>(fact)] = 1;
+  }
 };
 
 struct GroundModel {

@@ -36,10 +36,11 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
 
   // The usable-actions mask of each goal fact, made when first needed.
   std::vector<BitSet> masks(static_cast<std::size_t>(n));
+  UsableMaskReader maskReader(ground_);
   auto usableOf = [&](int pos) -> const BitSet& {
     BitSet& mask = masks[static_cast<std::size_t>(pos)];
     if (mask.size() != ground_.actionCount())
-      mask = usableMaskOf(ground_, goal.codes[static_cast<std::size_t>(pos)]);
+      mask = maskReader.maskOf(goal.codes[static_cast<std::size_t>(pos)]);
     return mask;
   };
 

@@ -31,22 +31,6 @@ BitSet groundingUsableMask(const GroundModel& g, int fact) {
   return mask;
 }
 
-BitSet usableMaskOf(const GroundModel& g, int fact) {
-  if (fact < 1 || fact > g.factCount()) return BitSet(g.actionCount(), true);
-  if (const std::vector<int>* unusable = g.usableMasks.explicitUnusable(fact)) {
-    BitSet mask(g.actionCount(), true);
-    for (int a : *unusable)
-      if (a >= 1 && a <= mask.size()) mask.reset(a);
-    return mask;
-  }
-  BitSet mask = groundingUsableMask(g, fact);
-  if (const std::vector<int>* falseFacts = g.usableMasks.refinedFalseFacts(fact))
-    for (int x : *falseFacts)
-      if (x >= 1 && x <= g.factCount())
-        for (int a : g.precondOf[x]) mask.reset(a);
-  return mask;
-}
-
 void setUsableMask(GroundModel& g, int fact, const BitSet& usable) {
   if (fact < 1 || fact > g.factCount()) return;
   if (usable == groundingUsableMask(g, fact)) {
@@ -59,12 +43,10 @@ void setUsableMask(GroundModel& g, int fact, const BitSet& usable) {
   g.usableMasks.storeExplicit(fact, std::move(unusable));
 }
 
-namespace {
-
 // Scratch space for refining many facts in a row, sized once per ground model.
-class Refiner {
+class MaskRefiner {
  public:
-  explicit Refiner(const GroundModel& g)
+  explicit MaskRefiner(const GroundModel& g)
       : g_(g),
         factStamp_(static_cast<std::size_t>(g.factCount()) + 1, 0),
         deleters_(static_cast<std::size_t>(g.factCount()) + 1, 0),
@@ -102,7 +84,7 @@ class Refiner {
 
 // The facts that every action of insOf(f) deletes, in the order of the delete list of
 // the last of those actions, each once.
-void Refiner::buildFalseSet(int f) {
+void MaskRefiner::buildFalseSet(int f) {
   falseSet_.clear();
   auto achievers = g_.insOf[f];
   if (achievers.empty()) return;
@@ -133,7 +115,7 @@ void Refiner::buildFalseSet(int f) {
 
 // The mask of f for the current false set: the grounding mask less the actions that
 // need a fact of the false set.
-void Refiner::clearFor(int f) {
+void MaskRefiner::clearFor(int f) {
   for (int a : g_.delOf[f]) usable_.reset(a);
   for (int x : falseSet_)
     for (int a : g_.precondOf[x]) usable_.reset(a);
@@ -142,12 +124,12 @@ void Refiner::clearFor(int f) {
 
 // Sets the actions that need a fact of the false set again (those of delOf[f] among
 // them too).
-void Refiner::restoreFalseSet() {
+void MaskRefiner::restoreFalseSet() {
   for (int x : falseSet_)
     for (int a : g_.precondOf[x]) usable_.set(a);
 }
 
-bool Refiner::supported(int p) {
+bool MaskRefiner::supported(int p) {
   auto up = static_cast<std::size_t>(p);
   if (supportStamp_[up] != round_) {
     supportStamp_[up] = round_;
@@ -163,7 +145,7 @@ bool Refiner::supported(int p) {
 }
 
 // T(x, U) with the support of each precondition computed once per mask.
-bool Refiner::passes(int x) {
+bool MaskRefiner::passes(int x) {
   for (int b : g_.insOf[x]) {
     if (!usable_.test(b)) continue;
     bool allSupported = true;
@@ -177,7 +159,7 @@ bool Refiner::passes(int x) {
   return false;
 }
 
-bool Refiner::refine(int f) {
+bool MaskRefiner::refine(int f) {
   ++stamp_;
   buildFalseSet(f);
   if (falseSet_.empty()) return false;  // the grounding mask
@@ -205,13 +187,11 @@ bool Refiner::refine(int f) {
   return beyondDeleters;
 }
 
-}  // namespace
-
 FalseSet falseSetOf(const GroundModel& g, int fact) {
   FalseSet fs;
   fs.mask.resize(g.factCount());
   if (fact < 1 || fact > g.factCount()) return fs;
-  Refiner refiner(g);
+  MaskRefiner refiner(g);
   fs.codes = refiner.falseSet(fact);
   for (int x : fs.codes) fs.mask.set(x);
   return fs;
@@ -219,7 +199,7 @@ FalseSet falseSetOf(const GroundModel& g, int fact) {
 
 void refineUsableMask(GroundModel& g, int fact) {
   if (fact < 1 || fact > g.factCount()) return;
-  Refiner refiner(g);
+  MaskRefiner refiner(g);
   if (refiner.refine(fact))
     g.usableMasks.storeRefined(fact, refiner.falseFacts());
   else
@@ -228,9 +208,36 @@ void refineUsableMask(GroundModel& g, int fact) {
 
 void refineAllUsableMasks(GroundModel& g) {
   g.usableMasks.clear();
-  Refiner refiner(g);
+  MaskRefiner refiner(g);
   for (int f = 1; f <= g.factCount(); ++f)
     if (refiner.refine(f)) g.usableMasks.storeRefined(f, refiner.falseFacts());
 }
+
+UsableMaskReader::UsableMaskReader(const GroundModel& g) : g_(g) {}
+UsableMaskReader::~UsableMaskReader() = default;
+
+BitSet UsableMaskReader::maskOf(int fact) {
+  const GroundModel& g = g_;
+  if (fact < 1 || fact > g.factCount()) return BitSet(g.actionCount(), true);
+  if (const std::vector<int>* unusable = g.usableMasks.explicitUnusable(fact)) {
+    BitSet mask(g.actionCount(), true);
+    for (int a : *unusable)
+      if (a >= 1 && a <= mask.size()) mask.reset(a);
+    return mask;
+  }
+  const std::vector<int>* falseFacts = g.usableMasks.refinedFalseFacts(fact);
+  if (!falseFacts && g.usableMasks.refinedWhenRead(fact)) {
+    if (!refiner_) refiner_ = std::make_unique<MaskRefiner>(g);
+    if (refiner_->refine(fact)) falseFacts = &refiner_->falseFacts();
+  }
+  BitSet mask = groundingUsableMask(g, fact);
+  if (falseFacts)
+    for (int x : *falseFacts)
+      if (x >= 1 && x <= g.factCount())
+        for (int a : g.precondOf[x]) mask.reset(a);
+  return mask;
+}
+
+BitSet usableMaskOf(const GroundModel& g, int fact) { return UsableMaskReader(g).maskOf(fact); }
 
 }  // namespace quorvel

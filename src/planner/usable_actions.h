@@ -16,6 +16,7 @@
 // and restarting the scan from the beginning. The sweeps work on one bitset over the
 // actions, changed and put back along the cross-reference lists, so the work for a
 // fact is proportional to its lists, not to the number of actions.
+#include <memory>
 #include <vector>
 
 #include "pddl/model.h"
@@ -39,9 +40,27 @@ bool achievable(const GroundModel& g, int fact, const BitSet& usable);
 // The mask grounding implies for a fact: every action except those in its delOf.
 BitSet groundingUsableMask(const GroundModel& g, int fact);
 
-// The usable-actions mask of a fact: the stored one, or the grounding mask when none is
-// stored. A code that names no fact gives every action.
+// The usable-actions mask of a fact: the stored one, the refined one when the model
+// refines masks when read (UsableMasks::refineWhenRead), or else the grounding mask.
+// A code that names no fact gives every action.
 BitSet usableMaskOf(const GroundModel& g, int fact);
+
+class MaskRefiner;
+
+// Reads the masks of many facts of one model, with one set of scratch tables for the
+// masks it has to refine. Reading changes nothing in the model.
+class UsableMaskReader {
+ public:
+  explicit UsableMaskReader(const GroundModel& g);
+  ~UsableMaskReader();
+  UsableMaskReader(const UsableMaskReader&) = delete;
+  UsableMaskReader& operator=(const UsableMaskReader&) = delete;
+  BitSet maskOf(int fact);
+
+ private:
+  const GroundModel& g_;
+  std::unique_ptr<MaskRefiner> refiner_;
+};
 
 // Sets the mask of a fact (a set over the ground actions), stored as its unusable
 // actions; one equal to the grounding mask is not stored.

@@ -66,7 +66,8 @@ PreprocessResult computePreprocessing(const Workspace& ws) {
   };
 
   auto refineStart = std::chrono::steady_clock::now();
-  refineAllUsableMasks(result.ground);
+  // Only the goal ordering reads masks, and only for goal facts: each is refined there.
+  result.ground.usableMasks.refineWhenRead(result.ground.factCount());
   result.timings.maskRefinementUs = microsecondsSince(refineStart);
   if (ports.progress.cancelled()) result.status = PreprocessStatus::Cancelled;
   return result;

@@ -251,5 +251,33 @@ TEST(UsableMask, SweepsGiveTheResultOfTheScanWithRestarts) {
   }
 }
 
+TEST(UsableMask, MasksRefinedWhenReadEqualTheMasksRefinedUpFront) {
+  // The model of FalseSetFactsComeBackOnlyWhenTheyCanBeAchieved with y's achiever
+  // needing the static fact s: fact 1's refined mask leaves out a6 (needs y); the
+  // other facts keep their grounding masks.
+  std::vector<Act> acts = {
+      {{4}, {2, 3}, {1}}, {{}, {3, 5, 2}, {1}}, {{5}, {}, {2}},
+      {{2, 6}, {}, {3}},  {{}, {}, {5}},        {{3}, {}, {4}},
+  };
+  GroundModel upFront = makeGround(6, acts);
+  refineAllUsableMasks(upFront);
+  GroundModel whenRead = makeGround(6, acts);
+  whenRead.usableMasks.refineWhenRead(whenRead.factCount());
+  EXPECT_EQ(whenRead.usableMasks.storedCount(), 0);
+  UsableMaskReader reader(whenRead);
+  // Read in an order of its own, fact 1 twice: the reader's scratch tables carry over.
+  for (int f : {6, 1, 3, 2, 1, 5, 4})
+    EXPECT_EQ(reader.maskOf(f), usableMaskOf(upFront, f)) << "fact " << f;
+  EXPECT_EQ(usableMaskOf(whenRead, 1), actions(6, {1, 2, 3, 4, 5}));
+  EXPECT_EQ(whenRead.usableMasks.storedCount(), 0);  // reading stores nothing
+
+  // A mask set by hand, or given back to the grounding mask, is no longer refined.
+  setUsableMask(whenRead, 2, actions(6, {1}));
+  EXPECT_EQ(usableMaskOf(whenRead, 2), actions(6, {1}));
+  whenRead.usableMasks.drop(1);
+  EXPECT_EQ(usableMaskOf(whenRead, 1), groundingUsableMask(whenRead, 1));
+  EXPECT_NE(usableMaskOf(whenRead, 1), usableMaskOf(upFront, 1));
+}
+
 }  // namespace
 }  // namespace quorvel

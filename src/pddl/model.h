@@ -173,7 +173,8 @@ class UsableMasks {
   }
   // Whether fact's mask is its refined mask and still to be made.
   bool refinedWhenRead(int fact) const {
-    return fact >= 1 && fact < static_cast<int>(settled_.size()) && settled_[static_cast<std::size_t>(fact)] == 0;
+    return fact >= 1 && fact < static_cast<int>(settled_.size()) &&
+           settled_[static_cast<std::size_t>(fact)] == 0;
   }
 
  private:

@@ -266,8 +266,7 @@ TEST(UsableMask, MasksRefinedWhenReadEqualTheMasksRefinedUpFront) {
   EXPECT_EQ(whenRead.usableMasks.storedCount(), 0);
   UsableMaskReader reader(whenRead);
   // Read in an order of its own, fact 1 twice: the reader's scratch tables carry over.
-  for (int f : {6, 1, 3, 2, 1, 5, 4})
-    EXPECT_EQ(reader.maskOf(f), usableMaskOf(upFront, f)) << "fact " << f;
+  for (int f : {6, 1, 3, 2, 1, 5, 4}) EXPECT_EQ(reader.maskOf(f), usableMaskOf(upFront, f)) << "fact " << f;
   EXPECT_EQ(usableMaskOf(whenRead, 1), actions(6, {1, 2, 3, 4, 5}));
   EXPECT_EQ(whenRead.usableMasks.storedCount(), 0);  // reading stores nothing
 

@@ -29,6 +29,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -36,21 +37,28 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def timed_run(cmd, timeout, measure):
     """(seconds, exit code, output); exit code None on a time-out.
-    measure "cpu" counts the process's user + system time, "wall" the elapsed time."""
+    measure "cpu" counts the process's user + system time, "wall" the elapsed time.
+    The parent waits blocked, a timer thread killing a run that passes the time-out,
+    so that it does not wake up to poll on the CPUs the child runs on."""
     with tempfile.TemporaryFile() as sink:
         start = time.perf_counter()
         p = subprocess.Popen(cmd, stdout=sink, stderr=subprocess.STDOUT)
-        deadline = start + timeout
-        while True:
-            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-            if pid:
-                break
-            if time.perf_counter() > deadline:
-                p.kill()
-                os.wait4(p.pid, 0)
-                return None, None, ""
-            time.sleep(0.001)
+        killed = threading.Event()
+
+        def kill():
+            killed.set()
+            p.kill()
+
+        timer = threading.Timer(timeout, kill)
+        timer.start()
+        try:
+            _, status, usage = os.wait4(p.pid, 0)
+        finally:
+            timer.cancel()
+        p.returncode = os.waitstatus_to_exitcode(status)  # reaped here, not by Popen
         wall = time.perf_counter() - start
+        if killed.is_set():
+            return None, None, ""
         sink.seek(0)
         out = sink.read().decode("utf-8", "replace")
     t = usage.ru_utime + usage.ru_stime if measure == "cpu" else wall

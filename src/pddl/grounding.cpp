@@ -118,6 +118,13 @@ struct LiteralPlan {
   bool constantsKnown = true;  // every constant code is in the constant table
   std::string lowerPredicate;
   bool byTuple = false;  // found through the argument tuple instead of its text
+  // By tuple: the key looked up last and the fact it found. A literal that does not
+  // use the parameter enumerated fastest asks for the same key many times in a row.
+  std::uint64_t lastKey = ~std::uint64_t{0};
+  int lastFact = 0;
+  // By tuple: the argument positions (parameter number - 1), in order.
+  std::uint8_t argCount = 0;
+  std::uint8_t argPos[16] = {};
 };
 
 enum class Registered { Added, Skipped, Full };
@@ -158,6 +165,7 @@ class Grounder {
       lowerIdOf_.push_back(it->second);
     }
     radix_ = std::max<std::uint64_t>(1, lowerIds.size());
+    predicateCount_ = d.predicates.size();
     tupleKeyed_.assign(d.predicates.size(), 0);
     for (std::size_t k = 0; k < d.predicates.size() && tupleLookup_; ++k) {
       std::int64_t span = static_cast<std::int64_t>(d.predicates.size());
@@ -268,17 +276,16 @@ class Grounder {
   bool tupleLookup_ = false;
   std::vector<int> lowerIdOf_;  // per object id: the number of its lower-case name
   std::uint64_t radix_ = 1;
+  std::uint64_t predicateCount_ = 0;
   std::vector<char> tupleKeyed_;  // per predicate
   TupleIndex tupleIndex_;
   // The key of a predicate's tuple: the tuple's digits in base radix_, then the
   // predicate as the lowest digit, so that tuples of different lengths never meet.
-  std::uint64_t tupleKey(std::size_t predicate, const Literal& lit, const std::vector<int>& ids) const {
+  // lowerIds holds the lower-case name number of each parameter's object.
+  std::uint64_t tupleKey(const LiteralPlan& plan, const std::uint64_t* lowerIds) const {
     std::uint64_t tuple = 0;
-    for (int code : lit.args)
-      tuple =
-          tuple * radix_ + static_cast<std::uint64_t>(
-                               lowerIdOf_[static_cast<std::size_t>(ids[static_cast<std::size_t>(code - 1)])]);
-    return tuple * d_.predicates.size() + predicate;
+    for (int i = 0; i < plan.argCount; ++i) tuple = tuple * radix_ + lowerIds[plan.argPos[i]];
+    return tuple * predicateCount_ + static_cast<std::uint64_t>(plan.schema - 1);
   }
 
   // Enumeration state.
@@ -537,27 +544,35 @@ GroundingResult Grounder::actions(Messages& m) {
     return result_;
   }
 
-  std::string text, factText;
+  std::string factText;
+  std::vector<char> scratch;
   std::vector<LiteralPlan> plans[3];
   CodeLists* actionLists[3] = {&g_.precond, &g_.del, &g_.ins};
   FactListCollector* factLists[3] = {&precondOf_, &delOf_, &insOf_};
   reserveForActions();
 
-  auto registerAction = [&](const std::string& actionText) -> Registered {
+  // Registers a ground action; its text, name(arg,...,arg), is what writeText() returns,
+  // made only when the action is added.
+  auto registerAction = [&](auto&& writeText) -> Registered {
     ++candidateActions_;
     if (g_.actionCount() >= actionCap_) {
       fail(GroundingStatus::ActionCapacity, kActionCapacityMessage, cap::kActions);
       return Registered::Full;
     }
-    g_.actionText.push_back(actionText);
+    g_.actionText.emplace_back(writeText());
     actionOpen_ = true;
     return Registered::Added;
   };
 
   // Links the ground action just registered to the facts of its literals.
+  std::uint64_t lowerIds[16];
   auto linkLiterals = [&](const std::vector<int>& ids) -> bool {
+    for (std::size_t i = 0; i < ids.size() && i < 16; ++i)
+      lowerIds[i] = static_cast<std::uint64_t>(lowerIdOf_[static_cast<std::size_t>(ids[i])]);
     for (int kind = 0; kind < 3; ++kind) {
-      for (const LiteralPlan& plan : plans[kind]) {
+      CodeLists& own = *actionLists[kind];
+      FactListCollector& back = *factLists[kind];
+      for (LiteralPlan& plan : plans[kind]) {
         const Literal& lit = *plan.literal;
         auto writtenText = [&]() -> const std::string& {
           factText = lit.predicate;
@@ -566,7 +581,12 @@ GroundingResult Grounder::actions(Messages& m) {
         };
         int fact = 0;
         if (plan.byTuple) {
-          fact = tupleIndex_.find(tupleKey(static_cast<std::size_t>(plan.schema - 1), lit, ids));
+          const std::uint64_t key = tupleKey(plan, lowerIds);
+          if (key != plan.lastKey) {
+            plan.lastKey = key;
+            plan.lastFact = tupleIndex_.find(key);
+          }
+          fact = plan.lastFact;
           if (fact == 0) {
             m.error("SYSTEM ERROR ! predicate " + writtenText() + "is not in Allpred!");
             continue;
@@ -597,12 +617,10 @@ GroundingResult Grounder::actions(Messages& m) {
             }
           }
         }
-        CodeLists& own = *actionLists[kind];
         if (static_cast<int>(own.items.size()) - own.offsets.back() >= factsPerActionListCap_) {
           fail(GroundingStatus::ListCapacity, kActionListCapacityMessage, cap::kFactsPerActionList);
           return false;
         }
-        FactListCollector& back = *factLists[kind];
         if (back.counts[static_cast<std::size_t>(fact)] >= actionsPerFactListCap_) {
           fail(GroundingStatus::ListCapacity, kFactListCapacityMessage, cap::kActionsPerFactList);
           return false;
@@ -619,7 +637,7 @@ GroundingResult Grounder::actions(Messages& m) {
     const std::string name = toLower(schema.head.name);
     if (schema.head.paramTypes.empty()) {
       m.show("Action without parameters !!");
-      if (registerAction(name) == Registered::Full) break;
+      if (registerAction([&] { return std::string_view(name); }) == Registered::Full) break;
       closeAction();
       continue;
     }
@@ -641,20 +659,35 @@ GroundingResult Grounder::actions(Messages& m) {
         }
         // The tuple finds what the text would: the same schema's range, the same names.
         plan.byTuple =
-            plan.schema != 0 && parametersOnly && tupleKeyed_[static_cast<std::size_t>(plan.schema - 1)] &&
+            plan.schema != 0 && parametersOnly && schema.head.paramTypes.size() <= 16 &&
+            lit.args.size() <= 16 && tupleKeyed_[static_cast<std::size_t>(plan.schema - 1)] &&
             lit.args.size() == d_.predicates[static_cast<std::size_t>(plan.schema - 1)].paramTypes.size();
+        if (plan.byTuple) {
+          plan.argCount = static_cast<std::uint8_t>(lit.args.size());
+          for (std::size_t i = 0; i < lit.args.size(); ++i)
+            plan.argPos[i] = static_cast<std::uint8_t>(lit.args[i] - 1);
+        }
         plans[kind].push_back(plan);
       }
     }
-    auto leaf = [&](const std::vector<int>& ids) {
-      text = name;
-      text += '(';
-      for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i) text += ',';
-        text += lowerObjectNames_[static_cast<std::size_t>(ids[i])];
+    // The text is put together in a scratch buffer and copied into its entry in one piece.
+    auto writeText = [&](const std::vector<int>& ids) {
+      std::size_t length = name.size() + ids.size() + 1;  // "(", the commas, ")"
+      for (int id : ids) length += lowerObjectNames_[static_cast<std::size_t>(id)].size();
+      if (scratch.size() < length) scratch.resize(length * 2);
+      char* out = std::copy(name.begin(), name.end(), scratch.data());
+      char separator = '(';
+      for (int id : ids) {
+        *out++ = separator;
+        separator = ',';
+        const std::string& object = lowerObjectNames_[static_cast<std::size_t>(id)];
+        out = std::copy(object.begin(), object.end(), out);
       }
-      text += ')';
-      if (registerAction(text) == Registered::Full) return false;
+      *out = ')';
+      return std::string_view(scratch.data(), length);
+    };
+    auto leaf = [&](const std::vector<int>& ids) {
+      if (registerAction([&] { return writeText(ids); }) == Registered::Full) return false;
       return linkLiterals(ids);
     };
     auto skip = [&](std::int64_t count) {

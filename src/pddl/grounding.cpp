@@ -26,7 +26,10 @@ int clampToInt(std::int64_t v) {
 }
 
 void appendLower(std::string& out, std::string_view s) {
-  for (char c : s) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  const std::size_t at = out.size();
+  out.resize(at + s.size());
+  std::transform(s.begin(), s.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
 }
 
 // The names of a delimited subtype text (;A;B;): the fields between separators.
@@ -406,9 +409,8 @@ bool Grounder::augment(int pos) {
 }
 
 int Grounder::lookupInRange(std::string_view key, int first, int last) const {
-  auto it = g_.factIndex.find(key);
-  if (it == g_.factIndex.end()) return 0;
-  for (int c = it->second; c != 0; c = g_.sameTextNext[static_cast<std::size_t>(c)])
+  const int lowest = g_.factIndex.find(key, g_.factText);
+  for (int c = lowest; c != 0; c = g_.sameTextNext[static_cast<std::size_t>(c)])
     if (c >= first && c <= last) return c;
   return 0;
 }
@@ -446,9 +448,9 @@ Registered Grounder::registerFact(const std::string& text, bool distinct) {
   g_.sameTextNext.push_back(0);
   key_.clear();
   appendLower(key_, text);
-  auto [it, added] = g_.factIndex.try_emplace(key_, code);
+  auto [stored, added] = g_.factIndex.insert(key_, code, g_.factText);
   if (!added) {
-    int c = it->second;
+    int c = stored;
     while (g_.sameTextNext[static_cast<std::size_t>(c)] != 0)
       c = g_.sameTextNext[static_cast<std::size_t>(c)];
     g_.sameTextNext[static_cast<std::size_t>(c)] = code;
@@ -740,8 +742,7 @@ void indexFacts(GroundModel& g) {
   std::vector<int> tail;  // last code of each text's chain, by first code
   tail.assign(g.factText.size(), 0);
   for (int c = 1; c <= g.factCount(); ++c) {
-    auto [it, added] = g.factIndex.try_emplace(toLower(g.factText[static_cast<std::size_t>(c)]), c);
-    int first = it->second;
+    auto [first, added] = g.factIndex.insert(toLower(g.factText[static_cast<std::size_t>(c)]), c, g.factText);
     if (!added) g.sameTextNext[static_cast<std::size_t>(tail[static_cast<std::size_t>(first)])] = c;
     tail[static_cast<std::size_t>(first)] = c;
   }
@@ -752,9 +753,8 @@ namespace {
 // The lowest code in [first, last] whose text equals text ignoring case; 0 when none.
 int findFact(const GroundModel& g, const std::string& text, int first, int last) {
   if (g.sameTextNext.size() == g.factText.size()) {
-    auto it = g.factIndex.find(toLower(text));
-    if (it == g.factIndex.end()) return 0;
-    for (int c = it->second; c != 0 && c <= last; c = g.sameTextNext[static_cast<std::size_t>(c)])
+    const int found = g.factIndex.find(toLower(text), g.factText);
+    for (int c = found; c != 0 && c <= last; c = g.sameTextNext[static_cast<std::size_t>(c)])
       if (c >= first) return c;
     return 0;
   }

@@ -124,12 +124,28 @@ struct CodeLists {
   }
 };
 
-// Lower-cased fact text to the lowest fact code with that text; looked up by string_view.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// Lower-cased fact text to the lowest fact code with that text. It keeps no texts of
+// its own: a slot holds a code and the hash of its lower-cased text, and a lookup
+// compares the key with the text of a code of equal hash, ignoring case. texts are the
+// fact texts the codes name (GroundModel::factText).
+class FactIndex {
+ public:
+  void clear() { *this = FactIndex{}; }
+  void reserve(std::size_t n);
+  // The code stored for lowerKey (a lower-case text), 0 when none.
+  int find(std::string_view lowerKey, const std::vector<std::string>& texts) const;
+  // Stores code for lowerKey unless one is stored: the code stored, and whether it was added.
+  std::pair<int, bool> insert(std::string_view lowerKey, int code, const std::vector<std::string>& texts);
+  std::size_t size() const { return count_; }
+
+ private:
+  std::size_t slotOf(std::uint64_t hash, std::string_view lowerKey,
+                     const std::vector<std::string>& texts) const;
+  void grow(const std::vector<std::string>& texts);
+  std::vector<std::uint64_t> hashes_;
+  std::vector<int> codes_;  // 0 marks an empty slot
+  std::size_t count_ = 0;
 };
-using FactIndex = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
 
 struct FactRange {
   int first = 0;  // first fact code of the schema; first > last when it has none

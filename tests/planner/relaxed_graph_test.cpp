@@ -69,6 +69,31 @@ TEST(RelaxedGraph, StaticPreconditionsFollowTheState) {
   EXPECT_TRUE(f.p->applicableActions().empty());
 }
 
+TEST(RelaxedGraph, LayerZeroIsInTheOrderInWhichTheLastPreconditionArrives) {
+  // d1 and d2 change (flip, back); st is static. The state's facts are walked in
+  // ascending code, d1 = 1, d2 = 2, st = 3, so an action needing st completes only when
+  // st is reached, after every action that needs d1 or d2 alone, whatever its number.
+  Fixture f;
+  f.b.fact("d1");
+  f.b.fact("d2");
+  f.b.fact("st");
+  f.b.action({"a", {"d1", "st"}, {}, {"g"}});
+  f.b.action({"b", {"d2"}, {}, {"g"}});
+  f.b.action({"c", {"st"}, {}, {"g"}});
+  f.b.action({"flip", {"d1"}, {"d1"}, {"d2"}});
+  f.b.action({"back", {"d2"}, {"d2"}, {"d1"}});
+  f.make();
+  EXPECT_EQ(f.p->heuristic(f.st({"d1", "d2", "st"}), f.gl({"g"})), 1);
+  EXPECT_EQ(f.p->applicableActions(), f.acts({"flip", "b", "back", "a", "c"}));
+  EXPECT_EQ(f.p->heuristic(f.st({"d1", "st"}), f.gl({"g"})), 1);
+  EXPECT_EQ(f.p->applicableActions(), f.acts({"flip", "a", "c"}));
+  // Without st, neither a nor c; with it again, both.
+  f.p->heuristic(f.st({"d2", "d1"}), f.gl({"g"}));
+  EXPECT_EQ(f.p->applicableActions(), f.acts({"flip", "b", "back"}));
+  f.p->heuristic(f.st({"st", "d2"}), f.gl({"g"}));
+  EXPECT_EQ(f.p->applicableActions(), f.acts({"b", "back", "c"}));
+}
+
 TEST(RelaxedGraph, RepeatedPreconditionIsCountedOncePerListing) {
   // Grounding keeps repeated literals and lists the action twice in precondOf.
   Fixture f;

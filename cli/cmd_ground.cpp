@@ -55,8 +55,11 @@ void printTables(const GroundModel& g) {
   std::string out;
   for (int f = 1; f <= g.factCount(); ++f)
     out += "F " + std::to_string(f) + ' ' + g.factText[static_cast<std::size_t>(f)] + '\n';
-  for (int a = 1; a <= g.actionCount(); ++a)
-    out += "A " + std::to_string(a) + ' ' + g.actionText[static_cast<std::size_t>(a)] + '\n';
+  for (int a = 1; a <= g.actionCount(); ++a) {
+    out += "A " + std::to_string(a) + ' ';
+    out += g.actionText[static_cast<std::size_t>(a)];
+    out += '\n';
+  }
   for (int a = 1; a <= g.actionCount(); ++a) {
     printCodes(out, 'P', a, g.precond);
     printCodes(out, 'D', a, g.del);

@@ -422,7 +422,8 @@ CaseBaseLoadResult Loader::run() {
   return result;
 }
 
-void appendList(std::string& out, const std::vector<int>& codes, const std::vector<std::string>& names) {
+template <class Names>  // std::vector<std::string> or TextTable
+void appendList(std::string& out, const std::vector<int>& codes, const Names& names) {
   out += ';';
   for (int c : codes)
     if (c >= 1 && static_cast<std::size_t>(c) < names.size()) {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pddl/text_table.h"
 #include "ports/bit_set.h"
 
 namespace quorvel {
@@ -217,7 +218,7 @@ class UsableMasks {
 struct GroundModel {
   // Index 0 is unused in all per-code tables.
   std::vector<std::string> factText{""};
-  std::vector<std::string> actionText{""};
+  TextTable actionText{""};  // read as string_view
   std::vector<FactRange> factRange;  // per predicate schema, index = schema number - 1
 
   // Per action code (list 0 empty): facts of the precondition, delete and insert lists

@@ -161,7 +161,7 @@ class Planner {
   bool planCheck(const State& initial, const TPlanList& plan, const Goal& goal);
 
   // Text of an action code, a fact code.
-  const std::string& actionText(int a) const { return ground_.actionText[static_cast<std::size_t>(a)]; }
+  std::string actionText(int a) const { return std::string(ground_.actionText[static_cast<std::size_t>(a)]); }
   const std::string& factText(int f) const { return ground_.factText[static_cast<std::size_t>(f)]; }
 
   struct Impl;

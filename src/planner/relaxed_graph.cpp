@@ -170,7 +170,7 @@ void RelaxedGraph::refreshStaticCounts(const BitSet& stcod, int last) {
 bool RelaxedGraph::traceOn() const { return flags_.monitor == MonitorLevel::OnlyHeuristic; }
 
 std::string RelaxedGraph::actionTextOf(int a) const {
-  return a >= 0 && a <= actions_ ? g_.actionText[static_cast<std::size_t>(a)] : std::string();
+  return a >= 0 && a <= actions_ ? std::string(g_.actionText[static_cast<std::size_t>(a)]) : std::string();
 }
 std::string RelaxedGraph::factTextOf(int f) const {
   return f >= 0 && f <= facts_ ? g_.factText[static_cast<std::size_t>(f)] : std::string();

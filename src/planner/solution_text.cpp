@@ -23,8 +23,8 @@ std::vector<std::string> planActionTexts(const GroundModel& g, const TPlanList& 
   if (plan.count() <= 0) return texts;
   texts.reserve(plan.actions.size());
   for (int a : plan.actions)
-    texts.push_back(a >= 1 && a <= g.actionCount() ? g.actionText[static_cast<std::size_t>(a)]
-                                                   : std::string());
+    texts.emplace_back(a >= 1 && a <= g.actionCount() ? g.actionText[static_cast<std::size_t>(a)]
+                                                      : std::string_view());
   return texts;
 }
 

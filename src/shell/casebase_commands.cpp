@@ -249,7 +249,7 @@ std::optional<CaseView> workspaceCase(const Workspace& ws, int n) {
   v.wid = factNames(g, c.Wid.codes);
   v.wf = factNames(g, c.Wf.codes);
   for (int a : c.plan.actions)
-    if (a >= 1 && a <= g.actionCount()) v.plan.push_back(g.actionText[static_cast<std::size_t>(a)]);
+    if (a >= 1 && a <= g.actionCount()) v.plan.emplace_back(g.actionText[static_cast<std::size_t>(a)]);
   return v;
 }
 

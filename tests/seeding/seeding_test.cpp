@@ -123,7 +123,10 @@ class SeedingTest : public testing::LoadedWorkspace {
   }
   std::string planText(const Case& c) const {
     std::string t;
-    for (int a : c.plan.actions) t += ws.grounding.ground.actionText[static_cast<std::size_t>(a)] + ";";
+    for (int a : c.plan.actions) {
+      t += ws.grounding.ground.actionText[static_cast<std::size_t>(a)];
+      t += ';';
+    }
     return t;
   }
   // Every case's plan runs from Wi alone and leaves Wf.

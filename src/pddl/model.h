@@ -218,7 +218,7 @@ class UsableMasks {
 struct GroundModel {
   // Index 0 is unused in all per-code tables.
   std::vector<std::string> factText{""};
-  TextTable actionText{""};  // read as string_view
+  TextTable actionText{""};          // read as string_view
   std::vector<FactRange> factRange;  // per predicate schema, index = schema number - 1
 
   // Per action code (list 0 empty): facts of the precondition, delete and insert lists

@@ -175,7 +175,7 @@ class RelaxedGraph {
   void refreshStaticCounts(const BitSet& stcod, int last);
   BitSet staticFacts_;
   bool staticValid_ = false;
-  bool staticUsed_ = false;  // some kept action needs a static fact
+  bool staticUsed_ = false;               // some kept action needs a static fact
   std::vector<std::uint64_t> staticKey_;  // the state's static facts up to Last, by word
   std::vector<std::int16_t> staticCount_;
   std::vector<int> staticOnly_;

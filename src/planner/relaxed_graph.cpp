@@ -1,7 +1,6 @@
 #include "planner/relaxed_graph.h"
 
 #include <algorithm>
-#include <bit>
 #include <memory>
 
 #include "planner/planner.h"
@@ -47,13 +46,6 @@ RelaxedGraph::RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlag
 
   reach_.resize(facts_);
   reachCount_.assign(static_cast<std::size_t>(actions_) + 1, 0);
-
-  staticFacts_.resize(facts_);
-  for (int f = 1; f <= facts_; ++f) {
-    const bool added = f < g.insOf.listCount() && g.insOf.size(f) > 0;
-    const bool deleted = f < g.delOf.listCount() && g.delOf.size(f) > 0;
-    if (!added && !deleted) staticFacts_.set(f);
-  }
 }
 
 void RelaxedGraph::refreshLiveLists(const BitSet& stcod) {
@@ -120,51 +112,6 @@ void RelaxedGraph::refreshLiveLists(const BitSet& stcod) {
   filter(g_.precondOf, livePrecondOf_);
   filter(g_.insOf, liveInsOf_);
   liveValid_ = true;
-
-  maxPre_.assign(realOf_.size(), 0);
-  for (std::size_t d = 1; d < realOf_.size(); ++d) {
-    const int b = realOf_[d];
-    if (b < g_.precond.listCount())
-      for (int f : g_.precond[b]) maxPre_[d] = std::max(maxPre_[d], f);
-  }
-  staticCount_.assign(realOf_.size(), 0);
-  staticValid_ = false;
-  staticUsed_ = false;
-  staticFacts_.forEach([&](int f) {
-    if (f < livePrecondOf_.listCount() && livePrecondOf_.size(f) > 0) staticUsed_ = true;
-  });
-}
-
-void RelaxedGraph::refreshStaticCounts(const BitSet& stcod, int last) {
-  const auto& sw = stcod.words();
-  const auto& fw = staticFacts_.words();
-  const std::size_t n = std::min(sw.size(), words_);
-  // The key: the state's static facts from 1 to last.
-  auto keyWord = [&](std::size_t i) -> std::uint64_t {
-    std::uint64_t w = sw[i] & fw[i];
-    const long low = static_cast<long>(i) * 64;
-    if (last < low) return 0;
-    if (last - low < 63) w &= (2ULL << (last - low)) - 1;
-    return w;
-  };
-  if (staticValid_) {
-    bool same = true;
-    for (std::size_t i = 0; i < n && same; ++i) same = keyWord(i) == staticKey_[i];
-    if (same) return;
-  }
-  staticKey_.assign(n, 0);
-  for (std::size_t i = 0; i < n; ++i) staticKey_[i] = keyWord(i);
-  std::fill(staticCount_.begin(), staticCount_.end(), std::int16_t{0});
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::uint64_t w = staticKey_[i]; w != 0; w &= w - 1) {
-      const int f = static_cast<int>(i * 64) + std::countr_zero(w);
-      if (f < 1 || f > facts_) continue;
-      for (int b : livePrecondOf_[f]) ++staticCount_[static_cast<std::size_t>(b)];
-    }
-  staticOnly_.clear();
-  for (std::size_t d = 1; d < realOf_.size(); ++d)
-    if (cells_[d].pc > 0 && staticCount_[d] == cells_[d].pc) staticOnly_.push_back(static_cast<int>(d));
-  staticValid_ = true;
 }
 
 bool RelaxedGraph::traceOn() const { return flags_.monitor == MonitorLevel::OnlyHeuristic; }
@@ -250,45 +197,24 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
   int* const actPos = actPos_.data();
   const CodeLists& liveIns = liveIns_;
 
-  // Layer 0: the state's facts; the actions whose preconditions all hold form action
-  // layer 0, in the order in which their last precondition arrives when the facts are
-  // walked in ascending code.
-  refreshStaticCounts(s.stcod, last);
-  const std::int16_t* const staticCount = staticCount_.data();
+  // Layer 0: the state's facts; the actions whose preconditions all hold form action layer 0.
   layerStart_.push_back(0);
-  layerZero_.clear();
-  const BitSet& staticFacts = staticFacts_;
-  const bool sortLayer = staticUsed_;  // without static preconditions the walk meets them in order
-  auto enterLayerZero = [&](int b) {
-    cells[b].layer = 0;
-    actPos[b] = static_cast<int>(layerActions_.size());
-    layerActions_.push_back(b);
-    applicable_.push_back(realOf_[static_cast<std::size_t>(b)]);
-  };
   s.stcod.forEach([&](int f) {
     if (f > facts_) return;
     facts[f] = FactCell{build, 0};
-    if (f > last || staticFacts.test(f)) return;
+    if (f > last) return;
     for (int b : precondOf[f]) {
       ActionCell& c = cells[b];
-      if (c.build != build) c = ActionCell{build, staticCount[b], c.pc, 0, -1};
+      if (c.build != build) c = ActionCell{build, 0, c.pc, 0, -1};
       if (c.nan <= c.pc) ++c.nan;
       if (c.nan == c.pc) {
-        if (sortLayer)
-          layerZero_.emplace_back(maxPre_[static_cast<std::size_t>(b)], b);
-        else
-          enterLayerZero(b);
+        c.layer = 0;
+        actPos[b] = static_cast<int>(layerActions_.size());
+        layerActions_.push_back(b);
+        applicable_.push_back(realOf_[static_cast<std::size_t>(b)]);
       }
     }
   });
-  if (sortLayer) {
-    for (int b : staticOnly_) {
-      cells[b] = ActionCell{build, cells[b].pc, cells[b].pc, 0, -1};
-      layerZero_.emplace_back(maxPre_[static_cast<std::size_t>(b)], b);
-    }
-    std::sort(layerZero_.begin(), layerZero_.end());
-    for (const auto& entry : layerZero_) enterLayerZero(entry.second);
-  }
   layerStart_.push_back(static_cast<int>(layerActions_.size()));
   if (static_cast<int>(applicable_.size()) > kMaxListedActions && !flags_.noCapacityLimits)
     noteOverflow(GraphOverflow::Applicable);
@@ -340,7 +266,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
         }
         for (int b2 : precondOf[a]) {
           ActionCell& c = cells[b2];
-          if (c.build != build) c = ActionCell{build, staticCount[b2], c.pc, 0, -1};
+          if (c.build != build) c = ActionCell{build, 0, c.pc, 0, -1};
           // The counter stops one above the precondition count.
           if (c.nan < c.pc) {
             ++c.nan;

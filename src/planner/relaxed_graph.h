@@ -164,24 +164,6 @@ class RelaxedGraph {
   CodeLists liveInsOf_;  // achievers, likewise (a left-out action is in no layer)
   CodeLists liveIns_;    // per kept action, the facts it inserts
 
-  // Layer 0 without walking the static facts (facts no action adds or deletes): the
-  // static facts of a state (those up to its Last) are the same in every state of a
-  // search, so each kept action's count of preconditions among them is kept
-  // (staticCount_) until a state brings other static facts or the lists are made
-  // again. A build walks only the other facts of the state, starts each counter it
-  // touches from that count, takes the actions whose preconditions are all static
-  // facts of the state (staticOnly_) as complete, and orders the layer as walking every
-  // fact would have: by the highest precondition (maxPre_), then by number.
-  void refreshStaticCounts(const BitSet& stcod, int last);
-  BitSet staticFacts_;
-  bool staticValid_ = false;
-  bool staticUsed_ = false;               // some kept action needs a static fact
-  std::vector<std::uint64_t> staticKey_;  // the state's static facts up to Last, by word
-  std::vector<std::int16_t> staticCount_;
-  std::vector<int> staticOnly_;
-  std::vector<int> maxPre_;
-  std::vector<std::pair<int, int>> layerZero_;  // (highest precondition, action) while sorting
-
   std::vector<int> layerActions_;  // all action layers, one after the other
   std::vector<int> layerStart_;    // layer i is [layerStart_[i], layerStart_[i+1])
   int last_ = 0;

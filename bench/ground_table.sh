@@ -6,8 +6,9 @@
 #
 # cand_* are the counts of everything the enumeration tried ("The maximal number of:"),
 # facts/actions the counts that got a code ("The relevant number of:"), ground_ms the
-# grounding and refine_ms the usable-actions mask refinement (wall clock, best of
-# --runs N, default 1). readme compares facts and actions with the benchmark README:
+# grounding and refine_ms the usable-actions mask refinement done while preprocessing
+# (close to 0: the masks are refined when the goal ordering reads them) (wall clock,
+# best of --runs N, default 1). readme compares facts and actions with the benchmark README:
 # "ok", "DIFF(facts/actions)" or "-" when the README has no row. A problem that is
 # refused shows "refused" and its exit code.
 #

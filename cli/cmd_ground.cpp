@@ -8,6 +8,8 @@
 //   I <code>: <fact codes>          and insert list (nothing after the colon when empty)
 // --timings writes one line to stderr:
 //   timings: facts=N actions=M candidate_facts=N candidate_actions=M grounding_ms=X refine_ms=Y
+// (refine_ms: the mask refinement done while preprocessing; masks are refined when the
+// goal ordering reads them, so it is close to 0)
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -100,7 +102,9 @@ void addGroundCommand(CLI::App& app) {
   cmd->add_option("DOMAIN", o->domain, "PDDL domain file")->required();
   cmd->add_option("PROBLEM", o->problem, "PDDL problem file")->required();
   cmd->add_flag("--list", o->list, "Also print the facts, the ground actions and their fact lists");
-  cmd->add_flag("--timings", o->timings, "Write the grounding and mask refinement times to stderr");
+  cmd->add_flag("--timings", o->timings,
+                "Write the grounding and mask refinement times to stderr (masks are refined when "
+                "the goal ordering reads them: refinement takes close to 0 here)");
   cmd->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
   cmd->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
   cmd->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");

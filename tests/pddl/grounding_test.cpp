@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -530,6 +531,29 @@ TEST(Lookups, FactCodes) {
   EXPECT_EQ(factCodeWhole(plain, "q(B)", false, m), 2);
   indexFacts(plain);
   EXPECT_EQ(factCodeWhole(plain, "q(B)", false, m), 2);
+}
+
+TEST(Lookups, FactIndexFindsTheFirstCodeOfATextIgnoringCase) {
+  // 300 texts, so that the table grows several times; every third one repeats the one
+  // before it in lower case, which must find the earlier code through its mixed-case text.
+  std::vector<std::string> texts = {""};
+  for (int i = 1; i <= 300; ++i)
+    texts.push_back(i % 3 == 0 ? "at(p" + std::to_string(i - 1) + ")" : "At(P" + std::to_string(i) + ")");
+  FactIndex index;
+  for (int c = 1; c <= 300; ++c) {
+    std::string key = texts[static_cast<std::size_t>(c)];
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const auto [stored, added] = index.insert(key, c, texts);
+    EXPECT_EQ(added, c % 3 != 0) << c;
+    EXPECT_EQ(stored, c % 3 == 0 ? c - 1 : c) << c;
+  }
+  EXPECT_EQ(index.size(), 200u);
+  EXPECT_EQ(index.find("at(p1)", texts), 1);
+  EXPECT_EQ(index.find("at(p299)", texts), 299);
+  EXPECT_EQ(index.find("at(p3)", texts), 0);  // only ever a repeat of at(p2)
+  EXPECT_EQ(index.find("AT(P1)", texts), 0);  // keys are lower case
+  EXPECT_EQ(index.find("at(p1", texts), 0);   // a prefix is another text
+  EXPECT_EQ(FactIndex{}.find("at(p1)", texts), 0);
 }
 
 TEST(Lookups, ObjectsTextsAndArguments) {

@@ -13,7 +13,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "pddl/text_table.h"
@@ -142,7 +141,6 @@ class FactIndex {
  private:
   std::size_t slotOf(std::uint64_t hash, std::string_view lowerKey,
                      const std::vector<std::string>& texts) const;
-  void grow(const std::vector<std::string>& texts);
   std::vector<std::uint64_t> hashes_;
   std::vector<int> codes_;  // 0 marks an empty slot
   std::size_t count_ = 0;

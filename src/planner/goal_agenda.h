@@ -6,8 +6,8 @@
 // The entry points are members of Planner (planner.h): orderGoal, planWithAgenda,
 // planWithAgendaFromTexts, planThroughCase, planThroughCaseFromTexts. GoalGroup is
 // declared there too. The usable-actions masks are those of the ground model
-// (refined by the preprocessing run, planner/usable_actions.h); a fact without a
-// stored mask has the one grounding implies.
+// (planner/usable_actions.h): after preprocessing, a goal fact's refined mask is made
+// when the ordering first reads it; a fact without one has the mask grounding implies.
 #include "planner/planner.h"
 
 namespace quorvel {

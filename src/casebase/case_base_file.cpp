@@ -157,7 +157,7 @@ class Loader {
 
 bool Loader::factList(std::size_t line, std::string_view text, char sep, std::vector<int>& codes) {
   for (std::string_view name : pieces(text, sep)) {
-    if (codes.size() >= static_cast<std::size_t>(cap::kFacts))
+    if (options_.capacityLimits && codes.size() >= static_cast<std::size_t>(cap::kFacts))
       return refuse(line, "more than " + std::to_string(cap::kFacts) + " facts in one list");
     const int c = names_.fact(name);
     if (c > 0)
@@ -179,7 +179,7 @@ bool Loader::readCaseLine(std::size_t line, Case& out) {
   unresolved_ = false;
   if (!factList(line, view.substr(1, p2 - 1), ';', wi)) return false;
   for (std::string_view name : pieces(view.substr(p2 + 1, p3 - p2 - 1), ';')) {
-    if (plan.size() >= static_cast<std::size_t>(kMaxPlanLength))
+    if (options_.capacityLimits && plan.size() >= static_cast<std::size_t>(kMaxPlanLength))
       return refuse(line, "a plan of more than " + std::to_string(kMaxPlanLength) + " actions");
     const int a = names_.action(name);
     if (a > 0)

@@ -88,6 +88,9 @@ struct CaseBaseLoadOptions {
   CompetenceOptions competence;
   // The most cases the file may hold: 5000, unless the table size limits are lifted.
   int maxCases = kMaxCases;
+  // With the table size limits lifted, a case's plan (500 actions) and fact lists
+  // (3000 facts) are bounded by memory only, as the planner that wrote them was.
+  bool capacityLimits = true;
 };
 
 enum class LoadStatus { Loaded, Refused, Cancelled };
@@ -107,8 +110,10 @@ struct CaseBaseLoadResult {
 // tables (facts by their predicate's range, actions by their schema); a name that
 // does not resolve is reported and left out. An extensible case base gets its
 // competence model (from the file's ADG values, or computing them). Refused: more
-// than options.maxCases cases (5000), a line that cannot be read (a number that is no integer, a line
-// cut short), each with a message that names the line.
+// than options.maxCases cases (5000); while options.capacityLimits holds, a plan of
+// more than 500 actions or a fact list of more than 3000 facts; a line that cannot
+// be read (a number that is no integer, a line cut short). Each has a message that
+// names the line.
 CaseBaseLoadResult loadCaseBaseText(std::string_view text, const DomainModel& domain,
                                     const GroundModel& ground, Ports& ports,
                                     const CaseBaseLoadOptions& options = {});

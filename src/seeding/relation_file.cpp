@@ -12,7 +12,10 @@ namespace quorvel {
 namespace {
 
 constexpr int kFileLines = 9;
-constexpr int kShortestFile = 7;
+// Files of seven or eight lines are the older layout: their missing sections read as
+// empty without a word. A file shorter than that is read the same way, and a note
+// names the lines it lacks.
+constexpr int kOlderLayoutLines = 7;
 
 const char* sectionName(int section) {
   static constexpr const char* names[kRelationSectionCount] = {
@@ -77,13 +80,22 @@ RelationFileResult parse(std::string_view text, const DomainModel* domain, const
   RelationFileResult r;
   const std::vector<std::string_view> lines = fileLines(text);
   r.lineCount = static_cast<int>(lines.size());
-  if (r.lineCount < kShortestFile) {
-    const int missing = r.lineCount + 1;
-    r.refusal = fileName + " is not a relation file: it has " + std::to_string(r.lineCount) + " line" +
-                (r.lineCount == 1 ? "" : "s") + ", and line " + std::to_string(missing) + " (" +
-                (missing == 1 ? "the domain name" : sectionName(missing - 2)) +
-                ") is missing. A relation file has nine lines: the domain name and eight sections.";
+  if (r.lineCount == 0) {
+    r.refusal =
+        fileName +
+        " is not a relation file: it has 0 lines, and line 1 (the domain name) is missing. A relation "
+        "file has nine lines: the domain name and eight sections.";
     return r;
+  }
+  if (r.lineCount < kOlderLayoutLines) {
+    const int first = r.lineCount + 1;
+    std::string missing =
+        first == kOlderLayoutLines ? "line 7 (" : "lines " + std::to_string(first) + " to 7 (";
+    for (int n = first; n <= kOlderLayoutLines; ++n)
+      missing += std::string(n > first ? ", " : "") + sectionName(n - 2);
+    r.notes.push_back(fileName + " has " + std::to_string(r.lineCount) + " line" +
+                      (r.lineCount == 1 ? "" : "s") + ": " + missing +
+                      ") and the sections after them read as empty.");
   }
 
   std::unordered_set<std::string> signatures;

@@ -5,10 +5,11 @@
 //
 // Reading is complete before anything is used: the caller gets a whole relation or
 // a refusal, so a relation in use is never half replaced. Accepted besides the
-// nine-line layout: seven or eight lines (the missing sections read as empty), LF
-// line ends, and lines after the ninth (named in a warning, not read). Refused, with
-// a message naming the line: a file of fewer than seven lines, and a section line
-// that is not a run of ";signature:value;" entries. Warnings (the file is still
+// nine-line layout: a shorter file (every missing line reads as empty, so its
+// sections are empty; below seven lines a note names the missing ones), LF line
+// ends, and lines after the ninth (named in a warning, not read). Refused, with a
+// message: an empty file (it has not even the domain line), and a section line that
+// is not a run of ";signature:value;" entries, naming the line. Warnings (the file is still
 // read), each naming its line: an entry whose signature the loaded domain does not
 // have (kept, never matched), a second entry for a signature (never read), an
 // occurrence that is no code from 0 to 7, a relevant value other than "1" or "0".
@@ -37,6 +38,7 @@ struct RelationFileResult {
   int lineCount = 0;                  // lines in the file
   std::string refusal;                // why it was not read (empty when read)
   std::vector<std::string> warnings;  // each names its line
+  std::vector<std::string> notes;     // no fault: the lines a short file lacks (for the history)
 };
 
 // Reads a relation from the text of a file. `domain` (may be null) is the loaded

@@ -93,6 +93,7 @@ CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesyste
   CaseBaseLoadOptions options;
   options.domainCaption = statusPanel(ws).domainRow.caption;
   options.maxCases = caseCapacity(ws);
+  options.capacityLimits = !ws.settings.setup.noCapacityLimits;
   options.competence.threads = ws.caseBase.competenceThreads;
   return loadCaseBaseText(*text, ws.grounding.tables, ws.grounding.ground, ports, options);
 }

@@ -81,6 +81,8 @@ bool applyRelationLoad(Workspace& ws, const std::filesystem::path& file, Relatio
   ws.predicateRelation = std::move(result.relation);
   ws.relation.state = RelationState::Loaded;
   ws.relation.caption = file.filename().string();
+  // A short file is no fault: what it lacks goes to the history, not into a box.
+  for (const std::string& note : result.notes) ws.ports.trace.hist(note);
   // The warnings of one file in one box, one line each.
   if (!result.warnings.empty()) ws.ports.messages.show(joinedLines(result.warnings));
   return true;

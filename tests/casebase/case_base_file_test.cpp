@@ -388,6 +388,45 @@ TEST(CaseBaseFile, AFileOfMoreThan5000CasesIsRefused) {
   EXPECT_EQ(r.caseBase->ADGMatrix.size(), 5001);
 }
 
+// A case whose plan puts block a down `steps` times and whose Wi names clear(a) `facts` times.
+std::string caseOf(int steps, int facts) {
+  std::string s = "%;";
+  for (int i = 0; i < facts; ++i) s += "clear(a);";
+  s += "%;";
+  for (int i = 0; i < steps; ++i) s += "put-down(a);";
+  return s + "%;%\r\n";
+}
+
+TEST(CaseBaseFile, PlanAndFactListCapacitiesHoldUnlessTheLimitsAreLifted) {
+  struct Row {
+    const char* what;
+    int steps, facts;
+    bool loadsWithLimits;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"500 steps", 500, 1, true, ""},
+      {"501 steps", 501, 1, false, line(2, "a plan of more than 500 actions")},
+      {"3000 facts", 1, 3000, true, ""},
+      {"3001 facts", 1, 3001, false, line(2, "more than 3000 facts in one list")},
+  };
+  CaseBaseLoadOptions lifted;
+  lifted.maxCases = std::numeric_limits<int>::max();
+  lifted.capacityLimits = false;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string text = "##Domain##BLOCKS\r\n" + caseOf(row.steps, row.facts);
+    auto f = blocks();
+    CaseBaseLoadResult r = loadCaseBaseText(text, f.d, f.g, f.ports());
+    EXPECT_EQ(r.ok(), row.loadsWithLimits);
+    EXPECT_EQ(f.tp.messages.shown,
+              row.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.message});
+    r = loadCaseBaseText(text, f.d, f.g, f.ports(), lifted);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.caseBase->at(1).plan.count(), row.steps);
+  }
+}
+
 TEST(CaseBaseFile, ACancelledLoadGivesNothing) {
   auto f = blocks();
   CancelToken token;

@@ -151,6 +151,21 @@ TEST_F(SeedCommandTest, RelationPrintsTheLayoutAndNamesBadLines) {
   r = run("relation domain.pddl bad.rsd");
   EXPECT_EQ(r.code, 31);
   EXPECT_NE(r.err.find("bad.rsd, line 6 (occurrence)"), std::string::npos) << r.err;
+
+  // A file without its last lines reads them as empty; stderr names what it lacks.
+  std::ofstream(dir / "six.rsd", std::ios::binary)
+      << "BLOCKS\r\n\r\n;handempty:#holding(_)#;\r\n\r\n\r\n;holding(X):3;\r\n";
+  r = run("relation domain.pddl six.rsd");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("handempty\n  mustBeOnInsert:\n  mustNotBeOnInsert: holding(_)\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("six.rsd has 6 lines: line 7 (variablesRelation)"), std::string::npos) << r.err;
+  std::ofstream(dir / "one.rsd", std::ios::binary) << "BLOCKS\r\n";
+  r = run("relation domain.pddl one.rsd -o back.rsd");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(readFile(dir / "back.rsd"), "BLOCKS\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+  std::ofstream(dir / "nothing.rsd", std::ios::binary) << "";
+  EXPECT_EQ(run("relation domain.pddl nothing.rsd").code, 31);
 }
 
 }  // namespace

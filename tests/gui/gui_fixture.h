@@ -1,10 +1,20 @@
 #pragma once
 // A program folder for the window tests: DOMAINS, PROBLEMS/<DOMAIN> and HELP in a
 // temporary folder, with small hand-written PDDL files.
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "command_runner.h"
 #include "main_form.h"
@@ -49,6 +59,45 @@ inline constexpr const char* kTypedDomain = R"((define (domain my world)
 // Long commands (preprocessing on activation, a planning run) go through the
 // window's command runner: this waits until the last one has presented its result.
 inline bool waitForCommands(TMainForm& form) { return form.commandRunner()->waitUntilIdle(); }
+
+// The controls that a user sees inside `root`, each with its rectangle in root's
+// coordinates: labels with a text, buttons, edits, lists, gauges. The parts of a
+// control (a combo box's edit, a list's viewport) are not counted apart.
+inline bool isControl(const QWidget* w) {
+  if (const auto* label = qobject_cast<const QLabel*>(w)) return !label->text().isEmpty();
+  return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QProgressBar*>(w);
+}
+
+// Pairs of visible controls inside `root` that are drawn over each other, as
+// "name1/name2" (objectNames, or the class where a control has none).
+inline QStringList overlappingControls(QWidget* root) {
+  struct Placed {
+    QWidget* widget;
+    QRect rect;
+  };
+  std::vector<Placed> placed;
+  const auto insideControl = [root](const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
+      if (isControl(p)) return true;
+    return false;
+  };
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || !isControl(w) || insideControl(w) || w->width() <= 0 || w->height() <= 0)
+      continue;
+    placed.push_back({w, QRect(w->mapTo(root, QPoint(0, 0)), w->size())});
+  }
+  const auto name = [](const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+  };
+  QStringList pairs;
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    for (std::size_t j = i + 1; j < placed.size(); ++j)
+      if (placed[i].rect.intersects(placed[j].rect))
+        pairs << name(placed[i].widget) + QLatin1Char('/') + name(placed[j].widget);
+  return pairs;
+}
 
 class ProgramFolder {
  public:

@@ -30,6 +30,7 @@
 #include "support/test_ports.h"
 
 using namespace quorvel;
+using quorvel::testing::overlappingControls;
 using quorvel::testing::ProgramFolder;
 using quorvel::testing::RecordingMessages;
 using quorvel::testing::TestPorts;
@@ -338,6 +339,35 @@ class PlanningPanelsTest : public QObject {
     clickItem("RadioGroup3", 0);
     QVERIFY(!find<QWidget>("GroupBox4")->isVisible());
     QVERIFY(!find<QWidget>("RadioGroup4")->isVisible());
+  }
+
+  // "Details of the CBP" of a case base with footprint cases: every control is drawn
+  // whole, at the usual font and at one and a half times its size (144 dpi).
+  void caseBasedDetailsOverlapNothing_data() {
+    QTest::addColumn<double>("fontScale");
+    QTest::newRow("96 dpi") << 1.0;
+    QTest::newRow("144 dpi") << 1.5;
+  }
+  void caseBasedDetailsOverlapNothing() {
+    QFETCH(double, fontScale);
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * fontScale);
+    QApplication::setFont(larger);
+    ws->caseBase.CaseCount = 6;
+    ws->settings.execution.offerTypes(ws->caseBase.CaseCount);
+    ws->settings.execution.casesTotal = "Total: 6";
+    ws->settings.execution.selectType(PlanningType::OnlyCbp, true);
+    exec->showSettings();
+    QTest::qWait(0);  // let the layouts settle
+    QVERIFY(check("CheckBox8")->isVisible());
+    QCOMPARE(label("Label53"), QStringLiteral("Total: 6"));
+    const QStringList overlaps = overlappingControls(exec);
+    // QUORVEL_SCREENSHOTS=DIR keeps a picture of the panel for a look by eye.
+    if (const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS"); !dir.isEmpty())
+      execFrame->grab().save(dir + QStringLiteral("/planning-execution-%1.png").arg(QTest::currentDataTag()));
+    QApplication::setFont(usual);
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QStringLiteral(", "))));
   }
 
   void numericEditsTakeDigitsOnly_data() {

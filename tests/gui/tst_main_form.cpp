@@ -25,6 +25,7 @@
 #include "support/test_ports.h"
 
 using namespace quorvel;
+using quorvel::testing::overlappingControls;
 using quorvel::testing::ProgramFolder;
 using quorvel::testing::RecordingMessages;
 
@@ -347,6 +348,34 @@ class MainFormTest : public QObject {
     QVERIFY(hist->toPlainText().isEmpty());
     QTest::mouseClick(find<QPushButton>("Button6"), Qt::LeftButton);
     QVERIFY(!find<QWidget>("PHist")->isVisible());
+  }
+
+  // Every panel of the desk, shown on its own with a problem loaded, draws each of
+  // its controls whole (the planning panel's test does the same at a larger font).
+  void noPanelDrawsOneControlOverAnother() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    loadDomain();
+    QTRY_VERIFY(enabled("Button26"));
+    loadProblem();
+    QVERIFY(quorvel::testing::waitForCommands(*form));
+    QStringList faults;
+    for (const char* name : {"Panel23", "Panel15", "PState", "PHist", "Panel17", "Panel20", "Panel5",
+                             "Panel2", "Panel1", "Panel19", "Panel18", "Panel24"}) {
+      auto* panel = find<QWidget>(name);
+      QVERIFY2(panel != nullptr, name);
+      const bool wasVisible = panel->isVisible();
+      panel->show();
+      panel->raise();
+      QTest::qWait(0);  // let the layouts settle
+      for (const QString& pair : overlappingControls(panel))
+        faults << QString::fromLatin1(name) + QStringLiteral(": ") + pair;
+      // QUORVEL_SCREENSHOTS=DIR keeps a picture of every panel for a look by eye.
+      if (const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS"); !dir.isEmpty())
+        panel->grab().save(dir + QStringLiteral("/%1.png").arg(QString::fromLatin1(name)));
+      panel->setVisible(wasVisible);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
   }
 
   void numericEditTakesDigitsOnly() {

@@ -281,7 +281,10 @@ class RelationAndSeedingTest : public QObject {
   }
 
   void loadDialogLoadsAndClearsTheRelation() {
-    folder->write("CASEBASES/BLOCKS/short.rsd", "BLOCKS\r\n;on(X,Y):#on(X,_)#;\r\n");
+    folder->write("CASEBASES/BLOCKS/empty.rsd", "");
+    folder->write("CASEBASES/BLOCKS/one.rsd", "BLOCKS\r\n");
+    folder->write("CASEBASES/BLOCKS/six.rsd",
+                  "BLOCKS\r\n\r\n;handempty:#holding(_)#;\r\n\r\n\r\n;holding(X):3;\r\n");
     folder->write("CASEBASES/BLOCKS/seven.rsd", "OTHER\r\n\r\n\r\n\r\n\r\n;handempty:1;\r\n\r\n");
     folder->write("CASEBASES/BLOCKS/two.ccb", "##Domain##BLOCKS\r\n");
     // Without a relation, seeding waits.
@@ -294,18 +297,34 @@ class RelationAndSeedingTest : public QObject {
     QVERIFY(!find<QPushButton>("Button1", dialog())->isEnabled());
     QCOMPARE(dialog()->browser()->folder(), caseBases());
     auto* list = find<QListWidget>("FileListBox1", dialog());
-    QCOMPARE(fileNames(list), (QStringList{"blocks.rsd", "seven.rsd", "short.rsd"}));
+    QCOMPARE(fileNames(list), (QStringList{"blocks.rsd", "empty.rsd", "one.rsd", "seven.rsd", "six.rsd"}));
     QCOMPARE(find<QLineEdit>("Edit5", dialog())->text(), QStringLiteral("*.rsd"));
 
-    // A file of two lines is refused; the dialog stays and nothing is loaded.
-    QVERIFY(clickItem(list, QStringLiteral("short.rsd")));
-    QCOMPARE(find<QLineEdit>("Edit1", dialog())->text(), QStringLiteral("BLOCKS"));
+    // An empty file has not even the domain line: refused, the dialog stays and
+    // nothing is loaded.
+    QVERIFY(clickItem(list, QStringLiteral("empty.rsd")));
     QVERIFY(find<QPushButton>("Button1", dialog())->isEnabled());
     click("Button1", dialog());
     QCOMPARE(messages.shown.size(), std::size_t(1));
     QVERIFY(dialog()->isVisible());
     QVERIFY(form->workspace().predicateRelation.empty());
     QCOMPARE(find<QLabel>("StatRelatLabel")->text(), QStringLiteral("No Relation Loaded"));
+
+    // Shorter files read their missing lines as empty: no box, a note in the history.
+    QVERIFY(clickItem(list, QStringLiteral("six.rsd")));
+    QCOMPARE(find<QLineEdit>("Edit1", dialog())->text(), QStringLiteral("BLOCKS"));
+    click("Button1", dialog());
+    QVERIFY(!dialog()->isVisible());
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(section(RelationSection::mustNotBeOnInsert), std::string(";handempty:#holding(_)#;"));
+    QCOMPARE(section(RelationSection::occurrence), std::string(";holding(X):3;"));
+    QCOMPARE(find<QLabel>("StatRelatLabel")->text(), QStringLiteral("six.rsd"));
+    QVERIFY(find<QTextEdit>("Hist")->toPlainText().contains(QStringLiteral("line 7 (variablesRelation)")));
+    loadRelation("one.rsd");
+    QVERIFY(form->workspace().predicateRelation.empty());
+    QCOMPARE(find<QLabel>("StatRelatLabel")->text(), QStringLiteral("one.rsd"));
+    click("Button43", status());
+    QVERIFY(dialog()->isVisible());
 
     // Seven lines are a relation without restricted and relevant sections; the
     // domain line is only shown.

@@ -120,6 +120,12 @@ std::string lines(std::initializer_list<const char*> ls, const char* eol = "\r\n
   return t;
 }
 
+std::string lines(const std::vector<std::string>& ls) {
+  std::string t;
+  for (const std::string& l : ls) t += l + "\r\n";
+  return t;
+}
+
 TEST(RelationFile, NineLinesReadBackAsWritten) {
   PredicateRelation r;
   r.setLines(S::mustNotBeOnInsert, "on(X,Y)", {"on(X,_)", "clear(Y)"});
@@ -153,12 +159,53 @@ TEST(RelationFile, SevenAndEightLineFilesLeaveTheLastSectionsEmpty) {
   EXPECT_EQ(eight.relation.section(S::relevant), "");
 }
 
-TEST(RelationFile, ShortFilesAndBrokenSectionsAreRefusedNamingTheLine) {
+TEST(RelationFile, FilesShorterThanSevenLinesReadTheMissingLinesAsEmpty) {
   const DomainModel d = blocks();
-  const RelationFileResult five = parseRelationText(lines({"BLOCKS", "", "", "", ""}), &d);
-  EXPECT_FALSE(five.read);
-  EXPECT_NE(five.refusal.find("line 6 (occurrence) is missing"), std::string::npos) << five.refusal;
-  EXPECT_FALSE(parseRelationText("", &d).read);
+  struct Case {
+    std::vector<std::string> fileLines;
+    std::string mustNotBeOnInsert, occurrence;
+    std::string note;
+  };
+  const Case cases[] = {
+      {{"BLOCKS"},
+       "",
+       "",
+       "The relation file has 1 line: lines 2 to 7 (mustBeOnInsert, mustNotBeOnInsert, mustBeOnDelete, "
+       "mustNotBeOnDelete, occurrence, variablesRelation) and the sections after them read as empty."},
+      {{"BLOCKS", "", ";on(X,Y):#clear(Y)#;", "", ""},
+       ";on(X,Y):#clear(Y)#;",
+       "",
+       "The relation file has 5 lines: lines 6 to 7 (occurrence, variablesRelation) and the sections after "
+       "them read as empty."},
+      // The file of a user who left out the empty variablesRelation line.
+      {{"BLOCKS", "", ";handempty:#holding(_)#;", "", "", ";holding(X):3;"},
+       ";handempty:#holding(_)#;",
+       ";holding(X):3;",
+       "The relation file has 6 lines: line 7 (variablesRelation) and the sections after them read as "
+       "empty."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileLines.size());
+    const RelationFileResult r = parseRelationText(lines(c.fileLines), &d);
+    ASSERT_TRUE(r.read) << r.refusal;
+    EXPECT_EQ(r.domainLine, "BLOCKS");
+    EXPECT_EQ(r.relation.section(S::mustNotBeOnInsert), c.mustNotBeOnInsert);
+    EXPECT_EQ(r.relation.section(S::occurrence), c.occurrence);
+    for (S empty : {S::mustBeOnInsert, S::mustBeOnDelete, S::mustNotBeOnDelete, S::variablesRelation,
+                    S::restricted, S::relevant})
+      EXPECT_EQ(r.relation.section(empty), "");
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(r.notes, std::vector<std::string>{c.note});
+  }
+  // Seven lines are the older layout: read without a note.
+  EXPECT_TRUE(parseRelationText(lines({"BLOCKS", "", "", "", "", "", ""}), &d).notes.empty());
+}
+
+TEST(RelationFile, EmptyFilesAndBrokenSectionsAreRefusedNamingTheLine) {
+  const DomainModel d = blocks();
+  const RelationFileResult empty = parseRelationText("", &d);
+  EXPECT_FALSE(empty.read);
+  EXPECT_NE(empty.refusal.find("line 1 (the domain name) is missing"), std::string::npos) << empty.refusal;
 
   const RelationFileResult broken =
       parseRelationText(lines({"BLOCKS", "", "on(X,Y):#a#", "", "", "", "", "", ""}), &d);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/casebase_commands.h"
 #include "shell/load_commands.h"
 #include "shell/planning_run.h"
 #include "shell/preprocess.h"
@@ -217,6 +218,45 @@ TEST_F(CapacityLimitsTest, APlanOf501Actions) {
     EXPECT_EQ(ws.results.planning.planOk, !limits);
     EXPECT_EQ(ports.messages.saw("SYSTEM ERROR ! A plan cannot hold more than 500 actions"), limits);
   }
+}
+
+TEST_F(CapacityLimitsTest, ACaseOf501ActionsIsReadOnlyWithoutLimits) {
+  // The problem of the test above, and case-base files whose one case plans the first
+  // goals: 500 actions, then 501 (the last one a first step of the next goal).
+  const std::string domain =
+      domainText("a", "(h) (s1 ?x - a) (s2 ?x - a) (done ?x - a)",
+                 "(:action one :parameters (?x - a) :precondition (h) :effect (s1 ?x)) "
+                 "(:action two :parameters (?x - a) :precondition (s1 ?x) :effect (s2 ?x)) "
+                 "(:action three :parameters (?x - a) :precondition (s2 ?x) :effect (done ?x))");
+  std::string goal;
+  for (int i = 1; i <= 167; ++i) goal += " (done a" + std::to_string(i) + ")";
+  const std::string problem = problemText(names("a", 167) + " - a", "(h)", goal);
+  const auto caseBaseFile = [&](int steps) {
+    std::string plan;
+    for (int i = 0; i < steps; ++i) {
+      static const char* const kStep[] = {"one", "two", "three"};
+      plan += std::string(kStep[i % 3]) + "(a" + std::to_string(i / 3 + 1) + ");";
+    }
+    const fs::path file = dir / ("case" + std::to_string(steps) + ".ccb");
+    std::ofstream(file, std::ios::binary) << "##Domain##CAP\r\n%;h;%;" << plan << "%;done(a1);%\r\n";
+    return file;
+  };
+  for (bool limits : {true, false})
+    for (int steps : {500, 501}) {
+      SCOPED_TRACE(std::string(limits ? "with limits, " : "without limits, ") + std::to_string(steps));
+      TestPorts ports;
+      Workspace ws{ports.ports()};
+      ws.settings.setup.noCapacityLimits = !limits;
+      ASSERT_TRUE(loadsAndGrounds(ws, domain, problem));
+      ports.messages.shown.clear();
+      const bool loads = !limits || steps == 500;
+      EXPECT_EQ(loadCaseBase(ws, caseBaseFile(steps)), loads);
+      EXPECT_EQ(ports.messages.saw("ERROR ! Line 2 of the case-base file: a plan of more than 500 actions"),
+                !loads);
+      if (loads) {
+        EXPECT_EQ(ws.caseBase.base->at(1).plan.count(), steps);
+      }
+    }
 }
 
 }  // namespace

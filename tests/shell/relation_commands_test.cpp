@@ -89,13 +89,25 @@ TEST_F(RelationCommandsTest, LoadingReplacesTheRelationOnlyWhenTheFileIsWhole) {
   EXPECT_EQ(ws.predicateRelation.section(S::relevant), ";on(X,Y):1;");
   EXPECT_TRUE(ports.messages.shown.empty());
 
-  const auto shortFile = write("short.rsd", "BLOCKS\r\n\r\n;on(X,Y):#a#;\r\n");
-  EXPECT_FALSE(loadRelationFile(ws, shortFile));
+  // A section line that is no run of entries: refused, the relation in use stays.
+  const auto broken = write("broken.rsd", "BLOCKS\r\n\r\n;on(X,Y):#a#\r\n");
+  EXPECT_FALSE(loadRelationFile(ws, broken));
   ASSERT_EQ(ports.messages.shown.size(), 1u);
-  EXPECT_NE(ports.messages.shown[0].find("short.rsd"), std::string::npos);
-  EXPECT_NE(ports.messages.shown[0].find("line 4 (mustBeOnDelete) is missing"), std::string::npos);
+  EXPECT_NE(ports.messages.shown[0].find("broken.rsd, line 3 (mustNotBeOnInsert)"), std::string::npos);
   EXPECT_EQ(statusPanel(ws).relationRow.caption, "good.rsd");
-  EXPECT_EQ(ws.predicateRelation.section(S::mustNotBeOnInsert), "");
+  EXPECT_EQ(ws.predicateRelation.section(S::relevant), ";on(X,Y):1;");
+
+  // A short file loads: its missing lines are empty sections, and the history
+  // (not a message box) names them.
+  ports.messages.shown.clear();
+  const auto shortFile = write("short.rsd", "BLOCKS\r\n\r\n;on(X,Y):#a#;\r\n");
+  ASSERT_TRUE(loadRelationFile(ws, shortFile));
+  EXPECT_TRUE(ports.messages.shown.empty());
+  EXPECT_EQ(statusPanel(ws).relationRow.caption, "short.rsd");
+  EXPECT_EQ(ws.predicateRelation.section(S::mustNotBeOnInsert), ";on(X,Y):#a#;");
+  EXPECT_EQ(ws.predicateRelation.section(S::relevant), "");
+  ASSERT_EQ(ports.trace.histLines.size(), 1u);
+  EXPECT_NE(ports.trace.histLines[0].find("short.rsd has 3 lines: lines 4 to 7"), std::string::npos);
   EXPECT_FALSE(loadRelationFile(ws, dir / "absent.rsd"));
   EXPECT_FALSE(relationDomainLine(ws, dir / "absent.rsd"));
 

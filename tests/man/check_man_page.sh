@@ -48,13 +48,22 @@ check_options() {  # HELP-TEXT SECTION-TEXT WHERE
   done < <(options_of <<<"$1")
 }
 
-top_help=$("$program" --help 2>&1) || true
+# The help of the program or of a subcommand; a program that cannot give it fails
+# the check at once.
+help_of() {
+  "$program" "$@" --help 2>&1 || {
+    echo "$name $* --help failed" >&2
+    exit 1
+  }
+}
+top_help=$(help_of)
 check_options "$top_help" "$(section '.SH OPTIONS')" OPTIONS
 
 declare -A known=()
 walk() {  # the words of a subcommand, e.g. "casebase build"
   local words=$1 help sub
-  help=$("$program" $words --help 2>&1) || true
+  # shellcheck disable=SC2086 # the words are the subcommand's path
+  help=$(help_of $words)
   known["$words"]=1
   local text
   text=$(section ".SS \"$name $words\"")

@@ -1,6 +1,7 @@
 #include "shell/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,20 @@ TEST_F(DataFolderTest, AUsersFileInTheWayOfAnInstalledFolderIsReported) {
   EXPECT_EQ(d.folder, share);
   EXPECT_NE(d.error.find((user / "PROBLEMS").string()), std::string::npos) << d.error;
   EXPECT_EQ(read(user / "PROBLEMS"), "a file named like the problems folder");
+}
+
+TEST_F(DataFolderTest, AUsersFolderThatCannotBeWrittenFallsBackToTheInstalledExamples) {
+  // A read-only home: the folder is there and complete, but nothing can be saved.
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  ASSERT_EQ(chooseDataFolder(bin, user).kind, DataFolderKind::UserData);
+  fs::permissions(user, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const DataFolder d = chooseDataFolder(bin, user);
+  fs::permissions(user, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(d.kind, DataFolderKind::InstalledReadOnly);
+  EXPECT_EQ(d.folder, share);
+  EXPECT_NE(d.error.find(user.string()), std::string::npos) << d.error;
+  EXPECT_NE(d.error.find("Permission denied"), std::string::npos) << d.error;
 }
 
 TEST_F(DataFolderTest, NoUsersFolderUsesTheInstalledExamples) {

@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quorvel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workbench for case-based planning over PDDL")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Quorvel plans over PDDL (STRIPS with typing) with a forward heuristic planner, keeps "
   "solved problems as cases, measures and reduces case bases, seeds them from random "
   "problems and plans from them. It comes as a Qt desktop workbench (quorvel-gui) and a "

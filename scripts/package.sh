@@ -7,7 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh package
 if [ -f build/CMakeCache.txt ]; then
-  cmake build >/dev/null
   cmake --build build -j "${QUORVEL_JOBS:-$(nproc)}" --target quorvel quorvel-gui quorvel-plot quorvel_tbb
 else
   scripts/build.sh programs

@@ -38,9 +38,10 @@ run() {
 }
 
 # The tarball holds the same tree relative to its top.
+tar tzf "$tarball" >"$work/tarball"
 for f in bin/quorvel bin/quorvel-gui bin/quorvel-plot lib/quorvel/libquorvel_tbb.so \
   share/quorvel/DOMAINS/blocksworld.pddl share/man/man1/quorvel.1; do
-  tar tzf "$tarball" | grep -qx "quorvel-[^/]*/$f" || fail "the tarball lacks $f"
+  grep -qx "quorvel-[^/]*/$f" "$work/tarball" || fail "the tarball lacks $f"
 done
 echo "ok: the tarball's tree"
 
@@ -65,6 +66,10 @@ run "quorvel plan --type quorvel with an installed case base" \
   --casebase $share/CASEBASES/BLOCKS/blocks.ccb --type quorvel
 grep -q "^(" out || fail "no plan steps in: $(cat out)"
 grep -q "^CBP result: case " err || fail "no case-based report in: $(cat err)"
+run "quorvel plan --type cbp completes an installed case" \
+  quorvel plan $share/DOMAINS/blocksworld.pddl $share/PROBLEMS/BLOCKS/blocks-12.pddl \
+  --casebase $share/CASEBASES/BLOCKS/blocks.ccb --type cbp
+grep -q "^CBP result: case [0-9]" err || fail "no case was completed: $(cat err)"
 # A case base built from installed problems: its ADG values on two threads, with
 # the parallel module from /usr/lib/quorvel.
 run "quorvel casebase build on two threads" env LD_DEBUG=files \

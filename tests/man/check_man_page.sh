@@ -36,15 +36,14 @@ section() {
     /^\.S[HS] / { on = ($0 == head) ; next }
     on { print }' "$page"
 }
-# An option as a page writes it: every - escaped.
-roff() { printf '%s' "$1" | sed 's/-/\\-/g'; }
 
 check_options() {  # HELP-TEXT SECTION-TEXT WHERE
   local opt
   while IFS= read -r opt; do
     [ -z "$opt" ] && continue
     case "$opt" in -h | --help) [ "$3" != OPTIONS ] && continue ;; esac
-    grep -qF -- "$(roff "$opt")" <<<"$2" || complain "$opt of '$3' is not in its section"
+    # As a page writes it: every - escaped.
+    [[ $2 == *"${opt//-/\\-}"* ]] || complain "$opt of '$3' is not in its section"
   done < <(options_of <<<"$1")
 }
 
@@ -76,7 +75,7 @@ walk() {  # the words of a subcommand, e.g. "casebase build"
     listed=$(options_of <<<"$help")
     while IFS= read -r item; do
       [ -z "$item" ] && continue
-      grep -qxF -- "$item" <<<"$listed" || complain "'$name $words' documents $item, which it does not take"
+      [[ $'\n'$listed$'\n' == *$'\n'"$item"$'\n'* ]] || complain "'$name $words' documents $item, which it does not take"
     done < <(grep -A1 '^\.TP' <<<"$text" | grep '^\\fB\\-' | sed 's/\\-/-/g' | grep -oE '\\fB-[A-Za-z0-9_-]*' |
       sed 's/^\\fB//')
   fi

@@ -35,6 +35,11 @@ for f in bin/quorvel bin/quorvel-gui bin/quorvel-plot lib/quorvel/libquorvel_tbb
 done
 echo "ok: the tarball's tree"
 
+# Slim container images tell dpkg to leave manual pages out; the check of the
+# pages would then fail for a reason that is not the package's.
+if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+  fail "dpkg here leaves out /usr/share/man (path-exclude in /etc/dpkg/dpkg.cfg.d): the manual pages cannot be checked"
+fi
 apt_get install -y -qq "$deb" >/dev/null
 installed=1
 dpkg -L quorvel | sort >"$work/files"

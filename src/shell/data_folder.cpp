@@ -39,8 +39,16 @@ std::string copyMissing(const fs::path& from, const fs::path& to) {
       fs::create_directories(target, ec);
       if (ec) return failure(target, ec);
     } else if (it->is_regular_file(ec) && !fs::exists(fs::symlink_status(target, ec))) {
-      fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec);
-      if (ec) return failure(target, ec);
+      // Through a temporary name: a copy cut short (a full disk) leaves no partial
+      // file that a later start would take for the user's own.
+      const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".quorvel-partial");
+      fs::copy_file(it->path(), partial, fs::copy_options::overwrite_existing, ec);
+      if (!ec) fs::rename(partial, target, ec);
+      if (ec) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        return failure(target, ec);
+      }
     }
   }
   return {};

@@ -10,15 +10,82 @@
 //                          and every message box is closed by the program (No to questions)
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "command_runner.h"
+#include "file_browser.h"
 #include "gui_ports.h"
 #include "help_window.h"
+#include "load_domain.h"
+#include "load_prob.h"
 #include "main_form.h"
+#include "shell/data_folder.h"
+#include "shell/workspace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user's data folder: quorvel in the platform's data location
+// (~/.local/share/quorvel, or below $XDG_DATA_HOME); empty when there is none.
+fs::path userDataFolder() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) return {};
+  return fs::path(base.toStdString()) / "quorvel";
+}
+
+// Chooses a file in a dialog's file list as a click would, after checking that the
+// list shows it. Returns an empty text or what went wrong.
+template <class Dialog>
+std::string chooseListed(Dialog* dialog, const QString& name) {
+  auto* list = dialog->template findChild<QListWidget*>(QStringLiteral("FileListBox1"));
+  if (!list || list->findItems(name, Qt::MatchExactly).isEmpty())
+    return name.toStdString() + " is not listed in " + dialog->browser()->folder().string();
+  dialog->chooseFile(dialog->browser()->folder() / name.toStdString());
+  if (!dialog->loadButton()->isEnabled()) return name.toStdString() + " could not be loaded";
+  dialog->loadButton()->click();
+  return {};
+}
+
+// --check-install: the domain and the problem through their dialogs.
+int checkInstall(quorvel::TMainForm& form, const QString& domain, const QString& problem) {
+  std::printf("data folder: %s\n", form.programFolder().c_str());
+  form.refreshOnActivation();
+  form.commandRunner()->waitUntilIdle();
+  quorvel::TLoadDomain* domainDialog = form.loadDomainDialog();
+  domainDialog->show();
+  std::printf("domain dialog: %s\n", domainDialog->browser()->folder().c_str());
+  std::string error = chooseListed(domainDialog, domain);
+  if (error.empty()) {
+    quorvel::TLoadProb* problemDialog = form.loadProbDialog();
+    problemDialog->show();
+    std::printf("problem dialog: %s\n", problemDialog->browser()->folder().c_str());
+    error = chooseListed(problemDialog, problem);
+  }
+  if (error.empty()) {
+    form.refreshOnActivation();
+    form.commandRunner()->waitUntilIdle(600 * 1000);
+    const quorvel::Workspace& ws = form.workspace();
+    if (!ws.domain.loaded() || !ws.problem.loaded() || !ws.grounding.preprocessDone)
+      error = "the problem was not loaded and preprocessed";
+  }
+  if (!error.empty()) {
+    std::fprintf(stderr, "check-install: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("loaded and preprocessed: %s, %s\n", qPrintable(domain), qPrintable(problem));
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -44,10 +111,37 @@ int main(int argc, char* argv[]) {
   QCommandLineOption run(QStringLiteral("run"));
   run.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(run);
+  QCommandLineOption checkInstallOption(QStringLiteral("check-install"));
+  checkInstallOption.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(checkInstallOption);
   parser.process(app);
 
+  const quorvel::DataFolder data = quorvel::chooseDataFolder(
+      fs::path(QCoreApplication::applicationDirPath().toStdString()), userDataFolder());
   quorvel::QtMessages messages;
-  quorvel::TMainForm form(messages);
+  quorvel::MainFormOptions options;
+  options.programFolder = data.folder;
+  quorvel::TMainForm form(messages, options);
+  if (!data.error.empty()) {
+    const std::string text = "The data folder cannot be used: " + data.error +
+                             "\nThe installed examples in " + data.folder.string() +
+                             " are opened read-only; save into a folder of your own.";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    // Started for a picture or a check, nobody is there to close a message box.
+    if (!parser.isSet(screenshot) && !parser.isSet(run) && !parser.isSet(checkInstallOption))
+      QTimer::singleShot(0, &form, [&messages, text] { messages.show(text); });
+  }
+  if (parser.isSet(checkInstallOption)) {
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2) {
+      std::fprintf(stderr, "--check-install needs a domain file name and a problem file name\n");
+      return 2;
+    }
+    form.show();
+    QTimer::singleShot(300, &form,
+                       [&form, files] { QApplication::exit(checkInstall(form, files[0], files[1])); });
+    return QApplication::exec();
+  }
   if (parser.isSet(load)) {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2) {

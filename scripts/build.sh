@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds one flavour of Quorvel: scripts/build.sh [release|asan|fuzz]
+# Configures and builds one flavour of Quorvel: scripts/build.sh [release|programs|asan|fuzz|bench]
+#   release   everything, the tests included, in build/
+#   programs  only quorvel, quorvel-gui, quorvel-plot and the parallel module, in
+#             build/ too (no test tools needed); a later `release` adds the rest
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
 jobs=${QUORVEL_JOBS:-$(nproc)}
+targets=()
 case "$flavour" in
-  release) dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON) ;;
+  release) dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=ON) ;;
+  programs)
+    dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=OFF)
+    targets=(--target quorvel quorvel-gui quorvel-plot quorvel_tbb) ;;
   asan) dir=build-asan; opts=(-DCMAKE_BUILD_TYPE=Debug -DQUORVEL_WERROR=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_GUI=ON) ;;
   fuzz) dir=build-fuzz; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON -DQUORVEL_GUI=OFF -DQUORVEL_TESTS=OFF) ;;
-  bench) dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON -DQUORVEL_BENCH=ON) ;;
-  *) echo "usage: scripts/build.sh [release|asan|fuzz|bench]" >&2; exit 2 ;;
+  bench) dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=ON) ;;
+  *) echo "usage: scripts/build.sh [release|programs|asan|fuzz|bench]" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds Quorvel and starts the workbench. Without a display (or without the
-# workbench) it plans an example problem on the command line instead.
+# Builds the programs only (no tests) and starts the workbench. Without a display
+# (or without the workbench) it plans an example problem on the command line instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh release
+scripts/install-deps.sh run
+scripts/build.sh programs
 if [ -x build/gui/quorvel-gui ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/gui/quorvel-gui
 fi

@@ -39,13 +39,16 @@ ParallelForEntry openModule(const std::filesystem::path& file) {
   return reinterpret_cast<ParallelForEntry>(entry);
 }
 
-// Beside the running program (where an installed program keeps it), then in the
-// build folder (the tests run from folders of their own).
+// Beside the running program (a build folder, a copy taken elsewhere), then in
+// ../lib/quorvel from it (where an installation puts it: P/bin and P/lib/quorvel),
+// then in the build folder (the tests run from folders of their own).
 ParallelForEntry findModule() {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    if (ParallelForEntry entry = openModule(program.parent_path() / kModuleName)) return entry;
+    const std::filesystem::path folder = program.parent_path();
+    if (ParallelForEntry entry = openModule(folder / kModuleName)) return entry;
+    if (ParallelForEntry entry = openModule(folder / ".." / "lib" / "quorvel" / kModuleName)) return entry;
   }
 #ifdef QUORVEL_TBB_MODULE
   if (ParallelForEntry entry = openModule(QUORVEL_TBB_MODULE)) return entry;

@@ -51,6 +51,10 @@ struct SeedOptions {
   bool history = false;
   bool allGoals = false;
   bool strict = false;
+  // The planner's opt-ins (seed; states grounds with the last two).
+  bool completeSearch = false;
+  bool standardGrounding = false;
+  bool noCapacityLimits = false;
 };
 
 ExitCode stopped(const Session& s) { return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused; }
@@ -153,6 +157,8 @@ ExitCode runStates(const SeedOptions& o) {
   auto session = makeSession();
   Session& s = *session;
   Workspace& ws = s.ws;
+  ws.settings.setup.standardGrounding = o.standardGrounding;
+  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
   if (!loadRelation(s, o.relation)) return ExitCode::Refused;
   if (!o.nearCaseBase.empty()) return runNearStates(s, o);
@@ -201,6 +207,9 @@ ExitCode runSeed(const SeedOptions& o) {
   auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
   Workspace& ws = s.ws;
+  ws.settings.setup.completeSearch = o.completeSearch;
+  ws.settings.setup.standardGrounding = o.standardGrounding;
+  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
   if (!loadRelation(s, o.relation)) return ExitCode::Refused;
 
@@ -252,6 +261,12 @@ void addSeedOption(CLI::App* cmd, SeedOptions& o) {
                   "Seed of the random generator (default: the clock; the seed used is printed)");
 }
 
+void addGroundingOptions(CLI::App* cmd, SeedOptions& o) {
+  cmd->add_flag("--standard-grounding", o.standardGrounding, "Allow equal arguments");
+  cmd->add_flag("--no-capacity-limits", o.noCapacityLimits,
+                "No capacity limits: larger problems and case bases (memory bounds them)");
+}
+
 }  // namespace
 
 void addSeedCommands(CLI::App& app) {
@@ -281,6 +296,7 @@ void addSeedCommands(CLI::App& app) {
                      "With --near: random changes that respect the relation (an initial fact moved, "
                      "a goal fact replaced or added); 0 gives the case's own problem");
   states->add_option("--case", st->caseNumber, "With --near: the case to start from (default: drawn)");
+  addGroundingOptions(states, *st);
   states->callback([st] { runGuarded([&] { return runStates(*st); }); });
 
   auto sd = std::make_shared<SeedOptions>();
@@ -306,6 +322,8 @@ void addSeedCommands(CLI::App& app) {
   seed->add_flag("--all-goals", sd->allGoals, "Draw goals from all predicates, not only the relevant ones");
   seed->add_flag("--strict", sd->strict,
                  "Answer No to the questions (overwrite, keep the cases after Ctrl-C)");
+  seed->add_flag("--complete", sd->completeSearch, "Complete search when the hill-climbing fails");
+  addGroundingOptions(seed, *sd);
   seed->callback([sd] { runGuarded([&] { return runSeed(*sd); }); });
 }
 

@@ -28,6 +28,8 @@ struct BuildOptions {
   bool noFootprint = false;
   bool strict = false;
   bool noCapacityLimits = false;
+  bool completeSearch = false;
+  bool standardGrounding = false;
   int threads = 0;
 };
 
@@ -53,6 +55,8 @@ ExitCode runBuild(const BuildOptions& o) {
   Session& s = *session;
   Workspace& ws = s.ws;
   ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
+  ws.settings.setup.completeSearch = o.completeSearch;
+  ws.settings.setup.standardGrounding = o.standardGrounding;
   const std::string grounding = o.grounding.empty() ? o.problems.front() : o.grounding;
   if (!s.loadAndPreprocess(o.domain, grounding)) return stoppedBy(s);
   // After loading: a new domain or problem empties the case-base slot, threads included.
@@ -129,6 +133,9 @@ void addCaseBaseBuildCommands(CLI::App& casebase) {
   build->add_flag("--strict", b->strict, "Answer No to \"Do you want to continue ?\" questions");
   build->add_flag("--no-capacity-limits", b->noCapacityLimits,
                   "No capacity limits: more than 5000 cases, larger problems (memory bounds them)");
+  build->add_flag("--complete", b->completeSearch,
+                  "Plan a problem without a plan file with a complete search when the hill-climbing fails");
+  build->add_flag("--standard-grounding", b->standardGrounding, "Allow equal arguments");
   build->add_option("--threads", b->threads, "Threads that compute ADG values; default: one a core")
       ->check(CLI::Range(1, 1024));
   build->callback([b] { runGuarded([&] { return runBuild(*b); }); });

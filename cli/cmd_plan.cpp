@@ -51,11 +51,13 @@ struct PlanOptions {
   std::string retrievalTimes;  // "Show Retrieval Time" with this many retrievals
   std::string plot;
   std::string plotSearch;
+  AdaptiveOptions adaptive;  // --type adaptive
 };
 
 PlanningType planningType(const std::string& word) {
   if (word == "quorvel") return PlanningType::Quorvel;
   if (word == "cbp") return PlanningType::OnlyCbp;
+  if (word == "adaptive") return PlanningType::Adaptive;
   return PlanningType::Generative;
 }
 
@@ -135,6 +137,7 @@ ExitCode runPlan(const PlanOptions& o) {
 
   PlanningExecution& ex = ws.settings.execution;
   ex.type = type;
+  ex.adaptive = o.adaptive;
   if (caseBased) applyRetrievalSettings(ws, o.retrieval, *retrieval);
   ex.monitor = monitorLevel(o.monitor);
   ex.showExecutionStatistic = o.stats;
@@ -175,6 +178,11 @@ ExitCode runPlan(const PlanOptions& o) {
     std::cerr << "CBP result: case " << r.cbp.caseNumber << " position " << r.cbp.position << " visited "
               << r.cbp.visited << " retrieval-ms " << r.cbp.retrievalMs << " adaptation-ms "
               << r.cbp.adaptationMs << '\n';
+    if (type == PlanningType::Adaptive)
+      std::cerr << "Adaptive result: way " << r.cbp.way << " retrieval-us " << r.cbp.retrievalUs
+                << " adaptation-us " << r.cbp.adaptationUs << " given-up " << r.cbp.givenUp
+                << " shortened-by " << r.cbp.shortenedBy << " find-graphs " << r.findCases.graphsBuilt
+                << " completing-graphs " << r.completing.graphsBuilt << '\n';
   }
 
   if (!o.plot.empty() && !plotPlanProfile(ws, o.plot)) return ExitCode::Refused;
@@ -218,6 +226,26 @@ ExitCode runEstimate(const std::string& domainFile, const std::string& problemFi
   return ExitCode::Done;
 }
 
+void addAdaptiveOptions(CLI::App& plan, AdaptiveOptions& a) {
+  plan.add_option("--adaptive-min-estimate", a.minEstimate,
+                  "Adaptive: below this estimate plan generatively at once (default 12; 0: always retrieve)")
+      ->check(CLI::NonNegativeNumber);
+  plan.add_option("--adaptive-budget", a.budgetPerStep,
+                  "Adaptive: relaxed graphs a case completion may build per action of the estimate "
+                  "(default 40; 0: no budget)")
+      ->check(CLI::NonNegativeNumber);
+  plan.add_flag("--adaptive-replay,!--no-adaptive-replay", a.replayPrefix,
+                "Adaptive: when no case completes, keep the applicable prefix of the best case's plan "
+                "(default on)");
+  plan.add_option(
+          "--adaptive-shortlist", a.shortlist,
+          "Adaptive: SNN shortlists this many cases for ADG when the case base is larger (default 50, "
+          "at most 100; 0: no shortlist)")
+      ->check(CLI::Range(0, 100));
+  plan.add_flag("--adaptive-shorten,!--no-adaptive-shorten", a.shorten,
+                "Adaptive: remove the actions the goal does not need from the plan (default on)");
+}
+
 }  // namespace
 
 void addPlanCommand(CLI::App& app) {
@@ -254,9 +282,11 @@ void addPlanCommand(CLI::App& app) {
   plan->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
   plan->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
   plan->add_option("--type", o->type,
-                   "Planning type: generative (default), quorvel (cases, then generative), cbp (only CBP)")
-      ->check(CLI::IsMember({"generative", "quorvel", "cbp"}));
-  plan->add_option("--casebase", o->caseBase, "Case-base file for --type quorvel or cbp");
+                   "Planning type: generative (default), quorvel (cases, then generative), cbp (only CBP), "
+                   "adaptive (cases where they pay, shortened plans)")
+      ->check(CLI::IsMember({"generative", "quorvel", "cbp", "adaptive"}));
+  plan->add_option("--casebase", o->caseBase, "Case-base file for --type quorvel, cbp or adaptive");
+  addAdaptiveOptions(*plan, o->adaptive);
   addRetrievalOptions(*plan, o->retrieval, false);
   plan->add_option("--retrieval-time", o->retrievalTimes,
                    "Show Retrieval Time: one planning, its retrieval repeated N times and averaged");

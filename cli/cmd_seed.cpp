@@ -1,7 +1,8 @@
 // quorvel relation DOMAIN [RSD]: the predicate relation by signature, or the layout
 // of an empty relation for the domain, so that a relation file can be started from it.
 // quorvel states DOMAIN PROBLEM RSD: "Create New Random States" as a PDDL problem file
-// over the loaded problem's objects.
+// over the loaded problem's objects. With --near CCB --changes K: the problem of a
+// stored case (--case I, or one drawn) changed in K places that the relation allows.
 // quorvel seed DOMAIN PROBLEM RSD -o OUT.ccb: case-base seeding as the setup panel
 // runs it, with the panel's defaults; progress on stderr, the report on stdout.
 //
@@ -24,6 +25,7 @@
 #include "seeding/random_state.h"
 #include "shell/casebase_commands.h"
 #include "shell/load_commands.h"
+#include "shell/near_problem_command.h"
 #include "shell/relation_commands.h"
 #include "shell/seeding_commands.h"
 #include "shell/workspace.h"
@@ -36,6 +38,9 @@ struct SeedOptions {
   std::string domain, problem, relation, output;
   std::optional<std::uint64_t> seed;
   bool relevantOnly = false;  // states: goals from relevant predicates only
+  std::string nearCaseBase;   // states --near
+  std::optional<int> changes;
+  std::optional<int> caseNumber;
   // seed:
   std::optional<int> cases;
   std::optional<int> footprintPercent;
@@ -46,6 +51,10 @@ struct SeedOptions {
   bool history = false;
   bool allGoals = false;
   bool strict = false;
+  // The planner's opt-ins (seed; states grounds with the last two).
+  bool completeSearch = false;
+  bool standardGrounding = false;
+  bool noCapacityLimits = false;
 };
 
 ExitCode stopped(const Session& s) { return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused; }
@@ -95,13 +104,64 @@ ExitCode runRelation(const SeedOptions& o) {
   return ExitCode::Done;
 }
 
+ExitCode writeProblem(const SeedOptions& o, const std::string& text) {
+  if (o.output.empty()) {
+    std::cout << text;
+    std::cout.flush();
+  } else if (!writeFileAtomically(o.output, text)) {
+    std::cerr << "ERROR ! The problem file " << o.output << " cannot be written\n";
+    return ExitCode::Refused;
+  }
+  return ExitCode::Done;
+}
+
+bool nearOptionsAccepted(const SeedOptions& o) {
+  if (o.nearCaseBase.empty()) {
+    if (!o.changes && !o.caseNumber) return true;
+    std::cerr << "--changes and --case go with --near CCB\n";
+    return false;
+  }
+  if (!o.changes) {
+    std::cerr << "--near needs --changes K: how many changes to make to the stored problem\n";
+    return false;
+  }
+  if (*o.changes < 0) {
+    std::cerr << "--changes " << *o.changes << " is not accepted: give a whole number from 0\n";
+    return false;
+  }
+  return true;
+}
+
+ExitCode runNearStates(Session& s, const SeedOptions& o) {
+  Workspace& ws = s.ws;
+  if (!s.loadCaseBase(o.nearCaseBase)) return stopped(s);
+  seedRandom(s, o);
+  const NearProblemOutcome near = computeNearProblem(ws, NearProblemRequest{*o.changes, o.caseNumber});
+  if (!near.ok()) {
+    std::cerr << near.refusal << ": nothing was written\n";
+    return ExitCode::Refused;
+  }
+  std::cerr << "Near problem: case " << near.caseNumber << " of " << ws.caseBase.base->count() << " ("
+            << (near.storedProblem ? "its stored problem" : "its Wi and the goal facts of its Wf") << "), "
+            << near.changeLines.size() << " change" << (near.changeLines.size() == 1 ? "" : "s") << '\n';
+  for (const std::string& line : near.changeLines) std::cerr << "  " << line << '\n';
+  const std::string name = std::filesystem::path(ws.problem.data.fileName).stem().string() + "-near-case" +
+                           std::to_string(near.caseNumber) + "-" + std::to_string(*o.changes) + "-" +
+                           std::to_string(ws.ports.random.seed());
+  return writeProblem(
+      o, problemFileText(name, ws.domain.model, ws.problem.objectsByType, near.initial, near.goal));
+}
+
 ExitCode runStates(const SeedOptions& o) {
-  if (!seedAccepted(o)) return ExitCode::Usage;
+  if (!seedAccepted(o) || !nearOptionsAccepted(o)) return ExitCode::Usage;
   auto session = makeSession();
   Session& s = *session;
   Workspace& ws = s.ws;
+  ws.settings.setup.standardGrounding = o.standardGrounding;
+  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
   if (!loadRelation(s, o.relation)) return ExitCode::Refused;
+  if (!o.nearCaseBase.empty()) return runNearStates(s, o);
   seedRandom(s, o);
   ws.seeding.relevantOnly = o.relevantOnly;
   RandomStatesResult states = computeRandomStates(ws, ws.ports.progress);
@@ -112,16 +172,8 @@ ExitCode runStates(const SeedOptions& o) {
   if (!applyRandomStates(ws, std::move(states))) return ExitCode::Refused;
   const std::string name = std::filesystem::path(ws.problem.data.fileName).stem().string() + "-random-" +
                            std::to_string(ws.ports.random.seed());
-  const std::string text = problemFileText(name, ws.domain.model, ws.problem.objectsByType,
-                                           ws.problem.initialMemo, ws.problem.goalMemo);
-  if (o.output.empty()) {
-    std::cout << text;
-    std::cout.flush();
-  } else if (!writeFileAtomically(o.output, text)) {
-    std::cerr << "ERROR ! The problem file " << o.output << " cannot be written\n";
-    return ExitCode::Refused;
-  }
-  return ExitCode::Done;
+  return writeProblem(o, problemFileText(name, ws.domain.model, ws.problem.objectsByType,
+                                         ws.problem.initialMemo, ws.problem.goalMemo));
 }
 
 // Progress lines on stderr: the created cases, the competence line, the reduction.
@@ -155,6 +207,9 @@ ExitCode runSeed(const SeedOptions& o) {
   auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
   Workspace& ws = s.ws;
+  ws.settings.setup.completeSearch = o.completeSearch;
+  ws.settings.setup.standardGrounding = o.standardGrounding;
+  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
   if (!loadRelation(s, o.relation)) return ExitCode::Refused;
 
@@ -206,6 +261,12 @@ void addSeedOption(CLI::App* cmd, SeedOptions& o) {
                   "Seed of the random generator (default: the clock; the seed used is printed)");
 }
 
+void addGroundingOptions(CLI::App* cmd, SeedOptions& o) {
+  cmd->add_flag("--standard-grounding", o.standardGrounding, "Allow equal arguments");
+  cmd->add_flag("--no-capacity-limits", o.noCapacityLimits,
+                "No capacity limits: larger problems and case bases (memory bounds them)");
+}
+
 }  // namespace
 
 void addSeedCommands(CLI::App& app) {
@@ -229,6 +290,13 @@ void addSeedCommands(CLI::App& app) {
   addSeedOption(states, *st);
   states->add_flag("--relevant-only", st->relevantOnly, "Draw the goal from relevant predicates only");
   states->add_option("-o,--output", st->output, "Write the problem file here instead of stdout");
+  states->add_option("--near", st->nearCaseBase,
+                     "Start from the problem of a stored case of this case base (.ccb) instead");
+  states->add_option("--changes", st->changes,
+                     "With --near: random changes that respect the relation (an initial fact moved, "
+                     "a goal fact replaced or added); 0 gives the case's own problem");
+  states->add_option("--case", st->caseNumber, "With --near: the case to start from (default: drawn)");
+  addGroundingOptions(states, *st);
   states->callback([st] { runGuarded([&] { return runStates(*st); }); });
 
   auto sd = std::make_shared<SeedOptions>();
@@ -254,6 +322,8 @@ void addSeedCommands(CLI::App& app) {
   seed->add_flag("--all-goals", sd->allGoals, "Draw goals from all predicates, not only the relevant ones");
   seed->add_flag("--strict", sd->strict,
                  "Answer No to the questions (overwrite, keep the cases after Ctrl-C)");
+  seed->add_flag("--complete", sd->completeSearch, "Complete search when the hill-climbing fails");
+  addGroundingOptions(seed, *sd);
   seed->callback([sd] { runGuarded([&] { return runSeed(*sd); }); });
 }
 

@@ -54,9 +54,9 @@ PlanningExecutionPanel::PlanningExecutionPanel(Workspace& ws, PanelFrame* frame)
   bodyLayout->setContentsMargins(0, 0, 0, 0);
   bodyLayout->addWidget(this);
 
-  type_ =
-      placeRadioGroup(ui_->typePlaceholder, QStringLiteral("RadioGroup3"), QStringLiteral("Type "),
-                      {QStringLiteral("Generative"), QStringLiteral("Quorvel"), QStringLiteral("only CBP")});
+  type_ = placeRadioGroup(ui_->typePlaceholder, QStringLiteral("RadioGroup3"), QStringLiteral("Type "),
+                          {QStringLiteral("Generative"), QStringLiteral("Quorvel"),
+                           QStringLiteral("only CBP"), QStringLiteral("Adaptive")});
   type_->setToolTip(QStringLiteral("Case-based planning needs a loaded case base"));
   monitor_ =
       placeRadioGroup(ui_->monitorPlaceholder, QStringLiteral("RadioGroup1"), QStringLiteral("Monitor Setup"),
@@ -195,7 +195,7 @@ void PlanningExecutionPanel::showPictures() {
 }
 
 void PlanningExecutionPanel::typeClicked(int index) {
-  ws_.settings.execution.selectType(static_cast<PlanningType>(std::clamp(index, 0, 2)),
+  ws_.settings.execution.selectType(static_cast<PlanningType>(std::clamp(index, 0, 3)),
                                     hasFootprintCases(ws_));
   showSettings();
 }

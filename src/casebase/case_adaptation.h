@@ -29,6 +29,14 @@ struct CbpResult {
   int position = -1;               // position of the completed case in the list, -1 for none
   int caseNumber = -1;             // the completed case, -1 for none
   int visited = 0;                 // VisitedRelatedCases + the number of footprint cases
+  // Adaptive planning only: steady-clock microseconds around retrieval and around the
+  // completions (-1 when not measured), the way the plan was found, the cases given up
+  // at their work budget and the actions that shortening removed.
+  std::int64_t retrievalUs = -1;
+  std::int64_t adaptationUs = -1;
+  std::string way;
+  int givenUp = 0;
+  int shortenedBy = 0;
 };
 
 struct CaseBasedOptions {

@@ -290,4 +290,23 @@ RetrievalResult RetrieveCases(Planner& planner, const CaseBase& cb, RetrievalRul
   return r;
 }
 
+RetrievalResult RetrieveAmong(Planner& planner, const CaseBase& cb, RetrievalRule rule, const State& d0,
+                              const Goal& goal, const std::vector<int>& cases, int k, int bound) {
+  RetrievalResult r;
+  const bool lower = lowerIsBetter(rule);
+  r.list.reset(std::min(k, kMaxRetrieved), lower ? bound : 0);
+  if (rule == RetrievalRule::Adg) planner.buildGraph(d0, Goal{});
+  Evaluator evaluate(planner, cb, rule, d0, goal);
+  for (int i : cases) {
+    if (i < 1 || i > cb.count()) continue;
+    if (cb.at(i).unresolved) {
+      ++r.passedOver;
+      continue;
+    }
+    r.list.insert(i, evaluate.value(i, r.list.lastValue()), lower);
+  }
+  r.first = r.list.size() > 0 ? r.list.at(1).caseNumber : kNoCase;
+  return r;
+}
+
 }  // namespace quorvel

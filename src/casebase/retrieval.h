@@ -83,4 +83,10 @@ struct RetrievalResult {
 RetrievalResult RetrieveCases(Planner& planner, const CaseBase& cb, RetrievalRule rule, const State& d0,
                               const Goal& goal, const RetrievalOptions& options);
 
+// The same list over the given cases only (a shortlist that a cheaper rule made), in
+// their order, without traces: k entries, each case against the value of entry k
+// (ADG's bound starting at `bound`). Cases out of range or unresolved are passed over.
+RetrievalResult RetrieveAmong(Planner& planner, const CaseBase& cb, RetrievalRule rule, const State& d0,
+                              const Goal& goal, const std::vector<int>& cases, int k, int bound);
+
 }  // namespace quorvel

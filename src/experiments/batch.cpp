@@ -251,6 +251,9 @@ std::string conditionsText(const BatchSettings& s) {
     case PlanningType::OnlyCbp:
       t = "Only CBP ";
       break;
+    case PlanningType::Adaptive:
+      t = "Adaptive ";
+      break;
   }
   switch (s.similarity) {
     case SimilarityRule::Adg:

@@ -108,6 +108,10 @@ class Planner {
   int completeExpanded = 0;  // states expanded by the last complete search
   // When set, the hill-climbing records its progress here (search_trace.h).
   SearchTrace* searchTrace = nullptr;
+  // When positive, the hill-climbing stops as a failed search at its next level once
+  // the relaxed graphs built (stats.graphsBuilt) pass this count: a bound on work that
+  // may not pay off, such as completing a retrieved case. 0: no bound.
+  int workBudget = 0;
 
   GroundView view() const { return {domain_, ground_}; }
   const GroundModel& ground() const { return ground_; }

@@ -80,8 +80,8 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
   const int planLength = static_cast<int>(n.plan.size());
 
   for (;;) {
-    // A cancelled command stops the search here, as a failed search.
-    if (p.ports_.progress.cancelled()) {
+    // A cancelled command, or work past the budget, stops the search here, as a failed search.
+    if (p.ports_.progress.cancelled() || (p.workBudget > 0 && p.stats.graphsBuilt > p.workBudget)) {
       stopped = true;
       refused = true;
       break;

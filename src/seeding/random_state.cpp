@@ -188,6 +188,46 @@ int StateGenerator::predicateOf(int fact) const {
              : 0;
 }
 
+bool StateGenerator::fixedPredicate(int p) const {
+  return p >= 1 && p <= static_cast<int>(schemas_.size()) && schemas_[static_cast<std::size_t>(p) - 1].fixed;
+}
+
+bool StateGenerator::relevantPredicate(int p) const {
+  return p >= 1 && p <= static_cast<int>(schemas_.size()) &&
+         schemas_[static_cast<std::size_t>(p) - 1].relevant;
+}
+
+bool StateGenerator::anyRelevant() const {
+  return std::any_of(schemas_.begin(), schemas_.end(), [](const Schema& s) { return s.relevant; });
+}
+
+bool StateGenerator::excludes(int a, int b) const {
+  const int p = predicateOf(a);
+  if (p == 0 || a == b || predicateOf(b) == 0) return false;
+  const Schema& s = schemas_[static_cast<std::size_t>(p) - 1];
+  if (s.atMostOne && s.arity > 0 && sameSchema(b, p - 1)) return true;
+  const std::vector<std::string>& objects = factArgs_[static_cast<std::size_t>(a)];
+  const std::vector<std::string>& params = s.predicate->paramNames;
+  const std::vector<std::string>& fo = factArgs_[static_cast<std::size_t>(b)];
+  for (const MustNotPattern& m : s.mustNot) {
+    if (m.nameId < 0 || factNameId_[static_cast<std::size_t>(b)] != m.nameId) continue;
+    if (m.anyArguments) return true;
+    bool match = true;
+    for (std::size_t k = 0; k < m.args.size() && match; ++k) {
+      std::string arg = m.args[k];
+      for (std::size_t q = 0; q < params.size() && q < objects.size(); ++q)
+        if (arg == params[q]) {
+          arg = objects[q];
+          break;
+        }
+      if (isVariable(arg)) continue;
+      match = k < fo.size() && fo[k] == arg;
+    }
+    if (match) return true;
+  }
+  return false;
+}
+
 bool StateGenerator::sameSchema(int fact, int schema) const {
   const int p = predicateOf(fact);
   if (p == 0) return false;

@@ -75,6 +75,16 @@ class StateGenerator {
 
   // The predicate schema (1-based) of a fact code; 0 for facts outside every range.
   int predicateOf(int fact) const;
+
+  // Whether fact a, in a state, rules fact b out of the same state: b matches one of
+  // the must-not-be patterns of a's predicate bound to a's objects, or a's predicate
+  // is "At most one" and b is of the same predicate. a and b are different facts.
+  bool excludes(int a, int b) const;
+  // The relation's flags of a predicate schema (1-based); false for 0.
+  bool fixedPredicate(int p) const;
+  bool relevantPredicate(int p) const;
+  // Some predicate is marked relevant.
+  bool anyRelevant() const;
   const GenerationSource& source() const { return source_; }
 
  private:

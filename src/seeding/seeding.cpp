@@ -117,8 +117,12 @@ std::vector<std::string> seedingReportLines(int caseCount, std::int64_t creation
 }
 
 TPlanList planGeneratively(Planner& planner, const State& initial, const Goal& goal) {
-  return planner.flags.goalOrdering ? planner.planWithAgenda(initial, goal)
-                                    : planner.search(initial, goal, goal);
+  TPlanList plan = planner.flags.goalOrdering ? planner.planWithAgenda(initial, goal)
+                                              : planner.search(initial, goal, goal);
+  // "Complete search when the hill-climbing fails", when the setup asks for it.
+  if (plan.failed && planner.flags.completeSearch && !planner.ports().progress.cancelled())
+    plan = planner.completeSearch(initial, goal);
+  return plan;
 }
 
 SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const SeedingObserver& observer) {

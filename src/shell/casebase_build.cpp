@@ -97,10 +97,11 @@ CaseBaseBuildOutcome computeCaseBaseBuild(Workspace& ws, const CaseBaseBuildRequ
         caseBaseBuildRefusal(static_cast<int>(request.problems.size()), request.limit, request.competence);
   if (!refusal.empty()) return refuse(refusal);
 
-  // The default Planning Setup, with the workspace's grounding and table choices.
+  // The default Planning Setup, with the workspace's grounding, table and complete-search choices.
   PlanningSetup setup;
   setup.noCapacityLimits = ws.settings.setup.noCapacityLimits;
   setup.standardGrounding = ws.settings.setup.standardGrounding;
+  setup.completeSearch = ws.settings.setup.completeSearch;
   const std::optional<PlannerFlags> flags = readPlanningSetup(setup);
   if (!flags) return refuse("The default Planning Setup is not accepted");
 

@@ -437,7 +437,7 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
       return abandon();
     }
     cbOptions.rule = static_cast<RetrievalRule>(static_cast<int>(ex.similarity));
-    cbOptions.fallback = ex.type == PlanningType::Quorvel;
+    cbOptions.fallback = ex.type == PlanningType::Quorvel || ex.type == PlanningType::Adaptive;
     cbOptions.k = std::min(*k, kMaxRetrieved);
     cbOptions.n = *n;
     cbOptions.useFootprint = useFootprint;
@@ -466,7 +466,9 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   auto planOnce = [&] {
     if (outcome.cancelled) return;
     if (caseBased) {
-      cbp = CaseBasedPlan(planner, *caseBase, initial, goalLines, cbOptions);
+      cbp = ex.type == PlanningType::Adaptive
+                ? AdaptivePlan(planner, *caseBase, initial, goalLines, cbOptions, ex.adaptive)
+                : CaseBasedPlan(planner, *caseBase, initial, goalLines, cbOptions);
       plan = cbp.plan;
       if (cbp.cancelled || ws.ports.progress.cancelled()) outcome.cancelled = true;
       if (hooks.afterPlanning) hooks.afterPlanning();

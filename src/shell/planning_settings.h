@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "casebase/adaptive_planning.h"
 #include "casebase/case_adaptation.h"
 #include "planner/planner.h"
 #include "planner/state.h"
@@ -41,7 +42,9 @@ struct PlanningSetup {
 };
 
 // Planning type (RadioGroup3 "Type ").
-enum class PlanningType { Generative = 0, Quorvel = 1, OnlyCbp = 2 };
+// "Adaptive" (beyond the three of the panel's origin) is case-based planning that
+// spends on the cases only what they can save (casebase/adaptive_planning.h).
+enum class PlanningType { Generative = 0, Quorvel = 1, OnlyCbp = 2, Adaptive = 3 };
 // Similarity rule (RadioGroup4 "Similarity Rule Type").
 enum class SimilarityRule { Adg = 0, Snn = 1, FootprintProdigy = 2 };
 
@@ -52,6 +55,8 @@ inline const char* planningTypeText(PlanningType t) {
       return "Quorvel";
     case PlanningType::OnlyCbp:
       return "only CBP";
+    case PlanningType::Adaptive:
+      return "Adaptive";
     default:
       return "Generative";
   }
@@ -113,6 +118,7 @@ struct PlanningExecution {
   bool useRelatedSet = true;            // CheckBox14 "Use Related Set"
   bool useRelatedSetEnabled = true;
   SimilarityRule similarity = SimilarityRule::Adg;  // RadioGroup4
+  AdaptiveOptions adaptive;                         // the means of "Adaptive"
 
   // GroupBox1 "Method SQUIRE".
   bool squireApply = false;       // CheckBox21 "Apply"

@@ -257,6 +257,7 @@ class PlanningPanelsTest : public QObject {
     QCOMPARE(radio("RadioGroup3")->title(), QStringLiteral("Type "));
     QCOMPARE(radio("RadioGroup3")->itemIndex(), 0);
     QCOMPARE(radio("RadioGroup3")->itemText(2), QStringLiteral("only CBP"));
+    QCOMPARE(radio("RadioGroup3")->itemText(3), QStringLiteral("Adaptive"));
     QCOMPARE(edit("Edit1")->text(), QStringLiteral("1"));
     QVERIFY(check("CheckBox10")->isChecked());
     QCOMPARE(check("CheckBox10")->text(), QStringLiteral("Repeat automatically"));
@@ -336,6 +337,10 @@ class PlanningPanelsTest : public QObject {
     QVERIFY(edit("Edit24")->isEnabled());
     clickItem("RadioGroup4", 2);
     QCOMPARE(ws->settings.execution.similarity, SimilarityRule::FootprintProdigy);
+    // "Adaptive" shows the same case-based settings.
+    clickItem("RadioGroup3", 3);
+    QCOMPARE(ws->settings.execution.type, PlanningType::Adaptive);
+    QVERIFY(find<QWidget>("GroupBox4")->isVisible());
     clickItem("RadioGroup3", 0);
     QVERIFY(!find<QWidget>("GroupBox4")->isVisible());
     QVERIFY(!find<QWidget>("RadioGroup4")->isVisible());

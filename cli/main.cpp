@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "ports/text.h"
+#include "ports/version.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ void addCommands(CLI::App& app, std::string_view first) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Quorvel: case-based planning over PDDL", "quorvel"};
-  app.set_version_flag("--version",
-                       std::string("quorvel ") + QUORVEL_VERSION + " (" + QUORVEL_GIT_REVISION + ")");
+  app.set_version_flag(
+      "--version", std::string("quorvel ") + quorvel::programVersion() + " (" + quorvel::gitRevision() + ")");
   app.require_subcommand(1);
   addCommands(app, argc > 1 ? std::string_view(argv[1]) : std::string_view());
   try {

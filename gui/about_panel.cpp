@@ -1,6 +1,7 @@
 #include "about_panel.h"
 
 #include "form_style.h"
+#include "ports/version.h"
 #include "ui_about_panel.h"
 
 namespace quorvel {
@@ -9,8 +10,9 @@ AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
   ui_->setupUi(this);
   scaleFont(ui_->nameLabel, 3, true);
   setTextColour(ui_->nameLabel, QColor(22, 64, 122));
-  ui_->versionLabel->setText(QStringLiteral("Version %1 (%2)")
-                                 .arg(QStringLiteral(QUORVEL_VERSION), QStringLiteral(QUORVEL_GIT_REVISION)));
+  ui_->versionLabel->setText(
+      QStringLiteral("Version %1 (%2)")
+          .arg(QString::fromLatin1(programVersion()), QString::fromLatin1(gitRevision())));
 }
 
 AboutPanel::~AboutPanel() = default;

@@ -27,6 +27,7 @@
 #include "load_domain.h"
 #include "load_prob.h"
 #include "main_form.h"
+#include "ports/version.h"
 #include "shell/data_folder.h"
 #include "shell/workspace.h"
 
@@ -90,7 +91,8 @@ int checkInstall(quorvel::TMainForm& form, const QString& domain, const QString&
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvel"));
-  QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION " (" QUORVEL_GIT_REVISION ")"));
+  QApplication::setApplicationVersion(QStringLiteral("%1 (%2)").arg(
+      QString::fromLatin1(quorvel::programVersion()), QString::fromLatin1(quorvel::gitRevision())));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Quorvel: a workbench for case-based planning over PDDL."));

@@ -9,13 +9,21 @@ flavour=${1:-release}
 jobs=${QUORVEL_JOBS:-$(nproc)}
 targets=()
 case "$flavour" in
-  release) dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=ON) ;;
+  release)
+    dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG"
+      -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=ON) ;;
   programs)
     dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=OFF)
+    # A fresh build folder gets no debug information, which takes a third of the
+    # compile time (the code is the same); one configured before keeps its flags, so
+    # that nothing is compiled again. `release` puts the debug information back.
+    [ -f "$dir/CMakeCache.txt" ] || opts+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
     targets=(--target quorvel quorvel-gui quorvel-plot quorvel_tbb) ;;
   asan) dir=build-asan; opts=(-DCMAKE_BUILD_TYPE=Debug -DQUORVEL_WERROR=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_GUI=ON) ;;
   fuzz) dir=build-fuzz; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON -DQUORVEL_GUI=OFF -DQUORVEL_TESTS=OFF) ;;
-  bench) dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=ON) ;;
+  bench)
+    dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG"
+      -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=ON) ;;
   *) echo "usage: scripts/build.sh [release|programs|asan|fuzz|bench]" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that a manual page is in step with its program's --help:
 #   check_man_page.sh PROGRAM PAGE
+# - the page's .TH line names the version the program's --version gives;
 # - every option the program's --help lists appears in the page's OPTIONS section;
 # - every subcommand that a --help lists (at any depth: "casebase build") has a
 #   section of its own in the page, `.SS "NAME SUB ..."`, and every option that the
@@ -56,6 +57,9 @@ help_of() {
   }
 }
 top_help=$(help_of)
+# The page's heading names the program's version.
+version=$("$program" --version 2>&1 | grep -oE '[0-9]+\.[0-9]+\.[0-9]+' | head -n 1) || true
+grep -qE "^\.TH .*\"quorvel ${version//./\\.}\"" "$page" || complain "the .TH line does not name version $version"
 check_options "$top_help" "$(section '.SH OPTIONS')" OPTIONS
 
 declare -A known=()

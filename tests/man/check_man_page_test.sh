@@ -18,6 +18,7 @@ cases=(
   's/^\\fB\\-\\-squire\\-monitor\\fR$/\\fB\\-\\-squire\\-monitr\\fR \\-\\-squire\\-monitor/|'"'"'quorvel plan'"'"' documents --squire-monitr, which it does not take'
   's/^\\fB\\-\\-version\\fR$/\\fB\\-\\-versio\\fR/|--version of '"'"'OPTIONS'"'"' is not in its section'
   '$a .SS "quorvel frobnicate"|section .SS "quorvel frobnicate" names no subcommand of quorvel'
+  's/^\(\.TH .*"quorvel \)[0-9.]*"/\19.9.9"/|the .TH line does not name version'
 )
 for c in "${cases[@]}"; do
   script=${c%%|*}

@@ -55,12 +55,12 @@ TEST(PackedStateStoreTest, GrowsAndReadsPlansBack) {
   const int facts = 6000;
   PackedStateStore store;
   for (int i = 0; i < 5000; ++i) {
-    const auto [id, added] = store.insert(stateOf(facts, {i + 1, 5999 - i}).stcod, i - 1, 1000 + i);
+    const auto [id, added] = store.insert(stateOf(facts, {i + 1, 5500 + i % 400}).stcod, i - 1, 1000 + i);
     ASSERT_TRUE(added);
     ASSERT_EQ(id, i);
   }
   for (int i = 0; i < 5000; i += 499)
-    EXPECT_FALSE(store.insert(stateOf(facts, {i + 1, 5999 - i}).stcod, 0, 0).second);
+    EXPECT_FALSE(store.insert(stateOf(facts, {i + 1, 5500 + i % 400}).stcod, 0, 0).second);
   const std::vector<int> plan = store.planTo(3);
   EXPECT_EQ(plan, (std::vector<int>{1001, 1002, 1003}));  // state 0 is the start: no action
   EXPECT_TRUE(store.planTo(0).empty());

@@ -161,13 +161,26 @@ def times(timefile):
     return wall, f"{float(user) + float(system):.2f}", kb
 
 
+def run_killing_group(cmd, stdout, stderr, timeout):
+    """subprocess.run in a session of its own: at the time-out the whole group goes, not
+    only GNU time (whose planner would otherwise run on and take the cores)."""
+    with subprocess.Popen(cmd, stdout=stdout, stderr=stderr, start_new_session=True) as p:
+        try:
+            out, err = p.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, 9)
+            p.communicate()
+            raise
+        return subprocess.CompletedProcess(cmd, p.returncode, out, err)
+
+
 def run(quorvel, domain, problem, options, timeout):
     with tempfile.TemporaryDirectory() as tmp:
         timefile = os.path.join(tmp, "time")
         cmd = ["/usr/bin/time", "-f", "%e %U %S %M", "-o", timefile, quorvel, "plan", domain, problem,
                "--timings", "-o", os.path.join(tmp, "plan.sol")] + options
         try:
-            p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout)
+            p = run_killing_group(cmd, subprocess.DEVNULL, subprocess.PIPE, timeout)
         except subprocess.TimeoutExpired:
             return {"result": "time-out", "secs": "-", "cpu": "-", "kb": "-", "facts": "-", "actions": "-",
                     "steps": "-"}
@@ -184,7 +197,7 @@ def run_other(template, domain, problem, timeout):
         cmd = ["/usr/bin/time", "-f", "%e %U %S %M", "-o", timefile, "sh", "-c",
                template.format(domain=domain, problem=problem)]
         try:
-            p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=timeout)
+            p = run_killing_group(cmd, subprocess.PIPE, subprocess.DEVNULL, timeout)
         except subprocess.TimeoutExpired:
             return {"result": "time-out", "secs": "-", "cpu": "-", "kb": "-", "facts": "-", "actions": "-",
                     "steps": "-"}

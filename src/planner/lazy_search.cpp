@@ -79,13 +79,13 @@ std::uint64_t pairOf(int id, int action) {
 }  // namespace
 
 Planner::Impl::LazyRun Planner::Impl::lazyRun(const State& start, const Goal& goal, int stopBelow,
-                                              bool helpfulFirst, bool pruneAddedGoal) {
+                                              bool helpfulFirst) {
   LazyRun run;
   // The value of a state; deadEnd when the relaxed graph cannot reach the goal. An
   // overflowing table is no proof of a dead end: such a state stays in the search.
   auto evaluate = [&](const State& st, bool& deadEnd) {
     graph.build(st, goal.codes.data(), goal.count());
-    const int h = graph.extract(goal.codes.data(), goal.count(), true, pruneAddedGoal);
+    const int h = graph.extract(goal.codes.data(), goal.count(), true, false);
     const bool overflow = graph.takeOverflow() != GraphOverflow::None;
     deadEnd = h >= kUnreachable && !overflow;
     ++p.lazyEvaluated;
@@ -107,12 +107,6 @@ Planner::Impl::LazyRun Planner::Impl::lazyRun(const State& start, const Goal& go
       bool deadEnd = false;
       run.h = evaluate(st, deadEnd);
       if (deadEnd) return false;
-      if (pruneAddedGoal && id > 0) {
-        const int a = store.actionOf(id);
-        bool insertsGoal = false;
-        for (int f : g.ins[a]) insertsGoal = insertsGoal || goal.mask.test(f);
-        if (insertsGoal && addedGoalFails(a, goal)) return false;
-      }
       if (run.h >= stopBelow || stopBelow <= 0) {
         if (run.h < best) {
           best = run.h;
@@ -157,9 +151,7 @@ Planner::Impl::LazyRun Planner::Impl::lazyRun(const State& start, const Goal& go
 CompleteSearchOutcome Planner::Impl::climb(State& current, const Goal& goal, std::vector<int>& plan) {
   int h = kUnreachable + 1;
   for (;;) {
-    // First with the added_goal test; a step it leaves without a way on runs again without.
-    LazyRun run = lazyRun(current, goal, h, true, true);
-    if (run.outcome == CompleteSearchOutcome::Exhausted) run = lazyRun(current, goal, h, true, false);
+    LazyRun run = lazyRun(current, goal, h, true);
     if (run.outcome != CompleteSearchOutcome::Found) return run.outcome;
     plan.insert(plan.end(), run.path.begin(), run.path.end());
     current = std::move(run.end);

@@ -95,11 +95,8 @@ struct Planner::Impl {
     State end;
     int h = 0;
   };
-  // helpfulFirst: the list of every action is taken only when the helpful list is
-  // empty; pruneAddedGoal: a state whose action inserted a goal fact that its relaxed
-  // plan deletes again gets no successors (the added_goal test of the hill-climbing).
-  LazyRun lazyRun(const State& start, const Goal& goal, int stopBelow, bool helpfulFirst,
-                  bool pruneAddedGoal = false);
+  // helpfulFirst: the list of every action is taken only when the helpful list is empty.
+  LazyRun lazyRun(const State& start, const Goal& goal, int stopBelow, bool helpfulFirst);
   // The climbing form to one goal from `current`: appends its actions to plan and
   // moves current; Exhausted at a dead end.
   CompleteSearchOutcome climb(State& current, const Goal& goal, std::vector<int>& plan);

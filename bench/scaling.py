@@ -2,8 +2,10 @@
 """Scaling study: generated problems of growing size, planned by `quorvel plan`.
 
 usage: bench/scaling.py [--quorvel BIN] [--out DIR] [--timeout S] [--seed N]
-                        [--domains blocks logistics ferry miconic logistics-large ferry-large miconic-large]
-                        [--options default complete+standard no-limits no-limits+complete]
+                        [--domains blocks logistics ferry miconic logistics-large ferry-large miconic-large
+                                   blocks-large]
+                        [--options default complete+standard no-limits no-limits+complete large]
+                        [--name NAME]
                         [--other "CMD {domain} {problem}" [--other-name NAME]]
 
 For every domain and size it writes the problem to DIR/problems, plans it under two
@@ -16,14 +18,17 @@ DIR/scaling_time.svg and DIR/scaling_memory.svg.
 Sizes: blocks 10 to 60 blocks; logistics 5 to 60 packages (3 cities of 3 places,
 3 trucks, 2 airplanes); logistics-large 20 to 120 packages (8 cities of an airport
 and 2 locations, a truck a city, 3 airplanes: beyond the table sizes from about 60
-packages, so it is for the option "no-limits"); ferry 5 to 60 cars over 5 ports;
+packages, so it is for the option "no-limits") and on to 140; blocks-large 20 to 60
+blocks in steps of 10; ferry 5 to 60 cars over 5 ports;
 miconic 5 to 60 passengers over half as many floors plus 2; ferry-large and
 miconic-large the same up to 200 objects (195 cars; 132 passengers on 68 floors). Generation is seeded,
 so the problems are the same at every run.
 
 --other runs another planner on the same problems (whole process, the same time and
 memory measurement, "solved" when it exits 0 and prints a plan); its rows have the
-option set NAME (default "other").
+option set NAME (default "other"). The option set "large" is --large (the search for
+large problems, reachable grounding, no capacity limits, the complete search).
+--name NAME writes DIR/scaling_NAME.tsv and scaling_NAME_{time,memory}.svg instead.
 """
 import argparse
 import os
@@ -133,13 +138,15 @@ def miconic(n, rng):
 
 GENERATORS = {"blocks": (blocks, list(range(10, 61, 5))), "logistics": (logistics, SIZES),
               "ferry": (ferry, SIZES), "miconic": (miconic, SIZES),
-              "logistics-large": (logistics_large, list(range(20, 121, 20))),
+              "logistics-large": (logistics_large, list(range(20, 141, 20))),
+              "blocks-large": (blocks, list(range(20, 61, 10))),
               "ferry-large": (ferry, [40, 80, 120, 160, 195]),
               "miconic-large": (miconic, [40, 66, 100, 132])}
-DOMAIN_FOLDER = {"logistics-large": "logistics", "ferry-large": "ferry", "miconic-large": "miconic"}
+DOMAIN_FOLDER = {"logistics-large": "logistics", "blocks-large": "blocks", "ferry-large": "ferry", "miconic-large": "miconic"}
 OPTION_SETS = {"default": [], "complete+standard": ["--complete", "--standard-grounding"],
                "no-limits": ["--no-capacity-limits"],
-               "no-limits+complete": ["--no-capacity-limits", "--complete"]}
+               "no-limits+complete": ["--no-capacity-limits", "--complete"],
+               "large": ["--large"]}
 DEFAULT_OPTIONS = ["default", "complete+standard"]
 
 
@@ -154,13 +161,26 @@ def times(timefile):
     return wall, f"{float(user) + float(system):.2f}", kb
 
 
+def run_killing_group(cmd, stdout, stderr, timeout):
+    """subprocess.run in a session of its own: at the time-out the whole group goes, not
+    only GNU time (whose planner would otherwise run on and take the cores)."""
+    with subprocess.Popen(cmd, stdout=stdout, stderr=stderr, start_new_session=True) as p:
+        try:
+            out, err = p.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, 9)
+            p.communicate()
+            raise
+        return subprocess.CompletedProcess(cmd, p.returncode, out, err)
+
+
 def run(quorvel, domain, problem, options, timeout):
     with tempfile.TemporaryDirectory() as tmp:
         timefile = os.path.join(tmp, "time")
         cmd = ["/usr/bin/time", "-f", "%e %U %S %M", "-o", timefile, quorvel, "plan", domain, problem,
                "--timings", "-o", os.path.join(tmp, "plan.sol")] + options
         try:
-            p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout)
+            p = run_killing_group(cmd, subprocess.DEVNULL, subprocess.PIPE, timeout)
         except subprocess.TimeoutExpired:
             return {"result": "time-out", "secs": "-", "cpu": "-", "kb": "-", "facts": "-", "actions": "-",
                     "steps": "-"}
@@ -177,7 +197,7 @@ def run_other(template, domain, problem, timeout):
         cmd = ["/usr/bin/time", "-f", "%e %U %S %M", "-o", timefile, "sh", "-c",
                template.format(domain=domain, problem=problem)]
         try:
-            p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=timeout)
+            p = run_killing_group(cmd, subprocess.PIPE, subprocess.DEVNULL, timeout)
         except subprocess.TimeoutExpired:
             return {"result": "time-out", "secs": "-", "cpu": "-", "kb": "-", "facts": "-", "actions": "-",
                     "steps": "-"}
@@ -189,7 +209,7 @@ def run_other(template, domain, problem, timeout):
                 "facts": "-", "actions": "-", "steps": steps if solved else "-"}
 
 
-def plot(out, rows):
+def plot(out, rows, suffix=""):
     if not shutil.which("gnuplot"):
         print("gnuplot not found: no plots", file=sys.stderr)
         return
@@ -209,7 +229,7 @@ def plot(out, rows):
             series.append((dom, opt, path))
     for what, col, label in (("time", 2, "CPU time (s)"), ("memory", 3, "peak memory (MiB)")):
         plots = ", ".join(f"'{p}' using 1:{col} with linespoints title '{d} {o}'" for d, o, p in series)
-        script = (f"set terminal svg size 900,600 dynamic\nset output '{os.path.join(out, f'scaling_{what}.svg')}'\n"
+        script = (f"set terminal svg size 900,600 dynamic\nset output '{os.path.join(out, f'scaling{suffix}_{what}.svg')}'\n"
                   f"set xlabel 'size (blocks, packages, cars, passengers)'\nset ylabel '{label}'\n"
                   f"set key outside right\nset logscale y\nplot {plots}\n")
         subprocess.run(["gnuplot"], input=script.encode(), check=False)
@@ -225,6 +245,7 @@ def main():
     ap.add_argument("--options", nargs="*", default=DEFAULT_OPTIONS, choices=list(OPTION_SETS))
     ap.add_argument("--other", help='another planner: a command with {domain} and {problem}')
     ap.add_argument("--other-name", default="other")
+    ap.add_argument("--name", default="", help="suffix of the table and picture names")
     a = ap.parse_args()
     probdir = os.path.join(a.out, "problems")
     os.makedirs(probdir, exist_ok=True)
@@ -249,11 +270,12 @@ def main():
                 r.update(domain=dom, size=n, options=a.other_name)
                 rows.append(r)
                 print("\t".join(str(r[c]) for c in cols), flush=True)
-    with open(os.path.join(a.out, "scaling.tsv"), "w") as f:
+    suffix = f"_{a.name}" if a.name else ""
+    with open(os.path.join(a.out, f"scaling{suffix}.tsv"), "w") as f:
         f.write("\t".join(cols) + "\n")
         for r in rows:
             f.write("\t".join(str(r[c]) for c in cols) + "\n")
-    plot(a.out, rows)
+    plot(a.out, rows, suffix)
 
 
 if __name__ == "__main__":

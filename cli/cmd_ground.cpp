@@ -33,6 +33,7 @@ struct GroundOptions {
   bool strict = false;
   bool standardGrounding = false;
   bool noCapacityLimits = false;
+  bool reachableGrounding = false;
 };
 
 std::string milliseconds(std::int64_t us) {
@@ -75,6 +76,7 @@ ExitCode runGround(const GroundOptions& o) {
   Session& s = *session;
   s.ws.settings.setup.standardGrounding = o.standardGrounding;
   s.ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
+  s.ws.settings.setup.reachableGrounding = o.reachableGrounding;
   LoadFigures figures;
   if (!s.loadAndPreprocess(o.domain, o.problem, &figures)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
@@ -108,6 +110,8 @@ void addGroundCommand(CLI::App& app) {
   cmd->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
   cmd->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
   cmd->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
+  cmd->add_flag("--reachable-grounding", o->reachableGrounding,
+                "Ground only the actions reachable from the initial state (ignoring deletes)");
   cmd->callback([o] { runGuarded([&] { return runGround(*o); }); });
 }
 

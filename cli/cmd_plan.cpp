@@ -4,6 +4,7 @@
 // quorvel estimate DOMAIN PROBLEM: prints the estimate as the planning panel shows it.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/cli_ports.h"
@@ -44,6 +45,10 @@ struct PlanOptions {
   bool completeSearch = false;
   bool standardGrounding = false;
   bool noCapacityLimits = false;
+  std::string search = searchVariantName(SearchVariant::HillClimbing);
+  bool searchGiven = false;  // --search named on the command line
+  bool reachableGrounding = false;
+  bool large = false;
   // Case-based planning.
   std::string type = "generative";
   std::string caseBase;
@@ -77,14 +82,44 @@ void printTimings(const Session& s, const PlanOptions& o, std::int64_t preproces
             << " graphs=" << r.stats.graphsBuilt << " extractions=" << r.stats.extractions
             << " result=" << result;
   if (o.squire) std::cerr << " squire_ms=" << r.squireTime;
-  if (o.completeSearch)
+  const bool lazy = ws.settings.setup.search != SearchVariant::HillClimbing;
+  if (ws.settings.setup.completeSearch && lazy)
+    std::cerr << " search="
+              << (r.foundBy == PlanFoundBy::LazyBestFirst    ? "lazy-best-first"
+                  : r.foundBy == PlanFoundBy::CompleteSearch ? "best-first"
+                  : r.noPlanProved                           ? "exhausted"
+                                                             : "none")
+              << " lazy_evaluated=" << r.lazyEvaluated << " best_first_nodes=" << r.completeExpanded;
+  else if (lazy)
+    std::cerr << " search="
+              << (r.foundBy == PlanFoundBy::LazyBestFirst ? "lazy-best-first"
+                  : r.noPlanProved                        ? "exhausted"
+                                                          : "none")
+              << " lazy_evaluated=" << r.lazyEvaluated;
+  else if (o.completeSearch)
     std::cerr << " search="
               << (r.foundBy == PlanFoundBy::CompleteSearch ? "best-first"
                   : r.foundBy == PlanFoundBy::HillClimbing ? "hill-climbing"
                   : r.noPlanProved                         ? "exhausted"
                                                            : "none")
               << " best_first_nodes=" << r.completeExpanded;
+  if (largeProblemOptions(ws.settings.setup)) std::cerr << " peak_kb=" << r.peakMemoryKb;
   std::cerr << '\n';
+}
+
+// Options that cannot go together, as the message to give; nothing when they can.
+std::optional<std::string> optionClash(const PlanOptions& o, bool caseBased) {
+  if (o.large && o.searchGiven && o.search != searchVariantName(kLargeProblemsSearch))
+    return "--large plans with --search " + std::string(searchVariantName(kLargeProblemsSearch)) +
+           ": it cannot go with --search " + o.search;
+  if (!caseBased) return std::nullopt;
+  const char* option = o.large                                                      ? "--large"
+                       : o.reachableGrounding                                       ? "--reachable-grounding"
+                       : o.search != searchVariantName(SearchVariant::HillClimbing) ? "--search"
+                                                                                    : nullptr;
+  if (!option) return std::nullopt;
+  return std::string(option) + " is for generative planning: it cannot go with --type " + o.type +
+         " (cases are completed by the hill-climbing, from initial states of their own)";
 }
 
 ExitCode runPlan(const PlanOptions& o) {
@@ -109,11 +144,18 @@ ExitCode runPlan(const PlanOptions& o) {
   } else if (!o.caseBase.empty()) {
     std::cerr << "--casebase is used with --type quorvel or --type cbp only; planning generatively\n";
   }
+  if (std::optional<std::string> clash = optionClash(o, caseBased)) {
+    std::cerr << *clash << '\n';
+    return ExitCode::Usage;
+  }
   auto session = makeSession(QuestionPolicy{o.strict});
   Session& s = *session;
   Workspace& ws = s.ws;
   ws.settings.setup.standardGrounding = o.standardGrounding;
   ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
+  ws.settings.setup.search = searchVariantFromName(o.search).value_or(SearchVariant::HillClimbing);
+  ws.settings.setup.reachableGrounding = o.reachableGrounding;
+  if (o.large) ws.settings.setup.setLargeProblems(true);
   LoadFigures figures;
   if (!s.loadAndPreprocess(o.domain, o.problem, &figures)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
@@ -133,7 +175,7 @@ ExitCode runPlan(const PlanOptions& o) {
   setup.tryAllGroups = o.tryAllGroups;
   setup.cutPlan = o.cutPlan;
   setup.hashKey = o.hashKey;
-  setup.completeSearch = o.completeSearch;
+  setup.completeSearch = o.completeSearch || o.large;
 
   PlanningExecution& ex = ws.settings.execution;
   ex.type = type;
@@ -281,6 +323,18 @@ void addPlanCommand(CLI::App& app) {
   plan->add_flag("--complete", o->completeSearch, "Complete search when the hill-climbing fails");
   plan->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
   plan->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
+  plan->add_option("--search", o->search,
+                   "The search: hill-climbing (default: breadth-first escapes, the goal agenda), "
+                   "lazy-gbfs-helpful (greedy best-first search, deferred evaluation, helpful actions "
+                   "favoured; complete), climbing-lazy-gbfs (hill-climbing through the goal agenda whose "
+                   "escapes are lazy best-first searches; at a dead end, lazy-gbfs-helpful)")
+      ->check(CLI::IsMember(searchVariantNames()))
+      ->each([o](const std::string&) { o->searchGiven = true; });
+  plan->add_flag("--reachable-grounding", o->reachableGrounding,
+                 "Ground only the actions reachable from the initial state (ignoring deletes)");
+  plan->add_flag("--large", o->large,
+                 "Large problems: --search climbing-lazy-gbfs --reachable-grounding --no-capacity-limits "
+                 "--complete");
   plan->add_option("--type", o->type,
                    "Planning type: generative (default), quorvel (cases, then generative), cbp (only CBP), "
                    "adaptive (cases where they pay, shortened plans)")

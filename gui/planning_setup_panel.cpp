@@ -41,6 +41,17 @@ PlanningSetupPanel::PlanningSetupPanel(Workspace& ws, PanelFrame* frame)
   connect(ui_->standardGroundingCheck, &QCheckBox::toggled, this,
           [&s](bool on) { s.standardGrounding = on; });
   connect(ui_->noCapacityLimitsCheck, &QCheckBox::toggled, this, [&s](bool on) { s.noCapacityLimits = on; });
+  connect(ui_->reachableGroundingCheck, &QCheckBox::toggled, this,
+          [&s](bool on) { s.reachableGrounding = on; });
+  for (const std::string& name : searchVariantNames())
+    ui_->searchCombo->addItem(QString::fromStdString(name));
+  connect(ui_->searchCombo, &QComboBox::currentTextChanged, this, [&s](const QString& name) {
+    s.search = searchVariantFromName(name.toStdString()).value_or(SearchVariant::HillClimbing);
+  });
+  connect(ui_->largeProblemsCheck, &QCheckBox::toggled, this, [this](bool on) {
+    ws_.settings.setup.setLargeProblems(on);
+    showSettings();
+  });
   connect(ui_->hashKeyEdit, &QLineEdit::textChanged, this, &PlanningSetupPanel::readHashKeyEdit);
   connect(adgFinal_, &RadioGroup::clicked, this, [&s](int i) {
     s.adgFinalValueType = i == 0 ? AdgFinalValueType::WiAsGoal : AdgFinalValueType::NotWiAsGoal;
@@ -54,11 +65,16 @@ PlanningSetupPanel::PlanningSetupPanel(Workspace& ws, PanelFrame* frame)
 
 void PlanningSetupPanel::showSettings() {
   const PlanningSetup& s = ws_.settings.setup;
-  const std::initializer_list<QCheckBox*> checks = {ui_->goalOrderingCheck,      ui_->heuristicFinalCheck,
-                                                    ui_->minhBfsCheck,           ui_->tryAllGroupsCheck,
-                                                    ui_->cutPlanCheck,           ui_->completeSearchCheck,
-                                                    ui_->standardGroundingCheck, ui_->noCapacityLimitsCheck};
+  const std::initializer_list<QCheckBox*> checks = {
+      ui_->goalOrderingCheck,      ui_->heuristicFinalCheck,   ui_->minhBfsCheck,
+      ui_->tryAllGroupsCheck,      ui_->cutPlanCheck,          ui_->completeSearchCheck,
+      ui_->standardGroundingCheck, ui_->noCapacityLimitsCheck, ui_->reachableGroundingCheck,
+      ui_->largeProblemsCheck};
   for (QCheckBox* c : checks) c->blockSignals(true);
+  const QSignalBlocker searchBlocker(ui_->searchCombo);
+  ui_->searchCombo->setCurrentText(QString::fromLatin1(searchVariantName(s.search)));
+  ui_->reachableGroundingCheck->setChecked(s.reachableGrounding);
+  ui_->largeProblemsCheck->setChecked(s.largeProblems);
   ui_->goalOrderingCheck->setChecked(s.goalOrdering);
   ui_->heuristicFinalCheck->setChecked(s.heuristicFinal);
   ui_->minhBfsCheck->setChecked(s.minhBfs);

@@ -737,6 +737,97 @@ GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Message
   return grounder.actions(m);
 }
 
+namespace {
+
+// The facts reachable from the initial facts ignoring deletes, and the actions whose
+// preconditions they all hold.
+std::vector<char> reachableActions(const GroundModel& g, const std::vector<int>& initialFacts) {
+  const int facts = g.factCount(), actions = g.actionCount();
+  std::vector<char> factReached(static_cast<std::size_t>(facts) + 1, 0);
+  std::vector<char> kept(static_cast<std::size_t>(actions) + 1, 0);
+  std::vector<int> missing(static_cast<std::size_t>(actions) + 1, 0);
+  std::vector<int> queue;
+  auto reach = [&](int f) {
+    if (f < 1 || f > facts || factReached[static_cast<std::size_t>(f)]) return;
+    factReached[static_cast<std::size_t>(f)] = 1;
+    queue.push_back(f);
+  };
+  auto fire = [&](int a) {
+    kept[static_cast<std::size_t>(a)] = 1;
+    for (int f : g.ins[a]) reach(f);
+  };
+  // Each distinct precondition fact counts once (a list may name a fact twice).
+  for (int a = 1; a <= actions && a < g.precond.listCount(); ++a) {
+    const auto pre = g.precond[a];
+    int distinct = 0;
+    for (int k = 0; k < pre.size(); ++k)
+      if (std::find(pre.begin(), pre.begin() + k, pre[k]) == pre.begin() + k) ++distinct;
+    missing[static_cast<std::size_t>(a)] = distinct;
+  }
+  for (int a = 1; a <= actions; ++a)
+    if (missing[static_cast<std::size_t>(a)] == 0) fire(a);
+  for (int f : initialFacts) reach(f);
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const int f = queue[q];
+    if (f >= g.precondOf.listCount()) continue;
+    int previous = 0;
+    for (int a : g.precondOf[f]) {
+      if (a == previous) continue;  // ascending: a repeat sits next to its first
+      previous = a;
+      if (--missing[static_cast<std::size_t>(a)] == 0) fire(a);
+    }
+  }
+  return kept;
+}
+
+// The lists of `from` for the kept actions, in order.
+CodeLists keptLists(const CodeLists& from, const std::vector<char>& kept) {
+  CodeLists out;
+  out.offsets.push_back(0);  // list 0 stays empty
+  for (int a = 1; a < from.listCount(); ++a) {
+    if (!kept[static_cast<std::size_t>(a)]) continue;
+    out.items.insert(out.items.end(), from.begin(a), from.end(a));
+    out.offsets.push_back(static_cast<int>(out.items.size()));
+  }
+  return out;
+}
+
+// The per-fact lists of `from` without the actions left out, in new numbers.
+CodeLists renumberedLists(const CodeLists& from, const std::vector<int>& newCode) {
+  CodeLists out;
+  out.items.reserve(from.items.size());
+  for (int f = 0; f < from.listCount(); ++f) {
+    for (int a : from[f])
+      if (newCode[static_cast<std::size_t>(a)] > 0) out.items.push_back(newCode[static_cast<std::size_t>(a)]);
+    out.offsets.push_back(static_cast<int>(out.items.size()));
+  }
+  return out;
+}
+
+}  // namespace
+
+int keepReachableActions(GroundModel& g, const std::vector<int>& initialFacts) {
+  const int actions = g.actionCount();
+  const std::vector<char> kept = reachableActions(g, initialFacts);
+  std::vector<int> newCode(static_cast<std::size_t>(actions) + 1, 0);
+  int next = 0;
+  TextTable texts{""};
+  for (int a = 1; a <= actions; ++a) {
+    if (!kept[static_cast<std::size_t>(a)]) continue;
+    newCode[static_cast<std::size_t>(a)] = ++next;
+    texts.push_back(g.actionText[static_cast<std::size_t>(a)]);
+  }
+  if (next == actions) return 0;
+  g.actionText = std::move(texts);
+  g.precond = keptLists(g.precond, kept);
+  g.del = keptLists(g.del, kept);
+  g.ins = keptLists(g.ins, kept);
+  g.precondOf = renumberedLists(g.precondOf, newCode);
+  g.delOf = renumberedLists(g.delOf, newCode);
+  g.insOf = renumberedLists(g.insOf, newCode);
+  return actions - next;
+}
+
 void indexFacts(GroundModel& g) {
   g.factIndex.clear();
   g.sameTextNext.assign(g.factText.size(), 0);

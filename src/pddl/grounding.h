@@ -69,6 +69,15 @@ GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g,
 GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m,
                                    const GroundingOptions& options = {});
 
+// Keeps only the ground actions whose preconditions are all reachable from the facts
+// given, ignoring deletes (so every action that needs a static fact the facts lack
+// goes too). The facts and their codes stay; the actions kept are numbered again from
+// 1 in their old order and the six cross-reference lists are made again; the
+// candidate counts stay. An action no state reached from those facts can apply is
+// thus left out, and a search from them sees the same actions, in the same order.
+// Returns the number of actions left out.
+int keepReachableActions(GroundModel& g, const std::vector<int>& initialFacts);
+
 // Rebuilds g.factIndex and g.sameTextNext from g.factText (for ground models made by hand).
 void indexFacts(GroundModel& g);
 

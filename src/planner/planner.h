@@ -36,6 +36,24 @@
 
 namespace quorvel {
 
+// The search that plans a problem.
+enum class SearchVariant {
+  // Hill-climbing with breadth-first improvement steps over helpful actions, then
+  // over all actions (and the goal agenda with "Goal ordering").
+  HillClimbing,
+  // Greedy best-first search with deferred evaluation: a state's value is computed
+  // when it is taken from the open list, its successors wait under that value in two
+  // open lists (every action; the helpful actions alone), taken in turn, the helpful
+  // list favoured for 1000 turns whenever a better value turns up. States are stored
+  // once, packed. Complete on finite problems: no successor is pruned.
+  LazyBestFirstHelpful,
+  // Hill-climbing whose escapes are such lazy best-first searches: from the current
+  // state, one runs until a state of lower value turns up, which the climb adopts.
+  // A state from which no lower value can be reached (a dead end) sends the search
+  // back to the start for one lazy best-first search to the goal.
+  ClimbingLazyBestFirst,
+};
+
 struct PlannerFlags {
   bool goalOrdering = true;     // "Goal ordering"
   bool heuristicFinal = false;  // "Heuristic for the final"
@@ -44,6 +62,7 @@ struct PlannerFlags {
   bool cutPlan = true;          // "Cut the plan"
   bool wiAsGoal = false;        // "ADG Final Value Type" = "Wi as goal"
   bool completeSearch = false;  // "Complete search when the hill-climbing fails"
+  SearchVariant search = SearchVariant::HillClimbing;
   // The most actions a plan may hold; without capacity limits, as many as memory allows.
   int maxPlanLength = kMaxPlanLength;
   // No capacity limits: the relaxed graph's layers, subgoal lists and action lists
@@ -65,6 +84,8 @@ struct RunStats {
 enum class CompleteSearchOutcome { NotRun, Found, Exhausted, Stopped };
 
 inline constexpr const char* kCompleteSearchMemory = "SYSTEM ERROR ! The complete search ran out of memory";
+inline constexpr const char* kLazySearchMemory =
+    "SYSTEM ERROR ! The lazy best-first search ran out of memory";
 
 // Depth-limited mode, used by plan refinement.
 struct DepthLimitedMode {
@@ -145,6 +166,17 @@ class Planner {
   TPlanList completeSearch(const State& s, const Goal& goal);
   TPlanList completeSearchFromTexts(const std::vector<std::string>& stateTexts,
                                     const std::vector<std::string>& goalTexts);
+
+  // Greedy best-first search with deferred evaluation and helpful actions favoured
+  // (SearchVariant::LazyBestFirstHelpful), or its climbing form
+  // (SearchVariant::ClimbingLazyBestFirst, when climbing), from s on the heuristic
+  // value of the goal. Ends as the complete search does (lazyOutcome: Found,
+  // Exhausted, Stopped); with "Cut the plan" the plan goes through the loop cut.
+  TPlanList lazyBestFirst(const State& s, const Goal& goal, bool climbing = false);
+  TPlanList lazyBestFirstFromTexts(const std::vector<std::string>& stateTexts,
+                                   const std::vector<std::string>& goalTexts, bool climbing = false);
+  CompleteSearchOutcome lazyOutcome = CompleteSearchOutcome::NotRun;
+  int lazyEvaluated = 0;  // states evaluated by the last lazy best-first search
 
   // Goal agenda. orderGoal fails (with a message) when the goal exceeds the ordering tables.
   bool orderGoal(const Goal& goal, GoalGroup& out);

@@ -85,6 +85,21 @@ struct Planner::Impl {
   void improvementStep(ClimbNode& n, const Goal& full, const Goal& current, bool helpfulOnly, int levelBound);
   bool addedGoalFails(int action, const Goal& current) const;
   TPlanList runSearch(const State& s, const Goal& full, const Goal& current);
+
+  // One lazy best-first search (lazy_search.cpp) from `start` until a state that
+  // satisfies the goal or, with stopBelow > 0, a state of value below stopBelow. The
+  // path to it, its state and value; outcome Found, Exhausted or Stopped.
+  struct LazyRun {
+    CompleteSearchOutcome outcome = CompleteSearchOutcome::Stopped;
+    std::vector<int> path;
+    State end;
+    int h = 0;
+  };
+  // helpfulFirst: the list of every action is taken only when the helpful list is empty.
+  LazyRun lazyRun(const State& start, const Goal& goal, int stopBelow, bool helpfulFirst);
+  // The climbing form to one goal from `current`: appends its actions to plan and
+  // moves current; Exhausted at a dead end.
+  CompleteSearchOutcome climb(State& current, const Goal& goal, std::vector<int>& plan);
 };
 
 }  // namespace quorvel

@@ -9,6 +9,13 @@
 #include "ports/text.h"
 
 namespace quorvel {
+
+long peakMemoryKb() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return usage.ru_maxrss;  // KiB on Linux
+}
+
 namespace {
 
 // The value of "Key:   123 kB" in a /proc text, in the unit written (kB or none).

@@ -36,6 +36,10 @@ struct MemoryStatus {
 // swap fields and the load; nothing when MemTotal is missing or unreadable.
 std::optional<MemoryStatus> parseMeminfo(std::string_view meminfo);
 
+// The peak resident memory of this process so far, in KiB (getrusage's ru_maxrss);
+// 0 when the system does not tell.
+long peakMemoryKb();
+
 // VmSize of a /proc/<pid>/status text, in bytes; nothing when it is missing.
 std::optional<std::uint64_t> parseVmSize(std::string_view status);
 

@@ -8,6 +8,7 @@
 #include "planner/solution_text.h"
 #include "planner/squire.h"
 #include "ports/text.h"
+#include "shell/memory_report.h"
 #include "shell/preprocess.h"
 #include "shell/solution_save.h"
 #include "shell/status_panel.h"
@@ -135,9 +136,28 @@ void describePlan(PlanningResults& r, Planner& planner, const TPlanList& plan, c
   r.displayText = breakDisplayText(std::move(display));
 }
 
+// Whether the ground tables do not follow "Ground only reachable actions" for this
+// initial state: reachable grounding wanted and not done, done for other facts, or
+// done and no longer wanted.
+bool reachableGroundingStale(const Workspace& ws, const std::vector<std::string>& initial) {
+  const GroundModel& g = ws.grounding.ground;
+  if (g.reachableOnly != ws.settings.setup.reachableGrounding) return true;
+  return g.reachableOnly && g.reachableFrom != initial;
+}
+
 // Which search found the plan, as the result fields and the report's "SEARCH: " line.
-void describeSearch(PlanningResults& r, CompleteSearchOutcome outcome, const TPlanList& plan) {
+void describeSearch(PlanningResults& r, CompleteSearchOutcome outcome, CompleteSearchOutcome lazy,
+                    const TPlanList& plan) {
   r.noPlanProved = false;
+  if (lazy != CompleteSearchOutcome::NotRun && outcome == CompleteSearchOutcome::NotRun) {
+    r.foundBy = plan.failed ? PlanFoundBy::Nothing : PlanFoundBy::LazyBestFirst;
+    r.noPlanProved = plan.failed && lazy == CompleteSearchOutcome::Exhausted;
+    r.searchLine = !plan.failed ? "SEARCH: lazy best-first search with helpful actions"
+                   : r.noPlanProved
+                       ? "SEARCH: lazy best-first search explored every reachable state: there is no plan"
+                       : "SEARCH: lazy best-first search stopped before the end";
+    return;
+  }
   if (!plan.failed) {
     r.foundBy =
         outcome == CompleteSearchOutcome::Found ? PlanFoundBy::CompleteSearch : PlanFoundBy::HillClimbing;
@@ -179,6 +199,7 @@ std::optional<PlannerFlags> readPlanningSetup(const PlanningSetup& setup) {
   f.cutPlan = setup.cutPlan;
   f.wiAsGoal = setup.adgFinalValueType == AdgFinalValueType::WiAsGoal;
   f.completeSearch = setup.completeSearch;
+  f.search = setup.search;
   f.maxPlanLength = setup.noCapacityLimits ? std::numeric_limits<int>::max() : kMaxPlanLength;
   f.noCapacityLimits = setup.noCapacityLimits;
   f.hashKey = *key;
@@ -269,6 +290,10 @@ std::string statisticsTable(const RunStats& findCases, const RunStats& completin
   return t;
 }
 
+bool largeProblemOptions(const PlanningSetup& setup) {
+  return setup.search != SearchVariant::HillClimbing || setup.reachableGrounding || setup.largeProblems;
+}
+
 std::string estimateText(int value) {
   return value < kNotDeterminedFrom ? std::to_string(value) : std::string("Not determined");
 }
@@ -345,6 +370,11 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
     ws.settings.HashKey = hashKey;
     return outcome;
   };
+  // Cases are planned from other initial states than the one reachability followed.
+  if (caseBased && ws.settings.setup.reachableGrounding)
+    return refuse(
+        "\"Ground only reachable actions\" keeps the actions of one initial state: it cannot go "
+        "with case-based planning. Clear it, or choose \"Generative\" planning.");
   if (caseBased && (caseBase == nullptr || caseBase->count() <= 0))
     return refuse("No case base is loaded: \"" + std::string(planningTypeText(ex.type)) +
                   "\" needs a case base. Choose \"Generative\" planning.");
@@ -354,9 +384,11 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   const bool useRelatedSet = useFootprint && ex.useRelatedSet;
   const bool showRetrievalTime = ex.showRetrievalTime;
 
-  // Tables grounded under the other "Allow equal arguments" setting are grounded again.
-  if (ws.grounding.preprocessDone && shown &&
-      ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding)
+  // Tables grounded under the other "Allow equal arguments" setting are grounded again,
+  // and so are tables that keep only the actions reachable from another initial state.
+  if (ws.grounding.preprocessDone &&
+      ((shown && ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding) ||
+       reachableGroundingStale(ws, initial)))
     ws.grounding.preprocessDone = false;
 
   // The case base's codes are those of the grounding it was read with.
@@ -463,6 +495,7 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   // planning. A cancelled planning ends the repetition.
   TPlanList plan = TPlanList::none();
   CaseBasedPlanResult cbp;
+  const bool lazy = flags->search != SearchVariant::HillClimbing && !caseBased;
   auto planOnce = [&] {
     if (outcome.cancelled) return;
     if (caseBased) {
@@ -474,10 +507,17 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
       if (hooks.afterPlanning) hooks.afterPlanning();
       return;
     }
-    plan = flags->goalOrdering ? planner.planWithAgendaFromTexts(initial, goalLines)
-                               : planner.planFromTexts(initial, goalLines);
+    planner.lazyOutcome = CompleteSearchOutcome::NotRun;
+    if (lazy)
+      plan = planner.lazyBestFirstFromTexts(initial, goalLines,
+                                            flags->search == SearchVariant::ClimbingLazyBestFirst);
+    else
+      plan = flags->goalOrdering ? planner.planWithAgendaFromTexts(initial, goalLines)
+                                 : planner.planFromTexts(initial, goalLines);
     planner.completeOutcome = CompleteSearchOutcome::NotRun;
-    if (plan.failed && flags->completeSearch && !ws.ports.progress.cancelled())
+    // The lazy search that saw every reachable state has proved that there is no plan.
+    if (plan.failed && flags->completeSearch && !ws.ports.progress.cancelled() &&
+        planner.lazyOutcome != CompleteSearchOutcome::Exhausted)
       plan = planner.completeSearchFromTexts(initial, goalLines);
     if (ws.ports.progress.cancelled()) outcome.cancelled = true;
     if (hooks.afterPlanning) hooks.afterPlanning();
@@ -513,9 +553,10 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   if (rep.runs > 1)
     r.report += "  --> Test perfomed " + std::to_string(rep.runs) + " times (" + std::to_string(rep.totalMs) +
                 " msecs)";
-  if (flags->completeSearch && !caseBased) {
-    describeSearch(r, planner.completeOutcome, plan);
+  if ((flags->completeSearch || lazy) && !caseBased) {
+    describeSearch(r, planner.completeOutcome, planner.lazyOutcome, plan);
     r.completeExpanded = planner.completeExpanded;
+    r.lazyEvaluated = planner.lazyEvaluated;
     r.report += "\r" + r.searchLine;
   }
   r.report += "\r#STEPS :" + std::to_string(r.steps) + "\r\rSOLUTION:\r" + r.displayText;
@@ -552,6 +593,11 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
                         "\r";
   if (flags->completeSearch && !caseBased)
     r.statisticsText += r.searchLine + "\rBest-first   >       " + std::to_string(r.completeExpanded) + "\r";
+  if (largeProblemOptions(ws.settings.setup) && !caseBased) {
+    r.peakMemoryKb = peakMemoryKb();
+    if (lazy) r.statisticsText += "Lazy best-first >    " + std::to_string(r.lazyEvaluated) + "\r";
+    r.statisticsText += "Peak memory (KiB) >  " + std::to_string(r.peakMemoryKb) + "\r";
+  }
   if (ex.showExecutionStatistic) outcome.boxes.push_back(r.statisticsText);
 
   // SQUIRE.
@@ -624,8 +670,9 @@ bool estimatePlanning(Workspace& ws) {
   const bool shown = problemShown(ws);
   std::vector<std::string> initial, goalLines;
   problemLines(ws, shown, initial, goalLines);
-  if (ws.grounding.preprocessDone && shown &&
-      ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding)
+  if (ws.grounding.preprocessDone &&
+      ((shown && ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding) ||
+       reachableGroundingStale(ws, initial)))
     ws.grounding.preprocessDone = false;
   // The estimate needs the ground tables of the problem shown.
   PendingPreprocessing pending = preprocessPending(ws);

@@ -99,5 +99,8 @@ std::string statisticsTable(const RunStats& findCases, const RunStats& completin
 
 // The estimate as label36 shows it: the value below 9001, else "Not determined".
 std::string estimateText(int value);
+// Whether an option for large problems is on (a search other than hill-climbing,
+// reachable grounding, "Large problems"): the statistics then add the peak memory.
+bool largeProblemOptions(const PlanningSetup& setup);
 
 }  // namespace quorvel

@@ -4,6 +4,44 @@
 
 namespace quorvel {
 
+void PlanningSetup::setLargeProblems(bool on) {
+  largeProblems = on;
+  search = on ? kLargeProblemsSearch : SearchVariant::HillClimbing;
+  reachableGrounding = on;
+  noCapacityLimits = on;
+  completeSearch = on;
+}
+
+namespace {
+
+constexpr SearchVariant kVariants[] = {SearchVariant::HillClimbing, SearchVariant::LazyBestFirstHelpful,
+                                       SearchVariant::ClimbingLazyBestFirst};
+
+}  // namespace
+
+const char* searchVariantName(SearchVariant v) {
+  switch (v) {
+    case SearchVariant::LazyBestFirstHelpful:
+      return "lazy-gbfs-helpful";
+    case SearchVariant::ClimbingLazyBestFirst:
+      return "climbing-lazy-gbfs";
+    default:
+      return "hill-climbing";
+  }
+}
+
+std::optional<SearchVariant> searchVariantFromName(const std::string& name) {
+  for (SearchVariant v : kVariants)
+    if (name == searchVariantName(v)) return v;
+  return std::nullopt;
+}
+
+std::vector<std::string> searchVariantNames() {
+  std::vector<std::string> names;
+  for (SearchVariant v : kVariants) names.emplace_back(searchVariantName(v));
+  return names;
+}
+
 void PlanningExecution::setShowRetrievalTime(bool on) {
   showRetrievalTime = on;
   if (on) {

@@ -22,6 +22,9 @@ namespace quorvel {
 // "ADG Final Value Type" (RadioGroup5).
 enum class AdgFinalValueType { WiAsGoal = 0, NotWiAsGoal = 1 };
 
+// The search "Large problems" chooses.
+inline constexpr SearchVariant kLargeProblemsSearch = SearchVariant::ClimbingLazyBestFirst;
+
 // Planning Setup panel (Panel17). The edits hold texts, as typed.
 struct PlanningSetup {
   bool goalOrdering = true;     // CheckBox1 "Goal ordering"
@@ -33,9 +36,17 @@ struct PlanningSetup {
   AdgFinalValueType adgFinalValueType = AdgFinalValueType::NotWiAsGoal;  // RadioGroup5
 
   // Beyond the text.
-  bool completeSearch = false;     // "Complete search when the hill-climbing fails"
-  bool standardGrounding = false;  // "Allow equal arguments"
-  bool noCapacityLimits = false;   // "No capacity limits": memory bounds the tables
+  bool completeSearch = false;                         // "Complete search when the hill-climbing fails"
+  bool standardGrounding = false;                      // "Allow equal arguments"
+  bool noCapacityLimits = false;                       // "No capacity limits": memory bounds the tables
+  SearchVariant search = SearchVariant::HillClimbing;  // "Search"
+  bool reachableGrounding = false;                     // "Ground only reachable actions"
+  bool largeProblems = false;                          // "Large problems": the combination below
+
+  // "Large problems" clicked: ticked, it chooses the climbing lazy best-first search,
+  // reachable grounding, no capacity limits and the complete search behind; cleared,
+  // it puts those four back to their defaults.
+  void setLargeProblems(bool on);
 
   // "Default" (Button34).
   void setDefaults() { *this = PlanningSetup{}; }
@@ -169,7 +180,13 @@ struct BatchResult {
 };
 
 // Which search found the plan of a run.
-enum class PlanFoundBy { Nothing, HillClimbing, CompleteSearch };
+enum class PlanFoundBy { Nothing, HillClimbing, CompleteSearch, LazyBestFirst };
+
+// The names of the search variants, as the command line and the panel give them.
+const char* searchVariantName(SearchVariant v);
+std::optional<SearchVariant> searchVariantFromName(const std::string& name);
+// Every name, in the order of the variants.
+std::vector<std::string> searchVariantNames();
 
 // What the last Run or Estimate left behind.
 struct PlanningResults {
@@ -234,6 +251,10 @@ struct PlanningResults {
   bool noPlanProved = false;
   int completeExpanded = 0;
   std::string searchLine;
+  // The states the lazy best-first search evaluated, and the peak memory of the
+  // process (KiB) after the run; both only with the options for large problems.
+  int lazyEvaluated = 0;
+  long peakMemoryKb = 0;
 };
 
 }  // namespace quorvel

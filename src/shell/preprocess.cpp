@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pddl/grounding.h"
+#include "planner/state.h"
 #include "planner/usable_actions.h"
 
 namespace quorvel {
@@ -15,6 +16,29 @@ constexpr std::int64_t kMsPerDay = 24LL * 3600 * 1000;
 std::int64_t microsecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+// Discards every message: the initial facts are looked up again, with their
+// reports, when a run reads them.
+class SilentMessages final : public Messages {
+ public:
+  void show(const std::string&) override {}
+  Answer ask(const std::string&, Question) override { return Answer::No; }
+  void beep(int) override {}
+};
+
+// "Ground only reachable actions": the actions reachable from the initial state the
+// next run plans from (the memo after "Create New Random States", else the problem's).
+void keepReachable(const Workspace& ws, GroundModel& g) {
+  const std::vector<std::string>& init =
+      ws.problem.randomStates ? ws.problem.initialMemo : ws.problem.data.initLines;
+  SilentMessages silent;
+  const State s = stateFromTexts(GroundView{ws.grounding.tables, g}, init, silent);
+  std::vector<int> facts;
+  s.stcod.forEach([&](int f) { facts.push_back(f); });
+  keepReachableActions(g, facts);
+  g.reachableOnly = true;
+  g.reachableFrom = init;
 }
 
 }  // namespace
@@ -39,6 +63,7 @@ PreprocessResult computePreprocessing(const Workspace& ws) {
   options.equalArguments = ws.settings.setup.standardGrounding;
   options.capacityLimits = !ws.settings.setup.noCapacityLimits;
   GroundingResult grounding = instantiateActions(ws.grounding.tables, result.ground, ports.messages, options);
+  if (grounding.ok() && ws.settings.setup.reachableGrounding) keepReachable(ws, result.ground);
   result.timings.groundingUs = microsecondsSince(groundingStart);
   const std::int64_t end = ports.clock.msOfDay();
 

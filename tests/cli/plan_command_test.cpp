@@ -109,6 +109,14 @@ TEST_F(PlanCommandTest, RefusedInputAndWrongUsage) {
       {"plan domain.pddl two.pddl --repeat 0", 2, "repeat"},
       {"plan domain.pddl", 2, "PROBLEM"},
       {"plan domain.pddl two.pddl -o no-such-folder/x.sol", 31, "could not be saved"},
+      {"plan domain.pddl two.pddl --search gbfs", 2,
+       "--search: gbfs not in {hill-climbing,lazy-gbfs-helpful,"},
+      {"plan domain.pddl two.pddl --large --search hill-climbing", 2,
+       "--large plans with --search climbing-lazy-gbfs: it cannot go with --search hill-climbing"},
+      {"plan domain.pddl two.pddl --search lazy-gbfs-helpful --type cbp --casebase x.ccb", 2,
+       "--search is for generative planning"},
+      {"plan domain.pddl two.pddl --reachable-grounding --type quorvel --casebase x.ccb", 2,
+       "--reachable-grounding is for generative planning"},
   };
   for (const auto& c : cases) {
     Result r = run(c.args);
@@ -119,7 +127,9 @@ TEST_F(PlanCommandTest, RefusedInputAndWrongUsage) {
 
 TEST_F(PlanCommandTest, RepeatedAndMonitoredRunsPlanTheSame) {
   for (const char* args : {"--repeat 3", "--repeat auto", "--monitor minimal", "--monitor all --hash-key 7",
-                           "--minh-bfs --heuristic-final --try-all-groups --no-cut-plan"}) {
+                           "--minh-bfs --heuristic-final --try-all-groups --no-cut-plan",
+                           "--search lazy-gbfs-helpful", "--search climbing-lazy-gbfs", "--large",
+                           "--large --search climbing-lazy-gbfs", "--reachable-grounding"}) {
     Result r = run(std::string("plan domain.pddl two.pddl ") + args);
     EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
     expectSolution(r.out, "Planning Type: Generative", "two.pddl",

@@ -1,6 +1,7 @@
 // The planning panels: the Planning Setup panel, the Planning Execution panel with
 // its "Run" and "Estimate" commands, and the save panel in solution mode.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,37 @@ class PlanningPanelsTest : public QObject {
     QCOMPARE(edit("Edit21")->text(), QStringLiteral("101"));
     QCOMPARE(radio("RadioGroup5")->itemIndex(), 1);
     QCOMPARE(ws->settings.setup.adgFinalValueType, AdgFinalValueType::NotWiAsGoal);
+  }
+
+  void setupLargeProblemsSearchAndReachableGrounding() {
+    auto* search = find<QComboBox>("SearchCombo");
+    QCOMPARE(search->currentText(), QStringLiteral("hill-climbing"));
+    QCOMPARE(search->count(), 3);
+    search->setCurrentText(QStringLiteral("lazy-gbfs-helpful"));
+    QCOMPARE(ws->settings.setup.search, SearchVariant::LazyBestFirstHelpful);
+    click("ReachableGroundingCheck");
+    QVERIFY(ws->settings.setup.reachableGrounding);
+    click("ReachableGroundingCheck");
+    QVERIFY(!ws->settings.setup.reachableGrounding);
+
+    // "Large problems" ticks the boxes of its combination and chooses its search.
+    click("LargeProblemsCheck");
+    const PlanningSetup& s = ws->settings.setup;
+    QVERIFY(s.largeProblems && s.reachableGrounding && s.noCapacityLimits && s.completeSearch);
+    QCOMPARE(s.search, SearchVariant::ClimbingLazyBestFirst);
+    QVERIFY(check("ReachableGroundingCheck")->isChecked());
+    QVERIFY(check("NoCapacityLimitsCheck")->isChecked());
+    QVERIFY(check("CompleteSearchCheck")->isChecked());
+    QCOMPARE(search->currentText(), QStringLiteral("climbing-lazy-gbfs"));
+    click("LargeProblemsCheck");
+    QVERIFY(!s.largeProblems && !s.reachableGrounding && !s.noCapacityLimits && !s.completeSearch);
+    QCOMPARE(search->currentText(), QStringLiteral("hill-climbing"));
+
+    click("LargeProblemsCheck");
+    QTest::mouseClick(find<QPushButton>("Button34"), Qt::LeftButton);  // "Default"
+    QVERIFY(!check("LargeProblemsCheck")->isChecked());
+    QCOMPARE(ws->settings.setup.search, SearchVariant::HillClimbing);
+    QCOMPARE(search->currentText(), QStringLiteral("hill-climbing"));
   }
 
   void setupButtonsOnTheTitleBar() {

@@ -1,7 +1,9 @@
-// Runs under "Complete search when the hill-climbing fails" and "Allow equal
-// arguments", on small hand-written problems.
+// Runs under "Complete search when the hill-climbing fails", "Allow equal
+// arguments", the search variants, "Ground only reachable actions" and "Large
+// problems", on small hand-written problems.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -181,6 +183,124 @@ TEST_F(SearchOptionsTest, ChangingEqualArgumentsGroundsAgainAtTheNextRun) {
   ASSERT_TRUE(runPlanning(ws).completed);
   EXPECT_EQ(ws.grounding.ground.actionCount(), 2);
   EXPECT_EQ(ws.results.planning.planText, "|failed");
+}
+
+TEST_F(SearchOptionsTest, SearchVariantsAroundTheDeadEnd) {
+  // lazy-gbfs-helpful never commits: jump(s,t) is tried first (it is the helpful
+  // action), t's successors are dead ends, and the open list still holds drive(s,a).
+  // climbing-lazy-gbfs adopts t (value 2 below 3), finds no lower value from there,
+  // and starts again from s without climbing. Both need no complete search behind.
+  struct Case {
+    const char* name;
+    const char* problem;
+    SearchVariant search;
+    bool complete;
+    const char* planText;
+    PlanFoundBy foundBy;
+    bool proved;
+    const char* searchLine;
+  };
+  const char* detourPlan = ";drive(s,a);refuel(a);drive(a,b);refuel(b);drive(b,c);refuel(c);drive(c,g);";
+  const char* found = "SEARCH: lazy best-first search with helpful actions";
+  const char* noPlan = "SEARCH: lazy best-first search explored every reachable state: there is no plan";
+  const Case cases[] = {
+      {"lazy best-first goes round", "detour.pddl", SearchVariant::LazyBestFirstHelpful, false, detourPlan,
+       PlanFoundBy::LazyBestFirst, false, found},
+      {"the lazy climb starts again", "detour.pddl", SearchVariant::ClimbingLazyBestFirst, false, detourPlan,
+       PlanFoundBy::LazyBestFirst, false, found},
+      {"lazy best-first proves there is no plan", "noway.pddl", SearchVariant::LazyBestFirstHelpful, false,
+       "|failed", PlanFoundBy::Nothing, true, noPlan},
+      // The proof stands: the complete search is not run again behind it.
+      {"the proof needs no complete search", "noway.pddl", SearchVariant::ClimbingLazyBestFirst, true,
+       "|failed", PlanFoundBy::Nothing, true, noPlan},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load("fuel.pddl", c.problem);
+    ws.settings.setup.search = c.search;
+    ws.settings.setup.completeSearch = c.complete;
+    ws.results.batchMode = true;
+    ASSERT_TRUE(runPlanning(ws).completed);
+    const PlanningResults& r = ws.results.planning;
+    EXPECT_EQ(r.planText, c.planText);
+    EXPECT_EQ(r.foundBy, c.foundBy);
+    EXPECT_EQ(r.noPlanProved, c.proved);
+    EXPECT_EQ(r.searchLine, c.searchLine);
+    EXPECT_EQ(r.completeExpanded, 0);
+    EXPECT_NE(r.report.find("\r" + r.searchLine + "\r#STEPS :"), std::string::npos) << r.report;
+    EXPECT_GT(r.lazyEvaluated, 0);
+    EXPECT_NE(r.statisticsText.find("Peak memory (KiB) >  "), std::string::npos) << r.statisticsText;
+    EXPECT_GT(r.peakMemoryKb, 0);
+  }
+}
+
+TEST_F(SearchOptionsTest, TheDefaultStatisticsHaveNoPeakMemory) {
+  load("fuel.pddl", "detour.pddl");
+  ws.settings.setup.completeSearch = true;
+  ws.results.batchMode = true;
+  ASSERT_TRUE(runPlanning(ws).completed);
+  EXPECT_EQ(ws.results.planning.statisticsText.find("Peak memory"), std::string::npos);
+  EXPECT_EQ(ws.results.planning.statisticsText.find("Lazy"), std::string::npos);
+}
+
+TEST_F(SearchOptionsTest, ReachableGroundingKeepsOnlyReachableActionsAndTheSamePlan) {
+  // Seven objects: drive and jump over every pair of distinct objects (42 each) and
+  // refuel at every object (7). From s only the six links, the one hop and the three
+  // stations can ever be used.
+  load("fuel.pddl", "detour.pddl");
+  EXPECT_EQ(ws.grounding.ground.actionCount(), 91);
+  ws.settings.setup.completeSearch = true;
+  ws.results.batchMode = true;
+  ASSERT_TRUE(runPlanning(ws).completed);
+  const std::string whole = ws.results.planning.planText;
+
+  ws.settings.setup.reachableGrounding = true;
+  ASSERT_TRUE(runPlanning(ws).completed);  // grounds again
+  const GroundModel& g = ws.grounding.ground;
+  EXPECT_EQ(g.actionCount(), 10);
+  EXPECT_EQ(ws.results.planning.planText, whole);
+  EXPECT_EQ(ws.grounding.report.back(), "Predicates: " + std::to_string(g.factCount()) + "  -  Actions: 10");
+  // The lists name each other: a fact's lists hold exactly the kept actions naming it.
+  for (const auto& [byAction, byFact] :
+       {std::pair{&g.precond, &g.precondOf}, std::pair{&g.del, &g.delOf}, std::pair{&g.ins, &g.insOf}}) {
+    int pairs = 0;
+    for (int a = 1; a <= g.actionCount(); ++a)
+      for (int f : (*byAction)[a]) {
+        const auto users = (*byFact)[f];
+        EXPECT_NE(std::find(users.begin(), users.end(), a), users.end()) << g.actionText[a] << " " << f;
+        ++pairs;
+      }
+    EXPECT_EQ(static_cast<int>(byFact->items.size()), pairs);
+  }
+
+  ws.settings.setup.reachableGrounding = false;
+  ASSERT_TRUE(runPlanning(ws).completed);
+  EXPECT_EQ(ws.grounding.ground.actionCount(), 91);
+}
+
+TEST_F(SearchOptionsTest, ReachableGroundingRefusesCaseBasedPlanning) {
+  load("fuel.pddl", "detour.pddl");
+  ws.settings.setup.reachableGrounding = true;
+  ws.settings.execution.type = PlanningType::Quorvel;
+  ws.results.batchMode = true;
+  EXPECT_FALSE(runPlanning(ws).completed);
+  ASSERT_FALSE(ports.messages.shown.empty());
+  EXPECT_NE(ports.messages.shown.back().find("\"Ground only reachable actions\""), std::string::npos)
+      << ports.messages.shown.back();
+}
+
+TEST_F(SearchOptionsTest, LargeProblemsTurnsOnTheCombinationAndOffAgain) {
+  PlanningSetup& s = ws.settings.setup;
+  s.setLargeProblems(true);
+  EXPECT_TRUE(s.largeProblems);
+  EXPECT_EQ(s.search, SearchVariant::ClimbingLazyBestFirst);
+  EXPECT_TRUE(s.reachableGrounding && s.noCapacityLimits && s.completeSearch);
+  s.setLargeProblems(false);
+  EXPECT_FALSE(s.largeProblems || s.reachableGrounding || s.noCapacityLimits || s.completeSearch);
+  EXPECT_EQ(s.search, SearchVariant::HillClimbing);
+  EXPECT_EQ(searchVariantFromName("climbing-lazy-gbfs"), SearchVariant::ClimbingLazyBestFirst);
+  EXPECT_EQ(searchVariantFromName("lazy-gbfs-helpful"), SearchVariant::LazyBestFirstHelpful);
+  EXPECT_EQ(searchVariantFromName("gbfs"), std::nullopt);
 }
 
 }  // namespace

@@ -42,6 +42,21 @@ std::string unaryAction(const std::string& name, const std::string& type) {
   return "(:action " + name + " :parameters (?x - " + type + ") :precondition (h) :effect (g))";
 }
 
+// 167 goals, each reached by three steps of its own (one, two, three): a plan needs
+// 501 actions.
+std::string threeStepDomain() {
+  return domainText("a", "(h) (s1 ?x - a) (s2 ?x - a) (done ?x - a)",
+                    "(:action one :parameters (?x - a) :precondition (h) :effect (s1 ?x)) "
+                    "(:action two :parameters (?x - a) :precondition (s1 ?x) :effect (s2 ?x)) "
+                    "(:action three :parameters (?x - a) :precondition (s2 ?x) :effect (done ?x))");
+}
+
+std::string threeStepProblem() {
+  std::string goal;
+  for (int i = 1; i <= 167; ++i) goal += " (done a" + std::to_string(i) + ")";
+  return problemText(names("a", 167) + " - a", "(h)", goal);
+}
+
 class CapacityLimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -194,15 +209,7 @@ TEST_F(CapacityLimitsTest, OneMoreThanEachCapacity) {
 }
 
 TEST_F(CapacityLimitsTest, APlanOf501Actions) {
-  // 167 goals, each reached by three steps of its own: the plan needs 501 actions.
-  const std::string domain =
-      domainText("a", "(h) (s1 ?x - a) (s2 ?x - a) (done ?x - a)",
-                 "(:action one :parameters (?x - a) :precondition (h) :effect (s1 ?x)) "
-                 "(:action two :parameters (?x - a) :precondition (s1 ?x) :effect (s2 ?x)) "
-                 "(:action three :parameters (?x - a) :precondition (s2 ?x) :effect (done ?x))");
-  std::string goal;
-  for (int i = 1; i <= 167; ++i) goal += " (done a" + std::to_string(i) + ")";
-  const std::string problem = problemText(names("a", 167) + " - a", "(h)", goal);
+  const std::string domain = threeStepDomain(), problem = threeStepProblem();
   for (bool limits : {true, false}) {
     SCOPED_TRACE(limits ? "with limits" : "without limits");
     TestPorts ports;
@@ -223,14 +230,7 @@ TEST_F(CapacityLimitsTest, APlanOf501Actions) {
 TEST_F(CapacityLimitsTest, ACaseOf501ActionsIsReadOnlyWithoutLimits) {
   // The problem of the test above, and case-base files whose one case plans the first
   // goals: 500 actions, then 501 (the last one a first step of the next goal).
-  const std::string domain =
-      domainText("a", "(h) (s1 ?x - a) (s2 ?x - a) (done ?x - a)",
-                 "(:action one :parameters (?x - a) :precondition (h) :effect (s1 ?x)) "
-                 "(:action two :parameters (?x - a) :precondition (s1 ?x) :effect (s2 ?x)) "
-                 "(:action three :parameters (?x - a) :precondition (s2 ?x) :effect (done ?x))");
-  std::string goal;
-  for (int i = 1; i <= 167; ++i) goal += " (done a" + std::to_string(i) + ")";
-  const std::string problem = problemText(names("a", 167) + " - a", "(h)", goal);
+  const std::string domain = threeStepDomain(), problem = threeStepProblem();
   const auto caseBaseFile = [&](int steps) {
     std::string plan;
     for (int i = 0; i < steps; ++i) {

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "planner/action_elimination.h"
+#include "ports/silent_messages.h"
 
 namespace quorvel {
 
@@ -14,13 +15,6 @@ using SteadyClock = std::chrono::steady_clock;
 std::int64_t microsecondsSince(SteadyClock::time_point t0) {
   return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - t0).count();
 }
-
-class QuietMessages final : public Messages {
- public:
-  void show(const std::string&) override {}
-  Answer ask(const std::string&, Question) override { return Answer::No; }
-  void beep(int) override {}
-};
 
 // The whole problem, generatively, with the complete search behind when the setup asks.
 TPlanList generative(Planner& planner, const State& s, const Goal& goal) {
@@ -35,13 +29,7 @@ TPlanList generative(Planner& planner, const State& s, const Goal& goal) {
 // The retrieval list: SNN's shortlist valued with ADG, or retrieval as "Quorvel" does it.
 RetrievalResult retrieve(Planner& planner, const CaseBase& cb, const State& d0, const Goal& goal, int bound,
                          const CaseBasedOptions& options, const AdaptiveOptions& adaptive) {
-  RetrievalOptions ro;
-  ro.k = options.k;
-  ro.n = options.n;
-  ro.bound = bound;
-  ro.useFootprint = options.useFootprint;
-  ro.useRelatedSet = options.useFootprint && options.useRelatedSet;
-  ro.threads = options.threads;
+  const RetrievalOptions ro = retrievalOptionsFor(options, bound);
   const int shortlist = std::min(adaptive.shortlist, kMaxRetrieved);
   if (shortlist <= 0 || cb.count() <= shortlist || options.rule != RetrievalRule::Adg)
     return RetrieveCases(planner, cb, options.rule, d0, goal, ro);
@@ -123,7 +111,7 @@ std::string reportOf(const CaseBasedPlanResult& r, int estimate) {
 }  // namespace
 
 std::vector<int> applicablePrefix(const GroundModel& g, State& s, const TPlanList& plan) {
-  QuietMessages quiet;
+  SilentMessages quiet;
   std::vector<int> prefix;
   for (int a : plan.actions) {
     if (!applicable(g, a, s.stcod)) break;

@@ -16,6 +16,17 @@ std::int64_t roundedAverage(std::int64_t total, int count) {
 
 }  // namespace
 
+RetrievalOptions retrievalOptionsFor(const CaseBasedOptions& options, int bound) {
+  RetrievalOptions ro;
+  ro.k = options.k;
+  ro.n = options.n;
+  ro.bound = bound;
+  ro.useFootprint = options.useFootprint;
+  ro.useRelatedSet = options.useFootprint && options.useRelatedSet;
+  ro.threads = options.threads;
+  return ro;
+}
+
 std::string positionOrdinal(int p) {
   if (p == 1) return "1st";
   if (p == 2) return "2nd";
@@ -52,13 +63,7 @@ CaseBasedPlanResult CaseBasedPlan(Planner& planner, const CaseBase& cb,
   }
 
   // 4-5. Retrieval, timed on the tick counter around the call(s).
-  RetrievalOptions ro;
-  ro.k = options.k;
-  ro.n = options.n;
-  ro.bound = bound;
-  ro.useFootprint = options.useFootprint;
-  ro.useRelatedSet = options.useFootprint && options.useRelatedSet;
-  ro.threads = options.threads;
+  const RetrievalOptions ro = retrievalOptionsFor(options, bound);
   const int repeats = std::max(options.retrievalRepeats, 1);
   std::int64_t t0 = clock.tickMs();
   for (int rep = 0; rep < repeats; ++rep) {

@@ -52,6 +52,9 @@ struct CaseBasedOptions {
   int threads = 1;  // for retrieval's ADG pass over all cases (0: one a core)
 };
 
+// The retrieval options that the case-based settings give, under an ADG bound.
+RetrievalOptions retrievalOptionsFor(const CaseBasedOptions& options, int bound);
+
 struct CaseBasedPlanResult {
   TPlanList plan = TPlanList::none();
   CbpResult cbp;

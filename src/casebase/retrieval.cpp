@@ -8,6 +8,7 @@
 #include "casebase/similarity.h"
 #include "ports/clock.h"
 #include "ports/parallel.h"
+#include "ports/silent_messages.h"
 
 namespace quorvel {
 
@@ -45,13 +46,6 @@ class Evaluator {
 // workers and building their graphs would cost more than it saves.
 constexpr int kParallelFrom = 512;
 
-class NullMessages final : public Messages {
- public:
-  void show(const std::string&) override {}
-  Answer ask(const std::string&, Question) override { return Answer::No; }
-  void beep(int) override {}
-};
-
 // A worker of the parallel ADG pass: its own relaxed graph from D0, with the run's
 // flags but no monitor, and ports that keep nothing.
 struct AdgPassWorker {
@@ -60,7 +54,7 @@ struct AdgPassWorker {
     flags.monitor = MonitorLevel::None;
     graph.build(d0, nullptr, 0);
   }
-  NullMessages messages;
+  SilentMessages messages;
   NullTrace trace;
   NullProgress progress;
   FakeClock clock;

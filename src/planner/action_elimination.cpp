@@ -1,16 +1,10 @@
 #include "planner/action_elimination.h"
 
+#include "ports/silent_messages.h"
+
 namespace quorvel {
 
 namespace {
-
-// Deleting a fact that does not hold is harmless here: only preconditions and the goal count.
-class QuietMessages final : public Messages {
- public:
-  void show(const std::string&) override {}
-  Answer ask(const std::string&, Question) override { return Answer::No; }
-  void beep(int) override {}
-};
 
 // Runs steps from..end of plan from s, leaving out `skip` and every step that does not
 // apply; the steps kept go to kept. Whether the goal holds at the end.
@@ -37,7 +31,7 @@ bool valid(const GroundModel& g, State s, const std::vector<int>& plan, const Go
 
 TPlanList eliminateRedundantActions(const GroundModel& g, const State& initial, const TPlanList& plan,
                                     const Goal& goal) {
-  QuietMessages quiet;
+  SilentMessages quiet;
   if (plan.failed || !valid(g, initial, plan.actions, goal, quiet)) return plan;
   std::vector<int> steps = plan.actions;
   std::vector<int> kept;

@@ -2,20 +2,12 @@
 
 #include <unordered_map>
 
+#include "ports/silent_messages.h"
 #include "ports/text.h"
 
 namespace quorvel {
 
 namespace {
-
-// A plan that deletes a fact it does not hold is not refused for it: the check
-// is about preconditions and the goal, so the apply step's message is not shown.
-class QuietMessages final : public Messages {
- public:
-  void show(const std::string&) override {}
-  Answer ask(const std::string&, Question) override { return Answer::No; }
-  void beep(int) override {}
-};
 
 std::string stepName(int step, const PlanFileStep& s) {
   return "step " + std::to_string(step) + " (line " + std::to_string(s.line) + ", " + s.action + ")";
@@ -38,7 +30,9 @@ PlanCheckResult checkPlanSteps(const GroundModel& g, const std::vector<PlanFileS
   for (int a = 1; a <= g.actionCount(); ++a)
     codes.emplace(toLower(g.actionText[static_cast<std::size_t>(a)]), a);
 
-  QuietMessages quiet;
+  // A plan that deletes a fact it does not hold is not refused for it: the check is
+  // about preconditions and the goal, so the apply step's message is not shown.
+  SilentMessages quiet;
   State s = initial;
   std::vector<int> plan;
   plan.reserve(steps.size());

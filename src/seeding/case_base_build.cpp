@@ -4,19 +4,12 @@
 #include "casebase/footprint.h"
 #include "pddl/grounding.h"
 #include "planner/plan_validation.h"
+#include "ports/silent_messages.h"
 #include "seeding/seeding.h"
 
 namespace quorvel {
 
 namespace {
-
-// Lookups whose misses the build reports itself, as a SKIP line.
-class QuietMessages final : public Messages {
- public:
-  void show(const std::string&) override {}
-  Answer ask(const std::string&, Question) override { return Answer::No; }
-  void beep(int) override {}
-};
 
 std::string beforeParen(const std::string& text) {
   const std::size_t p = text.find('(');
@@ -53,7 +46,7 @@ std::string caseBaseBuildRefusal(int problems, int limit, bool competence) {
 
 std::string firstUnresolvedFact(const DomainModel& tables, const GroundModel& ground,
                                 const std::vector<std::string>& lines) {
-  QuietMessages quiet;
+  SilentMessages quiet;  // the build reports misses itself, as a SKIP line
   for (const std::string& line : lines) {
     if (line.empty()) continue;
     if (tables.predicateNumber(beforeParen(line)) == 0 ||
@@ -74,7 +67,7 @@ CaseBaseBuildResult buildCaseBase(const CaseBaseBuildInput& input, Ports& ports,
   NullProgress pollOnly;
   pollOnly.setCancelToken(gauge.cancelToken());
   NullTrace quiet;
-  QuietMessages quietMessages;
+  SilentMessages quietMessages;
   Ports work{ports.messages, quiet, pollOnly, ports.clock, ports.random};
 
   PlannerFlags flags = input.flags;

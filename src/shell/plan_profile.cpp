@@ -2,25 +2,17 @@
 
 #include "planner/planner.h"
 #include "planner/squire.h"
+#include "ports/silent_messages.h"
 
 namespace quorvel {
 
-namespace {
-
-class QuietMessages final : public Messages {
- public:
-  void show(const std::string&) override {}
-  Answer ask(const std::string&, Question) override { return Answer::No; }
-  void beep(int) override {}
-};
-
-}  // namespace
+namespace {}  // namespace
 
 PlanProfile lastRunProfile(const Workspace& ws) {
   PlanProfile profile;
   const PlanningResults& r = ws.results.planning;
   if (r.foundPlan.count() < 0 || ws.grounding.ground.factCount() == 0) return profile;
-  QuietMessages quiet;
+  SilentMessages quiet;
   NullTrace trace;
   NullProgress progress;
   FakeClock clock;

@@ -6,6 +6,7 @@
 #include "pddl/grounding.h"
 #include "planner/state.h"
 #include "planner/usable_actions.h"
+#include "ports/silent_messages.h"
 
 namespace quorvel {
 
@@ -18,20 +19,12 @@ std::int64_t microsecondsSince(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
-// Discards every message: the initial facts are looked up again, with their
-// reports, when a run reads them.
-class SilentMessages final : public Messages {
- public:
-  void show(const std::string&) override {}
-  Answer ask(const std::string&, Question) override { return Answer::No; }
-  void beep(int) override {}
-};
-
 // "Ground only reachable actions": the actions reachable from the initial state the
 // next run plans from (the memo after "Create New Random States", else the problem's).
 void keepReachable(const Workspace& ws, GroundModel& g) {
   const std::vector<std::string>& init =
       ws.problem.randomStates ? ws.problem.initialMemo : ws.problem.data.initLines;
+  // The initial facts are looked up again, with their reports, when a run reads them.
   SilentMessages silent;
   const State s = stateFromTexts(GroundView{ws.grounding.tables, g}, init, silent);
   std::vector<int> facts;

@@ -8,8 +8,11 @@
 //   --run                  open the planning panel and run the loaded problem; with
 //                          --screenshot the picture is taken while the result is shown,
 //                          and every message box is closed by the program (No to questions)
+//   --dump-object-names FILE  write every named widget of every window (its path of
+//                          object names, its Qt class and its caption) to FILE and quit
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
@@ -86,6 +89,33 @@ int checkInstall(quorvel::TMainForm& form, const QString& domain, const QString&
   return 0;
 }
 
+// --dump-object-names: one line a named widget, "path<TAB>Qt class<TAB>caption", sorted,
+// so that two builds' windows can be compared line by line.
+int dumpObjectNames(const QString& file) {
+  QStringList lines;
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (w->objectName().isEmpty()) continue;
+    QString path = w->objectName();
+    for (QObject* p = w->parent(); p; p = p->parent()) path = p->objectName() + QLatin1Char('/') + path;
+    const QMetaObject* meta = w->metaObject();
+    while (meta && !QString::fromLatin1(meta->className()).startsWith(QLatin1Char('Q')))
+      meta = meta->superClass();
+    QString caption = w->isWindow() ? w->windowTitle() : QString();
+    for (const char* property : {"text", "title"})
+      if (const QVariant v = w->property(property); v.typeId() == QMetaType::QString) caption = v.toString();
+    lines << path + QLatin1Char('\t') + QString::fromLatin1(meta ? meta->className() : "") +
+                 QLatin1Char('\t') + caption.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  }
+  lines.sort();
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+    return 1;
+  }
+  out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -116,6 +146,9 @@ int main(int argc, char* argv[]) {
   QCommandLineOption checkInstallOption(QStringLiteral("check-install"));
   checkInstallOption.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(checkInstallOption);
+  QCommandLineOption dumpNames(QStringLiteral("dump-object-names"), QString(), QStringLiteral("FILE"));
+  dumpNames.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(dumpNames);
   parser.process(app);
 
   const quorvel::DataFolder data = quorvel::chooseDataFolder(
@@ -130,7 +163,8 @@ int main(int argc, char* argv[]) {
                              " are opened read-only; save into a folder of your own.";
     std::fprintf(stderr, "%s\n", text.c_str());
     // Started for a picture or a check, nobody is there to close a message box.
-    if (!parser.isSet(screenshot) && !parser.isSet(run) && !parser.isSet(checkInstallOption))
+    if (!parser.isSet(screenshot) && !parser.isSet(run) && !parser.isSet(checkInstallOption) &&
+        !parser.isSet(dumpNames))
       QTimer::singleShot(0, &form, [&messages, text] { messages.show(text); });
   }
   if (parser.isSet(checkInstallOption)) {
@@ -142,6 +176,16 @@ int main(int argc, char* argv[]) {
     form.show();
     QTimer::singleShot(300, &form,
                        [&form, files] { QApplication::exit(checkInstall(form, files[0], files[1])); });
+    return QApplication::exec();
+  }
+  if (parser.isSet(dumpNames)) {
+    form.show();
+    const QString file = parser.value(dumpNames);
+    QTimer::singleShot(300, &form, [&form, file] {
+      form.refreshOnActivation();
+      form.commandRunner()->waitUntilIdle();
+      QApplication::exit(dumpObjectNames(file));
+    });
     return QApplication::exec();
   }
   if (parser.isSet(load)) {

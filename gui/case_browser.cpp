@@ -19,7 +19,9 @@
 
 namespace quorvel {
 
-Tvercases::Tvercases(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent)
+CaseBaseInvestigationWindow::CaseBaseInvestigationWindow(Workspace& ws,
+                                                         const std::filesystem::path& programFolder,
+                                                         QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::Tvercases>()), ws_(ws) {
   ui_->setupUi(this);
   scaleFont(ui_->filePanelTitle, 1.3, true);
@@ -34,12 +36,12 @@ Tvercases::Tvercases(Workspace& ws, const std::filesystem::path& programFolder, 
 
   connect(browser_, &FileBrowser::fileChosen, this,
           [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
-  connect(ui_->okButton, &QPushButton::clicked, this, &Tvercases::ok);
-  connect(ui_->plusButton, &QPushButton::clicked, this, &Tvercases::plus);
-  connect(ui_->minusButton, &QPushButton::clicked, this, &Tvercases::minus);
-  connect(ui_->detailsButton, &QPushButton::clicked, this, &Tvercases::seeActionDetails);
+  connect(ui_->okButton, &QPushButton::clicked, this, &CaseBaseInvestigationWindow::ok);
+  connect(ui_->plusButton, &QPushButton::clicked, this, &CaseBaseInvestigationWindow::plus);
+  connect(ui_->minusButton, &QPushButton::clicked, this, &CaseBaseInvestigationWindow::minus);
+  connect(ui_->detailsButton, &QPushButton::clicked, this, &CaseBaseInvestigationWindow::seeActionDetails);
   connect(ui_->closeButton, &QPushButton::clicked, this, &QDialog::close);
-  connect(ui_->numberEdit, &QLineEdit::textEdited, this, &Tvercases::onNumberEdited);
+  connect(ui_->numberEdit, &QLineEdit::textEdited, this, &CaseBaseInvestigationWindow::onNumberEdited);
   connect(ui_->oldCheck, &QCheckBox::toggled, this, [this] {
     bool okNumber = false;
     const int n = ui_->numberEdit->text().toInt(&okNumber);
@@ -47,9 +49,9 @@ Tvercases::Tvercases(Workspace& ws, const std::filesystem::path& programFolder, 
   });
 }
 
-Tvercases::~Tvercases() = default;
+CaseBaseInvestigationWindow::~CaseBaseInvestigationWindow() = default;
 
-void Tvercases::activate() {
+void CaseBaseInvestigationWindow::activate() {
   if (ws_.caseBase.CaseCount > 0) {
     ui_->filePanel->hide();
     first_ = 1;
@@ -63,12 +65,12 @@ void Tvercases::activate() {
   }
 }
 
-void Tvercases::chooseFile(const std::filesystem::path& file) {
+void CaseBaseInvestigationWindow::chooseFile(const std::filesystem::path& file) {
   file_ = file;
   ui_->okButton->setEnabled(true);
 }
 
-void Tvercases::ok() {
+void CaseBaseInvestigationWindow::ok() {
   if (file_.empty() || !browseCaseBaseFile(ws_, file_)) return;
   last_ = static_cast<int>(ws_.caseBase.browsedLines.size());
   first_ = last_ == 0 ? 0 : 1;
@@ -77,12 +79,12 @@ void Tvercases::ok() {
   showRange();
 }
 
-void Tvercases::showRange() {
+void CaseBaseInvestigationWindow::showRange() {
   ui_->firstLabel->setText(QString::number(first_));
   ui_->lastLabel->setText(QString::number(last_));
 }
 
-void Tvercases::showNumber(int n) {
+void CaseBaseInvestigationWindow::showNumber(int n) {
   if (ui_->oldCheck->isChecked()) {
     if (const std::optional<CaseView> v = fileCase(ws_.caseBase.browsedLines, n)) {
       setMemoLines(ui_->wiMemo, v->wi);
@@ -100,11 +102,11 @@ void Tvercases::showNumber(int n) {
   ui_->numberEdit->setText(QString::number(n));
 }
 
-void Tvercases::plus() { showNumber(std::min(shown_ + 1, last_)); }
+void CaseBaseInvestigationWindow::plus() { showNumber(std::min(shown_ + 1, last_)); }
 
-void Tvercases::minus() { showNumber(std::max(shown_ - 1, first_)); }
+void CaseBaseInvestigationWindow::minus() { showNumber(std::max(shown_ - 1, first_)); }
 
-void Tvercases::onNumberEdited(const QString& text) {
+void CaseBaseInvestigationWindow::onNumberEdited(const QString& text) {
   if (text.isEmpty()) return;
   // Digits only, but possibly more of them than an int holds: that is beyond the last.
   bool fits = false;
@@ -113,14 +115,14 @@ void Tvercases::onNumberEdited(const QString& text) {
   showNumber(std::max(n, 1));
 }
 
-void Tvercases::seeActionDetails() {
+void CaseBaseInvestigationWindow::seeActionDetails() {
   bool okNumber = false;
   const int n = ui_->numberEdit->text().toInt(&okNumber);
   if (!okNumber) return;
   for (const std::string& text : actionDetails(ws_, n)) ws_.ports.messages.show(text);
 }
 
-void Tvercases::hideEvent(QHideEvent* e) {
+void CaseBaseInvestigationWindow::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
   if (parentWidget()) parentWidget()->activateWindow();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The investigation window Tvercases: browse the cases of the workspace's case base
+// The case-base investigation window (objectName "Tvercases"): browse the cases of the workspace's case base
 // one by one (initial facts, deleted facts, plan, final facts), or, ticking "old",
 // the lines of a case-base file chosen on its file panel.
 #include <QDialog>
@@ -15,11 +15,12 @@ namespace quorvel {
 class FileBrowser;
 class Workspace;
 
-class Tvercases final : public QDialog {
+class CaseBaseInvestigationWindow final : public QDialog {
   Q_OBJECT
  public:
-  Tvercases(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
-  ~Tvercases() override;
+  CaseBaseInvestigationWindow(Workspace& ws, const std::filesystem::path& programFolder,
+                              QWidget* parent = nullptr);
+  ~CaseBaseInvestigationWindow() override;
 
   FileBrowser* browser() const { return browser_; }
   // What opening the window does: the workspace's cases, or the file panel when

@@ -29,7 +29,9 @@ QFont reportFont() {
 
 }  // namespace
 
-TForm1::TForm1(Messages& messages, std::function<std::filesystem::path()> outputFolder, QWidget* parent)
+ComparisonReportWindow::ComparisonReportWindow(Messages& messages,
+                                               std::function<std::filesystem::path()> outputFolder,
+                                               QWidget* parent)
     : QWidget(parent, Qt::Window),
       ui_(std::make_unique<Ui::TForm1>()),
       messages_(messages),
@@ -41,7 +43,7 @@ TForm1::TForm1(Messages& messages, std::function<std::filesystem::path()> output
   f.setUnderline(true);
   ui_->richEdit->setFont(f);
   ui_->richEdit->document()->setDefaultFont(f);
-  connect(ui_->printButton, &QPushButton::clicked, this, &TForm1::print);
+  connect(ui_->printButton, &QPushButton::clicked, this, &ComparisonReportWindow::print);
   connect(ui_->saveButton, &QPushButton::clicked, this, [this] { save(); });
   connect(ui_->picturesButton, &QPushButton::clicked, this, [this] { showPictures(); });
   connect(ui_->helpLabel, &ClickLabel::clicked, this,
@@ -49,11 +51,11 @@ TForm1::TForm1(Messages& messages, std::function<std::filesystem::path()> output
   hide();
 }
 
-TForm1::~TForm1() = default;
+ComparisonReportWindow::~ComparisonReportWindow() = default;
 
-QTextEdit* TForm1::richEdit() const { return ui_->richEdit; }
+QTextEdit* ComparisonReportWindow::richEdit() const { return ui_->richEdit; }
 
-void TForm1::showReport(const ComparisonOutcome& outcome) {
+void ComparisonReportWindow::showReport(const ComparisonOutcome& outcome) {
   outcome_ = outcome;
   QTextDocument* doc = ui_->richEdit->document();
   doc->clear();
@@ -75,25 +77,25 @@ void TForm1::showReport(const ComparisonOutcome& outcome) {
   activateWindow();
 }
 
-void TForm1::print() {
+void ComparisonReportWindow::print() {
   QPrinter printer;
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() == QDialog::Accepted) printReport(printer);
 }
 
-void TForm1::printReport(QPrinter& printer) {
+void ComparisonReportWindow::printReport(QPrinter& printer) {
   printer.setDocName(QString::fromLatin1(kPrintDocumentTitle));
   ui_->richEdit->document()->print(&printer);
 }
 
-ReportSave TForm1::save() {
+ReportSave ComparisonReportWindow::save() {
   const ReportSave saved =
       saveComparisonReport(outcome_.report, outputFolder_ ? outputFolder_() : std::filesystem::path());
   messages_.show(saved.message);
   return saved;
 }
 
-PictureDialog* TForm1::showPictures() {
+PictureDialog* ComparisonReportWindow::showPictures() {
   const ComparisonPicture picture = comparisonPicture(outcome_);
   if (picture.rows.empty()) {
     messages_.show(

@@ -1,5 +1,5 @@
 #pragma once
-// The comparison report window TForm1 ("Form1"): the table of the last comparison
+// The comparison report window (objectName "TForm1", "Form1"): the table of the last comparison
 // command in a read-only rich text (RichEdit1, "Courier New"; the title and the
 // first header line bold, the rest underlined), "PRINT" (Button2) through the print
 // dialog under the document title "teste", "Save to File" (Button4) as
@@ -24,12 +24,13 @@ namespace quorvel {
 class Messages;
 class PictureDialog;
 
-class TForm1 final : public QWidget {
+class ComparisonReportWindow final : public QWidget {
   Q_OBJECT
  public:
   // `outputFolder` answers the batch window's output folder when the report is saved.
-  TForm1(Messages& messages, std::function<std::filesystem::path()> outputFolder, QWidget* parent = nullptr);
-  ~TForm1() override;
+  ComparisonReportWindow(Messages& messages, std::function<std::filesystem::path()> outputFolder,
+                         QWidget* parent = nullptr);
+  ~ComparisonReportWindow() override;
 
   // Replaces the text with the outcome's table and shows the window in front.
   void showReport(const ComparisonOutcome& outcome);

@@ -12,7 +12,7 @@ std::filesystem::path helpFilePath(const std::filesystem::path& programFolder, c
   return programFolder / "HELP" / name;
 }
 
-THW::THW(Messages& messages, QWidget* parent)
+HelpWindow::HelpWindow(Messages& messages, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::THW>()), messages_(messages) {
   ui_->setupUi(this);
   scaleFont(ui_->titleLabel, 1.5, true);
@@ -20,11 +20,11 @@ THW::THW(Messages& messages, QWidget* parent)
   hide();
 }
 
-THW::~THW() = default;
+HelpWindow::~HelpWindow() = default;
 
-QTextEdit* THW::view() const { return ui_->helpView; }
+QTextEdit* HelpWindow::view() const { return ui_->helpView; }
 
-bool THW::showFile(const std::filesystem::path& path) {
+bool HelpWindow::showFile(const std::filesystem::path& path) {
   const RtfResult r = readRtfFile(path);
   if (!r.ok) {
     messages_.show(r.error);

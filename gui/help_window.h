@@ -1,5 +1,5 @@
 #pragma once
-// The help window (THW, "Help Window", titled "Help Files"): a read-only rich-text view of one
+// The help window (objectName "THW", "Help Window", titled "Help Files"): a read-only rich-text view of one
 // help file of the HELP folder below the program's folder.
 #include <QWidget>
 #include <filesystem>
@@ -15,11 +15,11 @@ namespace quorvel {
 
 class Messages;
 
-class THW final : public QWidget {
+class HelpWindow final : public QWidget {
   Q_OBJECT
  public:
-  THW(Messages& messages, QWidget* parent = nullptr);
-  ~THW() override;
+  HelpWindow(Messages& messages, QWidget* parent = nullptr);
+  ~HelpWindow() override;
   // Loads the file and shows the window in front. A file that cannot be opened or
   // read gives an error box and the window is not shown; returns false then.
   bool showFile(const std::filesystem::path& path);

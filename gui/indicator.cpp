@@ -27,19 +27,20 @@ void QueuedProgress::setLabel(const std::string& text) {
       label_, [this, t = QString::fromStdString(text)] { label_->setText(t); }, Qt::QueuedConnection);
 }
 
-TIndicator::TIndicator(QWidget* parent) : QWidget(parent, Qt::Tool), ui_(std::make_unique<Ui::TIndicator>()) {
+ProgressWindow::ProgressWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool), ui_(std::make_unique<Ui::TIndicator>()) {
   ui_->setupUi(this);
   ui_->gauge->setRange(0, 100);
   progress_ = std::make_unique<QueuedProgress>(ui_->gauge, ui_->label);
   hide();
 }
 
-TIndicator::~TIndicator() = default;
+ProgressWindow::~ProgressWindow() = default;
 
-QLabel* TIndicator::label() const { return ui_->label; }
-QProgressBar* TIndicator::gauge() const { return ui_->gauge; }
+QLabel* ProgressWindow::label() const { return ui_->label; }
+QProgressBar* ProgressWindow::gauge() const { return ui_->gauge; }
 
-void TIndicator::begin() {
+void ProgressWindow::begin() {
   ui_->gauge->setValue(0);
   show();
   raise();

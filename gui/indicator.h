@@ -1,5 +1,5 @@
 #pragma once
-// The general progress window TIndicator ("indicator"): a label and a gauge (Gauge1)
+// The general progress window (objectName "TIndicator", "indicator"): a label and a gauge (Gauge1)
 // that a command drives while it runs, "Create New Random States" among them.
 #include <QWidget>
 #include <atomic>
@@ -32,11 +32,11 @@ class QueuedProgress final : public Progress {
   std::atomic<bool> posted_{false};
 };
 
-class TIndicator final : public QWidget {
+class ProgressWindow final : public QWidget {
   Q_OBJECT
  public:
-  explicit TIndicator(QWidget* parent = nullptr);
-  ~TIndicator() override;
+  explicit ProgressWindow(QWidget* parent = nullptr);
+  ~ProgressWindow() override;
 
   // Shows the window in front with the gauge at 0.
   void begin();

@@ -28,7 +28,8 @@ void paintGauge(QProgressBar* gauge, bool used) {
 
 }  // namespace
 
-TLoadCB::TLoadCB(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent)
+LoadCaseBaseDialog::LoadCaseBaseDialog(Workspace& ws, const std::filesystem::path& programFolder,
+                                       QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TLoadCB>()), ws_(ws), programFolder_(programFolder) {
   ui_->setupUi(this);
   scaleFont(ui_->titleLabel, 1.5, true);
@@ -38,29 +39,29 @@ TLoadCB::TLoadCB(Workspace& ws, const std::filesystem::path& programFolder, QWid
           [this] { browser_->setMask(ui_->maskEdit->text()); });
   connect(browser_, &FileBrowser::fileChosen, this,
           [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
-  connect(ui_->loadButton, &QPushButton::clicked, this, &TLoadCB::load);
+  connect(ui_->loadButton, &QPushButton::clicked, this, &LoadCaseBaseDialog::load);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::close);
 
   browser_->setMask(ui_->maskEdit->text());
   showPreview();
 }
 
-TLoadCB::~TLoadCB() = default;
+LoadCaseBaseDialog::~LoadCaseBaseDialog() = default;
 
-QPushButton* TLoadCB::loadButton() const { return ui_->loadButton; }
+QPushButton* LoadCaseBaseDialog::loadButton() const { return ui_->loadButton; }
 
-bool TLoadCB::gaugeUsed(const QProgressBar* gauge) {
+bool LoadCaseBaseDialog::gaugeUsed(const QProgressBar* gauge) {
   return gauge->styleSheet() == QLatin1String(kUsedGauge);
 }
 
-void TLoadCB::followProgress(QProgressBar* gauge, QLabel* label) {
+void LoadCaseBaseDialog::followProgress(QProgressBar* gauge, QLabel* label) {
   stripGauge_ = gauge;
   stripLabel_ = label;
-  connect(gauge, &QProgressBar::valueChanged, this, &TLoadCB::onProgress);
+  connect(gauge, &QProgressBar::valueChanged, this, &LoadCaseBaseDialog::onProgress);
 }
 
 // The phase is the gauge's caption, which the reader sends as the label first.
-void TLoadCB::onProgress(int value) {
+void LoadCaseBaseDialog::onProgress(int value) {
   if (!loading_ || stripLabel_ == nullptr) return;
   const QString phase = stripLabel_->text();
   const int percent = stripGauge_->maximum() > 0 ? value * 100 / stripGauge_->maximum() : 0;
@@ -74,7 +75,7 @@ void TLoadCB::onProgress(int value) {
     if (phase == QLatin1String(caption)) gauge->setValue(percent);
 }
 
-void TLoadCB::prepare() {
+void LoadCaseBaseDialog::prepare() {
   browser_->setFolder(
       resolveWorkingDir(programFolder_, "casebases", statusPanel(ws_).domainRow.caption, browser_->folder())
           .folder);
@@ -84,7 +85,7 @@ void TLoadCB::prepare() {
     g->setValue(0);
 }
 
-void TLoadCB::chooseFile(const std::filesystem::path& file) {
+void LoadCaseBaseDialog::chooseFile(const std::filesystem::path& file) {
   file_ = file;
   ui_->fileEdit->setText(QString::fromStdString(file.filename().string()));
   preview_ = CaseBasePreview{};
@@ -95,7 +96,7 @@ void TLoadCB::chooseFile(const std::filesystem::path& file) {
   showPreview();
 }
 
-void TLoadCB::showPreview() {
+void LoadCaseBaseDialog::showPreview() {
   const CaseBasePreview& p = preview_;
   ui_->domainEdit->setText(QString::fromStdString(p.domain));
   ui_->casesEdit->setText(QString::number(p.cases));
@@ -110,7 +111,7 @@ void TLoadCB::showPreview() {
   ui_->loadButton->setEnabled(p.loadEnabled);
 }
 
-void TLoadCB::load() {
+void LoadCaseBaseDialog::load() {
   if (!preview_.loadEnabled || file_.empty()) return;
   // A second click while the file is read does nothing.
   ui_->loadButton->setEnabled(false);
@@ -129,7 +130,7 @@ void TLoadCB::load() {
   }
 }
 
-void TLoadCB::finishLoad(CaseBaseLoadResult result, bool cancelled) {
+void LoadCaseBaseDialog::finishLoad(CaseBaseLoadResult result, bool cancelled) {
   loading_ = false;
   // Refused or cancelled: the case base stays as it was and the file may be tried again.
   if (cancelled || !applyCaseBaseLoad(ws_, file_, std::move(result))) {
@@ -143,7 +144,7 @@ void TLoadCB::finishLoad(CaseBaseLoadResult result, bool cancelled) {
   close();
 }
 
-void TLoadCB::hideEvent(QHideEvent* e) {
+void LoadCaseBaseDialog::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
   if (parentWidget()) parentWidget()->activateWindow();
 }

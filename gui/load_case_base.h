@@ -1,5 +1,5 @@
 #pragma once
-// The case-base dialog TLoadCB ("Case-Bases"): choose a case-base file, look at what
+// The case-base dialog (objectName "TLoadCB", "Case-Bases"): choose a case-base file, look at what
 // it holds (domain, cases, footprint cases, whether it is extensible) and load it.
 // Loading runs on the command runner; a cancelled or refused load leaves the
 // workspace's case base as it was.
@@ -23,11 +23,11 @@ class CommandRunner;
 class FileBrowser;
 class Workspace;
 
-class TLoadCB final : public QDialog {
+class LoadCaseBaseDialog final : public QDialog {
   Q_OBJECT
  public:
-  TLoadCB(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
-  ~TLoadCB() override;
+  LoadCaseBaseDialog(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  ~LoadCaseBaseDialog() override;
 
   // Without a runner the load runs at once on the calling thread.
   void setRunner(CommandRunner* runner) { runner_ = runner; }

@@ -43,7 +43,7 @@ FileBrowser* placeBrowser(QWidget* placeholder, const std::filesystem::path& pro
   return browser;
 }
 
-TLoadDomain::TLoadDomain(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent)
+LoadDomainDialog::LoadDomainDialog(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TLoadDomain>()), ws_(ws) {
   ui_->setupUi(this);
   scaleFont(ui_->titleLabel, 1.5, true);
@@ -55,7 +55,7 @@ TLoadDomain::TLoadDomain(Workspace& ws, const std::filesystem::path& programFold
           [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
   connect(ui_->actionsList, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { showStagedAction(ui_->actionsList->row(item)); });
-  connect(ui_->loadButton, &QPushButton::clicked, this, &TLoadDomain::load);
+  connect(ui_->loadButton, &QPushButton::clicked, this, &LoadDomainDialog::load);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::close);
 
   browser_->setMask(ui_->maskEdit->text());
@@ -65,11 +65,11 @@ TLoadDomain::TLoadDomain(Workspace& ws, const std::filesystem::path& programFold
           .folder);
 }
 
-TLoadDomain::~TLoadDomain() = default;
+LoadDomainDialog::~LoadDomainDialog() = default;
 
-QPushButton* TLoadDomain::loadButton() const { return ui_->loadButton; }
+QPushButton* LoadDomainDialog::loadButton() const { return ui_->loadButton; }
 
-void TLoadDomain::chooseFile(const std::filesystem::path& file) {
+void LoadDomainDialog::chooseFile(const std::filesystem::path& file) {
   // Clear first, so that a refused file never leaves the previous file's tables on show.
   ui_->loadButton->setEnabled(false);
   staged_ = StagedDomain{};
@@ -78,7 +78,7 @@ void TLoadDomain::chooseFile(const std::filesystem::path& file) {
   showStaged();
 }
 
-void TLoadDomain::showStaged() {
+void LoadDomainDialog::showStaged() {
   ui_->nameEdit->setText(QString::fromStdString(staged_.nameEdit));
   ui_->stripsCheck->setChecked(staged_.strips);
   ui_->adlCheck->setChecked(staged_.adl);
@@ -91,20 +91,20 @@ void TLoadDomain::showStaged() {
   ui_->loadButton->setEnabled(staged_.loadEnabled);
 }
 
-void TLoadDomain::showStagedAction(int row) {
+void LoadDomainDialog::showStagedAction(int row) {
   if (row < 0) return;
   const std::string text = stagedActionText(staged_, row + 1);
   if (!text.empty()) ws_.ports.messages.show(text);
 }
 
-void TLoadDomain::load() {
+void LoadDomainDialog::load() {
   if (!staged_.loadEnabled) return;
   commitDomain(ws_, staged_, ui_->nameEdit->text().toStdString(), memoLines(ui_->constantsMemo));
   emit domainLoaded();
   close();
 }
 
-void TLoadDomain::hideEvent(QHideEvent* e) {
+void LoadDomainDialog::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
   // Focus goes back to the main window, whose activation runs the deferred work.
   if (parentWidget()) parentWidget()->activateWindow();

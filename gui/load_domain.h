@@ -1,5 +1,5 @@
 #pragma once
-// The domain dialog TLoadDomain ("Load Domain"): choose a PDDL domain file, look at
+// The domain dialog (objectName "TLoadDomain", "Load Domain"): choose a PDDL domain file, look at
 // what was read, and load it into the workspace. The file browser is built in code
 // into the form's placeholder.
 #include <QDialog>
@@ -22,11 +22,11 @@ namespace quorvel {
 class FileBrowser;
 class Workspace;
 
-class TLoadDomain final : public QDialog {
+class LoadDomainDialog final : public QDialog {
   Q_OBJECT
  public:
-  TLoadDomain(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
-  ~TLoadDomain() override;
+  LoadDomainDialog(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  ~LoadDomainDialog() override;
 
   FileBrowser* browser() const { return browser_; }
   // Reads a file as a click in the file list does.

@@ -10,7 +10,8 @@
 #include "ui_load_prob.h"
 
 namespace quorvel {
-TLoadProb::TLoadProb(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent)
+LoadProblemDialog::LoadProblemDialog(Workspace& ws, const std::filesystem::path& programFolder,
+                                     QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TLoadProb>()), ws_(ws), programFolder_(programFolder) {
   ui_->setupUi(this);
   scaleFont(ui_->titleLabel, 1.5, true);
@@ -20,25 +21,25 @@ TLoadProb::TLoadProb(Workspace& ws, const std::filesystem::path& programFolder, 
           [this] { browser_->setMask(ui_->maskEdit->text()); });
   connect(browser_, &FileBrowser::fileChosen, this,
           [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
-  connect(ui_->loadButton, &QPushButton::clicked, this, &TLoadProb::load);
-  connect(ui_->noneButton, &QPushButton::clicked, this, &TLoadProb::none);
+  connect(ui_->loadButton, &QPushButton::clicked, this, &LoadProblemDialog::load);
+  connect(ui_->noneButton, &QPushButton::clicked, this, &LoadProblemDialog::none);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::close);
 
   browser_->setMask(ui_->maskEdit->text());
   pointAtProblems();
 }
 
-TLoadProb::~TLoadProb() = default;
+LoadProblemDialog::~LoadProblemDialog() = default;
 
-QPushButton* TLoadProb::loadButton() const { return ui_->loadButton; }
+QPushButton* LoadProblemDialog::loadButton() const { return ui_->loadButton; }
 
-void TLoadProb::pointAtProblems() {
+void LoadProblemDialog::pointAtProblems() {
   browser_->setFolder(
       resolveWorkingDir(programFolder_, "problems", statusPanel(ws_).domainRow.caption, browser_->folder())
           .folder);
 }
 
-void TLoadProb::chooseFile(const std::filesystem::path& file) {
+void LoadProblemDialog::chooseFile(const std::filesystem::path& file) {
   ui_->loadButton->setEnabled(false);
   staged_ = StagedProblem{};
   showStaged();
@@ -46,7 +47,7 @@ void TLoadProb::chooseFile(const std::filesystem::path& file) {
   showStaged();
 }
 
-void TLoadProb::showStaged() {
+void LoadProblemDialog::showStaged() {
   ui_->fileEdit->setText(QString::fromStdString(staged_.problemName));
   ui_->domainEdit->setText(QString::fromStdString(staged_.domainName));
   ui_->requirementsEdit->setText(QString::fromStdString(staged_.requirements));
@@ -56,7 +57,7 @@ void TLoadProb::showStaged() {
   ui_->loadButton->setEnabled(staged_.accepted);
 }
 
-void TLoadProb::load() {
+void LoadProblemDialog::load() {
   if (!staged_.accepted) return;
   commitProblem(ws_, staged_, memoLines(ui_->initMemo), memoLines(ui_->goalMemo));
   ui_->loadButton->setEnabled(false);
@@ -64,13 +65,13 @@ void TLoadProb::load() {
   close();
 }
 
-void TLoadProb::none() {
+void LoadProblemDialog::none() {
   clearProblem(ws_);
   emit problemChanged();
   close();
 }
 
-void TLoadProb::hideEvent(QHideEvent* e) {
+void LoadProblemDialog::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
   if (parentWidget()) parentWidget()->activateWindow();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The problem dialog TLoadProb ("Load Problem"): choose a PDDL problem file for the
+// The problem dialog (objectName "TLoadProb", "Load Problem"): choose a PDDL problem file for the
 // loaded domain, look at what was read, and load it, or clear the problem ("None").
 #include <QDialog>
 #include <filesystem>
@@ -18,11 +18,11 @@ namespace quorvel {
 class FileBrowser;
 class Workspace;
 
-class TLoadProb final : public QDialog {
+class LoadProblemDialog final : public QDialog {
   Q_OBJECT
  public:
-  TLoadProb(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
-  ~TLoadProb() override;
+  LoadProblemDialog(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  ~LoadProblemDialog() override;
 
   FileBrowser* browser() const { return browser_; }
   void chooseFile(const std::filesystem::path& file);

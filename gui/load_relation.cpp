@@ -15,7 +15,8 @@
 
 namespace quorvel {
 
-TLoadRelat::TLoadRelat(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent)
+LoadRelationDialog::LoadRelationDialog(Workspace& ws, const std::filesystem::path& programFolder,
+                                       QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TLoadRelat>()), ws_(ws), programFolder_(programFolder) {
   ui_->setupUi(this);
   scaleFont(ui_->titleLabel, 1.5, true);
@@ -25,18 +26,18 @@ TLoadRelat::TLoadRelat(Workspace& ws, const std::filesystem::path& programFolder
           [this] { browser_->setMask(ui_->maskEdit->text()); });
   connect(browser_, &FileBrowser::fileChosen, this,
           [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
-  connect(ui_->okButton, &QPushButton::clicked, this, &TLoadRelat::load);
+  connect(ui_->okButton, &QPushButton::clicked, this, &LoadRelationDialog::load);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::close);
-  connect(ui_->clearButton, &QPushButton::clicked, this, &TLoadRelat::clearRelation);
+  connect(ui_->clearButton, &QPushButton::clicked, this, &LoadRelationDialog::clearRelation);
 
   browser_->setMask(ui_->maskEdit->text());
 }
 
-TLoadRelat::~TLoadRelat() = default;
+LoadRelationDialog::~LoadRelationDialog() = default;
 
-QPushButton* TLoadRelat::okButton() const { return ui_->okButton; }
+QPushButton* LoadRelationDialog::okButton() const { return ui_->okButton; }
 
-void TLoadRelat::prepare() {
+void LoadRelationDialog::prepare() {
   ui_->okButton->setEnabled(false);
   file_.clear();
   ui_->domainEdit->clear();
@@ -45,7 +46,7 @@ void TLoadRelat::prepare() {
           .folder);
 }
 
-void TLoadRelat::chooseFile(const std::filesystem::path& file) {
+void LoadRelationDialog::chooseFile(const std::filesystem::path& file) {
   file_ = file;
   const std::optional<std::string> domain = relationDomainLine(ws_, file);
   ui_->domainEdit->setText(QString::fromStdString(domain.value_or(std::string())));
@@ -53,7 +54,7 @@ void TLoadRelat::chooseFile(const std::filesystem::path& file) {
   ui_->okButton->setEnabled(domain.has_value());
 }
 
-void TLoadRelat::load() {
+void LoadRelationDialog::load() {
   if (file_.empty() || !ui_->okButton->isEnabled()) return;
   // A refused file leaves the relation in use; the dialog stays for another choice.
   if (!loadRelationFile(ws_, file_)) return;
@@ -61,23 +62,23 @@ void TLoadRelat::load() {
   close();
 }
 
-void TLoadRelat::clearRelation() {
+void LoadRelationDialog::clearRelation() {
   quorvel::clearRelation(ws_);
   emit relationChanged();
   close();
 }
 
-void TLoadRelat::changeEvent(QEvent* e) {
+void LoadRelationDialog::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) browser_->refresh();
 }
 
-void TLoadRelat::showEvent(QShowEvent* e) {
+void LoadRelationDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   browser_->refresh();
 }
 
-void TLoadRelat::hideEvent(QHideEvent* e) {
+void LoadRelationDialog::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
   if (parentWidget()) parentWidget()->activateWindow();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The relation dialog TLoadRelat ("Load Predicate Relation"): choose a relation file
+// The relation dialog (objectName "TLoadRelat", "Load Predicate Relation"): choose a relation file
 // (*.rsd), see the domain it was written for (Edit1), and load it into the workspace
 // ("OK") or empty the workspace's relation ("Clear Relation"). A file that cannot be
 // read completely is refused and the relation in use stays as it was.
@@ -18,11 +18,11 @@ namespace quorvel {
 class FileBrowser;
 class Workspace;
 
-class TLoadRelat final : public QDialog {
+class LoadRelationDialog final : public QDialog {
   Q_OBJECT
  public:
-  TLoadRelat(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
-  ~TLoadRelat() override;
+  LoadRelationDialog(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  ~LoadRelationDialog() override;
 
   FileBrowser* browser() const { return browser_; }
   QPushButton* okButton() const;

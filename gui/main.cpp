@@ -60,16 +60,16 @@ std::string chooseListed(Dialog* dialog, const QString& name) {
 }
 
 // --check-install: the domain and the problem through their dialogs.
-int checkInstall(quorvel::TMainForm& form, const QString& domain, const QString& problem) {
+int checkInstall(quorvel::MainWindow& form, const QString& domain, const QString& problem) {
   std::printf("data folder: %s\n", form.programFolder().c_str());
   form.refreshOnActivation();
   form.commandRunner()->waitUntilIdle();
-  quorvel::TLoadDomain* domainDialog = form.loadDomainDialog();
+  quorvel::LoadDomainDialog* domainDialog = form.loadDomainDialog();
   domainDialog->show();
   std::printf("domain dialog: %s\n", domainDialog->browser()->folder().c_str());
   std::string error = chooseListed(domainDialog, domain);
   if (error.empty()) {
-    quorvel::TLoadProb* problemDialog = form.loadProbDialog();
+    quorvel::LoadProblemDialog* problemDialog = form.loadProbDialog();
     problemDialog->show();
     std::printf("problem dialog: %s\n", problemDialog->browser()->folder().c_str());
     error = chooseListed(problemDialog, problem);
@@ -156,7 +156,7 @@ int main(int argc, char* argv[]) {
   quorvel::QtMessages messages;
   quorvel::MainFormOptions options;
   options.programFolder = data.folder;
-  quorvel::TMainForm form(messages, options);
+  quorvel::MainWindow form(messages, options);
   if (!data.error.empty()) {
     const std::string text = "The data folder cannot be used: " + data.error +
                              "\nThe installed examples in " + data.folder.string() +

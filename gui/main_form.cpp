@@ -136,7 +136,7 @@ QFrame#SIGN { background: #fff8d8; border: 3px solid #d00000; }
 
 }  // namespace
 
-TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* parent)
+MainWindow::MainWindow(Messages& messages, MainFormOptions options, QWidget* parent)
     : QMainWindow(parent),
       messages_(messages),
       catchUp_(messages),
@@ -181,37 +181,37 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
   trace_.attach(history_->report(), this);
 
   // The other windows, created hidden.
-  indicCB_ = new TIndicCB(*ws_, this);
-  loadProb_ = new TLoadProb(*ws_, programFolder_, this);
-  loadDomain_ = new TLoadDomain(*ws_, programFolder_, this);
-  help_ = new THW(messages_, this);
-  loadCB_ = new TLoadCB(*ws_, programFolder_, this);
-  vercases_ = new Tvercases(*ws_, programFolder_, this);
-  indicator_ = new TIndicator(this);
-  loadRelat_ = new TLoadRelat(*ws_, programFolder_, this);
-  testResult_ = new TTestResult(*ws_, programFolder_, this);
-  form1_ = new TForm1(
+  indicCB_ = new SeedingProgressWindow(*ws_, this);
+  loadProb_ = new LoadProblemDialog(*ws_, programFolder_, this);
+  loadDomain_ = new LoadDomainDialog(*ws_, programFolder_, this);
+  help_ = new HelpWindow(messages_, this);
+  loadCB_ = new LoadCaseBaseDialog(*ws_, programFolder_, this);
+  vercases_ = new CaseBaseInvestigationWindow(*ws_, programFolder_, this);
+  indicator_ = new ProgressWindow(this);
+  loadRelat_ = new LoadRelationDialog(*ws_, programFolder_, this);
+  testResult_ = new BatchTestWindow(*ws_, programFolder_, this);
+  form1_ = new ComparisonReportWindow(
       messages_, [this] { return testResult_->outputBrowser()->folder(); }, this);
   testResult_->setReportWindow(form1_);
-  connect(testResult_, &TTestResult::helpRequested, this, &TMainForm::showHelp);
-  connect(form1_, &TForm1::helpRequested, this, &TMainForm::showHelp);
-  connect(testResult_, &TTestResult::commandFinished, this, &TMainForm::onBatchFinished);
+  connect(testResult_, &BatchTestWindow::helpRequested, this, &MainWindow::showHelp);
+  connect(form1_, &ComparisonReportWindow::helpRequested, this, &MainWindow::showHelp);
+  connect(testResult_, &BatchTestWindow::commandFinished, this, &MainWindow::onBatchFinished);
   openBatchTests = [this] {
     testResult_->show();
     testResult_->raise();
     testResult_->activateWindow();
   };
-  connect(loadCB_, &TLoadCB::caseBaseLoaded, this, &TMainForm::onCaseBaseChanged);
-  connect(loadRelat_, &TLoadRelat::relationChanged, this, &TMainForm::onRelationChanged);
-  connect(indicCB_, &TIndicCB::closed, this, &TMainForm::onCaseBaseChanged);
+  connect(loadCB_, &LoadCaseBaseDialog::caseBaseLoaded, this, &MainWindow::onCaseBaseChanged);
+  connect(loadRelat_, &LoadRelationDialog::relationChanged, this, &MainWindow::onRelationChanged);
+  connect(indicCB_, &SeedingProgressWindow::closed, this, &MainWindow::onCaseBaseChanged);
   buildCB_ = new BuildCaseBaseDialog(*ws_, this);
   {
     const QString problems = QString::fromStdString((programFolder_ / "PROBLEMS").string());
     buildCB_->setFolders(problems, problems);
   }
-  connect(buildCB_, &BuildCaseBaseDialog::caseBaseBuilt, this, &TMainForm::onCaseBaseChanged);
-  connect(buildCB_, &BuildCaseBaseDialog::helpRequested, this, &TMainForm::showHelp);
-  connect(loadDomain_, &TLoadDomain::domainLoaded, this, [this] {
+  connect(buildCB_, &BuildCaseBaseDialog::caseBaseBuilt, this, &MainWindow::onCaseBaseChanged);
+  connect(buildCB_, &BuildCaseBaseDialog::helpRequested, this, &MainWindow::showHelp);
+  connect(loadDomain_, &LoadDomainDialog::domainLoaded, this, [this] {
     loadProb_->pointAtProblems();
     testResult_->pointAtWorkingDirs();
     // The editor showed a predicate of the domain that was replaced.
@@ -219,7 +219,7 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
     panel5_->hide();
     refreshStatusPanel();
   });
-  connect(loadProb_, &TLoadProb::problemChanged, this, &TMainForm::refreshStatusPanel);
+  connect(loadProb_, &LoadProblemDialog::problemChanged, this, &MainWindow::refreshStatusPanel);
   guardWhileBusy();
   testResult_->setRunner(runner_.get());
 
@@ -228,7 +228,7 @@ TMainForm::TMainForm(Messages& messages, MainFormOptions options, QWidget* paren
   refreshStatusPanel();
 }
 
-TMainForm::~TMainForm() {
+MainWindow::~MainWindow() {
   // A command parked on a question is answered at once, so the runner can wait for it.
   threadPorts_.shutDown();
   runner_.reset();
@@ -238,7 +238,7 @@ TMainForm::~TMainForm() {
 
 // While a command runs, the workspace is the command's: nothing that reads or
 // writes it may act.
-void TMainForm::guardWhileBusy() {
+void MainWindow::guardWhileBusy() {
   progressPanel_ = new CommandProgressPanel(desk_);
   runner_->setProgressPanel(progressPanel_);
   progress_.attach(progressPanel_->gauge(), progressPanel_->progressLabel());
@@ -268,16 +268,16 @@ void TMainForm::guardWhileBusy() {
   placePanels();
 }
 
-void TMainForm::buildMenu(QWidget* root) {
+void MainWindow::buildMenu(QWidget* root) {
   auto* strip = new MenuStrip(root);
   root->layout()->addWidget(strip);
   connect(strip, &MenuStrip::aboutClicked, this, [this] { panel2_->showInFront(); });
   connect(strip, &MenuStrip::helpClicked, this, [this] { showHelp(QStringLiteral("General.rtf")); });
-  connect(strip, &MenuStrip::planningSetupClicked, this, &TMainForm::openPlanningSetup);
+  connect(strip, &MenuStrip::planningSetupClicked, this, &MainWindow::openPlanningSetup);
   connect(strip, &MenuStrip::statusClicked, this, [this] { status_->show(); });
 }
 
-QWidget* TMainForm::buildDesk(QWidget* root) {
+QWidget* MainWindow::buildDesk(QWidget* root) {
   auto* desk = new Desk(root);
   desk_ = desk;
   desk->setMouseTracking(true);
@@ -364,8 +364,8 @@ QWidget* TMainForm::buildDesk(QWidget* root) {
   };
   desk->onResize = [this] { placePanels(); };
 
-  connect(image4_, &CommandPictureWidget::clicked, this, &TMainForm::openPlanningPanel);
-  connect(image1_, &CommandPictureWidget::clicked, this, &TMainForm::openSeedingSetup);
+  connect(image4_, &CommandPictureWidget::clicked, this, &MainWindow::openPlanningPanel);
+  connect(image1_, &CommandPictureWidget::clicked, this, &MainWindow::openSeedingSetup);
   connect(image3_, &CommandPictureWidget::clicked, this, [this] {
     if (openBatchTests)
       openBatchTests();
@@ -375,7 +375,7 @@ QWidget* TMainForm::buildDesk(QWidget* root) {
   return desk;
 }
 
-void TMainForm::buildStatusPanel(QWidget* root) {
+void MainWindow::buildStatusPanel(QWidget* root) {
   status_ = new PanelFrame(QStringLiteral("Panel23"), QStringLiteral("STATUS"), root);
   status_->setFixedWidth(410);
   status_->addCloseButton(QStringLiteral("Button4"), QStringLiteral("X"));
@@ -439,18 +439,18 @@ void TMainForm::buildStatusPanel(QWidget* root) {
   connect(button48_, &QPushButton::clicked, this, [this] { openSaveMode(SaveMode::CaseBase); });
 }
 
-void TMainForm::buildPanels() {
+void MainWindow::buildPanels() {
   QWidget* desk = desk_;
 
   // Planning execution: "Run", "Estimate" and their settings. Its " ? " and "X"
   // are Label62 and Button30; "X" takes the problem panels with it.
   panel15_ = new PanelFrame(QStringLiteral("Panel15"), QStringLiteral("Planning Execution"), desk);
   exec_ = new PlanningExecutionPanel(*ws_, panel15_);
-  connect(exec_, &PlanningExecutionPanel::helpRequested, this, &TMainForm::showHelp);
+  connect(exec_, &PlanningExecutionPanel::helpRequested, this, &MainWindow::showHelp);
   connect(exec_, &PlanningExecutionPanel::runFinished, this,
           [this](bool, bool saveWanted) { onPlanningFinished(saveWanted); });
   connect(exec_, &PlanningExecutionPanel::estimateFinished, this, [this] { onPlanningFinished(false); });
-  connect(exec_, &PlanningExecutionPanel::randomStatesRequested, this, &TMainForm::createRandomStates);
+  connect(exec_, &PlanningExecutionPanel::randomStatesRequested, this, &MainWindow::createRandomStates);
 
   // The problem panel and its shadow.
   pStateS_ = new QFrame(desk);
@@ -479,20 +479,20 @@ void TMainForm::buildPanels() {
   // are Label61 and Button25.
   panel17_ = new PanelFrame(QStringLiteral("Panel17"), QStringLiteral("Planning Setup"), desk);
   setup_ = new PlanningSetupPanel(*ws_, panel17_);
-  connect(setup_, &PlanningSetupPanel::helpRequested, this, &TMainForm::showHelp);
+  connect(setup_, &PlanningSetupPanel::helpRequested, this, &MainWindow::showHelp);
 
   // Seeding setup. Its " ? " is Label63; "Cancel" (Button45) hides it.
   panel20_ = new PanelFrame(QStringLiteral("Panel20"), QString::fromLatin1(kSeedingSetupTitle), desk);
   seedingSetup_ = new SeedingSetupPanel(*ws_, panel20_);
-  connect(seedingSetup_, &SeedingSetupPanel::helpRequested, this, &TMainForm::showHelp);
-  connect(seedingSetup_, &SeedingSetupPanel::seedingRequested, this, &TMainForm::startSeeding);
+  connect(seedingSetup_, &SeedingSetupPanel::helpRequested, this, &MainWindow::showHelp);
+  connect(seedingSetup_, &SeedingSetupPanel::seedingRequested, this, &MainWindow::startSeeding);
 
   // The relation editor, opened by a click on a predicate. Its " ? " and "X" are
   // Label60 and Button3.
   panel5_ = new PanelFrame(QStringLiteral("Panel5"), QString::fromLatin1(kRelationEditorTitle), desk);
   relationEditor_ = new RelationEditor(*ws_, panel5_);
-  connect(relationEditor_, &RelationEditor::helpRequested, this, &TMainForm::showHelp);
-  connect(relationEditor_, &RelationEditor::relationEdited, this, &TMainForm::refreshAvailability);
+  connect(relationEditor_, &RelationEditor::helpRequested, this, &MainWindow::showHelp);
+  connect(relationEditor_, &RelationEditor::relationEdited, this, &MainWindow::refreshAvailability);
 
   // About.
   panel2_ = new PanelFrame(QStringLiteral("Panel2"), QStringLiteral("About"), desk);
@@ -503,9 +503,9 @@ void TMainForm::buildPanels() {
   panel1_ = new PanelFrame(QStringLiteral("Panel1"), QStringLiteral("Domain Features"), desk);
   panel1_->addCloseButton(QStringLiteral("Button10"), QStringLiteral("x"));
   features_ = fillBody(panel1_, new DomainFeaturesPanel(panel1_->body()));
-  connect(features_, &DomainFeaturesPanel::actionClicked, this, &TMainForm::onActionClicked);
-  connect(features_, &DomainFeaturesPanel::groupChosen, this, &TMainForm::onGroupChosen);
-  connect(features_, &DomainFeaturesPanel::predicateClicked, this, &TMainForm::onPredicateClicked);
+  connect(features_, &DomainFeaturesPanel::actionClicked, this, &MainWindow::onActionClicked);
+  connect(features_, &DomainFeaturesPanel::groupChosen, this, &MainWindow::onGroupChosen);
+  connect(features_, &DomainFeaturesPanel::predicateClicked, this, &MainWindow::onPredicateClicked);
 
   // Object group.
   panel19_ = new PanelFrame(QStringLiteral("Panel19"), QString(), desk);
@@ -517,7 +517,7 @@ void TMainForm::buildPanels() {
   panel18_ = new PanelFrame(QStringLiteral("Panel18"), QString(), desk);
   panel18_->titleLabel()->setObjectName(QStringLiteral("Label58"));
   fileSave_ = fillBody(panel18_, new FileSavePanel(programFolder_, panel18_->body()));
-  connect(fileSave_, &FileSavePanel::okClicked, this, &TMainForm::onSaveOk);
+  connect(fileSave_, &FileSavePanel::okClicked, this, &MainWindow::onSaveOk);
   connect(fileSave_, &FileSavePanel::cancelClicked, this, [this] {
     ws_->savePanel.cancel();
     panel18_->hide();
@@ -528,14 +528,14 @@ void TMainForm::buildPanels() {
                             QStringLiteral("Competence and Redution Re-Calculation"), desk);
   panel24_->addCloseButton(QStringLiteral("Button33"), QStringLiteral("X"));
   competence_ = fillBody(panel24_, new CompetencePanel(*ws_, panel24_->body()));
-  connect(competence_, &CompetencePanel::caseBaseChanged, this, &TMainForm::onCaseBaseChanged);
+  connect(competence_, &CompetencePanel::caseBaseChanged, this, &MainWindow::onCaseBaseChanged);
 
   // The preprocessing sign.
   sign_ = new PreprocessingSign(desk);
   placePanels();
 }
 
-void TMainForm::placePanels() {
+void MainWindow::placePanels() {
   if (!sign_) return;
   const int w = desk_->width(), h = desk_->height();
   auto centred = [&](QWidget* panel, int pw, int ph) {
@@ -573,12 +573,12 @@ void TMainForm::placePanels() {
   }
 }
 
-void TMainForm::changeEvent(QEvent* e) {
+void MainWindow::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) refreshOnActivation();
 }
 
-void TMainForm::refreshOnActivation() {
+void MainWindow::refreshOnActivation() {
   // A message box shown during the refresh (a preprocessing error, say) takes the
   // activation away and gives it back: that must not start a second refresh.
   if (refreshing_) return;
@@ -601,7 +601,7 @@ void TMainForm::refreshOnActivation() {
   if (!started) refreshing_ = false;
 }
 
-void TMainForm::applyView(const ActivationView& v) {
+void MainWindow::applyView(const ActivationView& v) {
   if (v.domainListsRefreshed) {
     setWindowTitle(qs(v.caption));
     features_->showDomain(v.actList, v.groupList, v.predList);
@@ -612,7 +612,7 @@ void TMainForm::applyView(const ActivationView& v) {
   refreshStatusPanel();
 }
 
-void TMainForm::applyAvailability(const ActivationView& v) {
+void MainWindow::applyAvailability(const ActivationView& v) {
   button26_->setEnabled(v.problemLoad);
   button19_->setEnabled(v.caseBaseLoad);
   // A built case base is grounded against the loaded problem, as a loaded one is.
@@ -626,18 +626,18 @@ void TMainForm::applyAvailability(const ActivationView& v) {
   button53_->setEnabled(v.caseBaseView);
 }
 
-void TMainForm::refreshAvailability() {
+void MainWindow::refreshAvailability() {
   ActivationView v;
   decideAvailability(*ws_, v);
   applyAvailability(v);
 }
 
-void TMainForm::setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state) {
+void MainWindow::setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state) {
   picture->setAvailable(state.available);
   setTextColour(label, colourOf(state.labelColour));
 }
 
-void TMainForm::refreshStatusPanel() {
+void MainWindow::refreshStatusPanel() {
   const Workspace& ws = *ws_;
   const StatusPanelView view = statusPanel(ws);
   statusBody_->showRows(view);
@@ -645,7 +645,7 @@ void TMainForm::refreshStatusPanel() {
                         ws.problem.goalMemo);
 }
 
-void TMainForm::showPreprocessingSign(bool on) {
+void MainWindow::showPreprocessingSign(bool on) {
   if (on) {
     sign_->show();
     sign_->raise();
@@ -655,20 +655,20 @@ void TMainForm::showPreprocessingSign(bool on) {
   }
 }
 
-void TMainForm::notAvailable(const QString& what) {
+void MainWindow::notAvailable(const QString& what) {
   messages_.show((what + QStringLiteral(" is not available in this version.")).toStdString());
 }
 
-bool TMainForm::showHelp(const QString& fileName) {
+bool MainWindow::showHelp(const QString& fileName) {
   return help_->showFile(helpFilePath(programFolder_, fileName.toStdString()));
 }
 
-void TMainForm::printHist(QPrinter& printer) {
+void MainWindow::printHist(QPrinter& printer) {
   printer.setDocName(QStringLiteral("Hist Report"));
   history_->report()->document()->print(&printer);
 }
 
-void TMainForm::openPlanningPanel() {
+void MainWindow::openPlanningPanel() {
   openPlanningExecution(*ws_);
   exec_->showSettings();
   refreshStatusPanel();
@@ -679,7 +679,7 @@ void TMainForm::openPlanningPanel() {
   panel15_->showInFront();
 }
 
-void TMainForm::openPlanningSetup() {
+void MainWindow::openPlanningSetup() {
   setup_->showSettings();
   panel17_->showInFront();
 }
@@ -687,20 +687,20 @@ void TMainForm::openPlanningSetup() {
 // After "Run" or "Estimate": the problem panel, the history report when the monitor
 // wrote to it, and the save panel when the solution is to be saved. The save panel
 // comes last so that the history report does not cover it.
-void TMainForm::onPlanningFinished(bool saveWanted) {
+void MainWindow::onPlanningFinished(bool saveWanted) {
   refreshStatusPanel();
   if (ws_->results.planning.histShown) pHist_->showInFront();
   if (saveWanted && ws_->savePanel.visible) showSavePanel();
 }
 
-void TMainForm::onActionClicked(int row) {
+void MainWindow::onActionClicked(int row) {
   if (row < 0) return;
   features_->resetAfterAction();
   const std::string text = loadedActionText(ws_->domain.model, row + 1);
   if (!text.empty()) messages_.show(text);
 }
 
-void TMainForm::onGroupChosen(int index) {
+void MainWindow::onGroupChosen(int index) {
   features_->clearListSelections();
   if (index < 0) return;
   if (index == 0 && features_->groupText(0) == QLatin1String("[none]")) {
@@ -715,7 +715,7 @@ void TMainForm::onGroupChosen(int index) {
   panel19_->showInFront();
 }
 
-bool TMainForm::loadFiles(const fs::path& domainFile, const fs::path& problemFile) {
+bool MainWindow::loadFiles(const fs::path& domainFile, const fs::path& problemFile) {
   if (runner_->busy()) return false;
   const StagedDomain domain = chooseDomainFile(*ws_, domainFile);
   if (!domain.loadEnabled) return false;
@@ -736,7 +736,7 @@ bool TMainForm::loadFiles(const fs::path& domainFile, const fs::path& problemFil
   return true;
 }
 
-void TMainForm::openSaveMode(SaveMode mode) {
+void MainWindow::openSaveMode(SaveMode mode) {
   if (mode == SaveMode::Relation)
     prepareRelationSave(*ws_, fileSave_->folder().string());
   else
@@ -744,7 +744,7 @@ void TMainForm::openSaveMode(SaveMode mode) {
   showSavePanel();
 }
 
-void TMainForm::showSavePanel() {
+void MainWindow::showSavePanel() {
   const SavePanel& panel = ws_->savePanel;
   panel18_->titleLabel()->setText(qs(panel.title()));
   panel18_->showInFront();
@@ -752,7 +752,7 @@ void TMainForm::showSavePanel() {
                      panel.extensibleChecked);
 }
 
-void TMainForm::onSaveOk() {
+void MainWindow::onSaveOk() {
   SavePanel& panel = ws_->savePanel;
   panel.fileName = fileSave_->fileName().toStdString();
   panel.folder = fileSave_->folder().string();
@@ -776,13 +776,13 @@ void TMainForm::onSaveOk() {
 
 // A loaded, reduced or compacted case base: the status row, the commands it
 // enables and the planning panel's case count follow it.
-void TMainForm::onCaseBaseChanged() {
+void MainWindow::onCaseBaseChanged() {
   refreshStatusPanel();
   exec_->showSettings();
   refreshOnActivation();
 }
 
-void TMainForm::onRelationChanged() {
+void MainWindow::onRelationChanged() {
   refreshStatusPanel();
   // The editor shows the relation in place.
   if (panel5_->isVisible() && relationEditor_->predicate() >= 0)
@@ -790,7 +790,7 @@ void TMainForm::onRelationChanged() {
   refreshOnActivation();
 }
 
-void TMainForm::onPredicateClicked(int row) {
+void MainWindow::onPredicateClicked(int row) {
   if (row < 0) return;
   pHist_->hide();
   pState_->hide();
@@ -801,7 +801,7 @@ void TMainForm::onPredicateClicked(int row) {
   panel5_->showInFront();
 }
 
-void TMainForm::centreOver(QWidget* w) {
+void MainWindow::centreOver(QWidget* w) {
   const QRect area = geometry();
   w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
@@ -809,7 +809,7 @@ void TMainForm::centreOver(QWidget* w) {
 // The loaders are left pointing at the batch's folders; a comparison also resets
 // their masks and closes the planning panel. The workspace now holds the last
 // test's problem and case base.
-void TMainForm::onBatchFinished(bool comparison) {
+void MainWindow::onBatchFinished(bool comparison) {
   loadProb_->browser()->setFolder(testResult_->problemBrowser()->folder());
   loadCB_->browser()->setFolder(testResult_->caseBaseBrowser()->folder());
   if (comparison) {
@@ -827,14 +827,14 @@ void TMainForm::onBatchFinished(bool comparison) {
   onCaseBaseChanged();
 }
 
-void TMainForm::openSeedingSetup() {
+void MainWindow::openSeedingSetup() {
   seedingSetup_->showSettings();
   panel20_->showInFront();
 }
 
 // Runs on the command runner with the general progress window as its gauge; the new
 // pair replaces the problem's memos only when one was accepted.
-void TMainForm::createRandomStates() {
+void MainWindow::createRandomStates() {
   if (runner_->busy()) return;
   indicator_->adjustSize();
   centreOver(indicator_);
@@ -856,7 +856,7 @@ void TMainForm::createRandomStates() {
   if (!started) indicator_->hide();
 }
 
-void TMainForm::startSeeding() {
+void MainWindow::startSeeding() {
   if (runner_->busy() || indicCB_->running()) return;
   // What the command would refuse is refused here, before the window opens.
   if (!seedingAvailable(*ws_)) {

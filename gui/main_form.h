@@ -1,5 +1,5 @@
 #pragma once
-// The main window TMainForm: the holder of the workspace. Its status panel shows
+// The main window (objectName "TMainForm"): the holder of the workspace. Its status panel shows
 // the four workspace items (domain, relation, problem, case base); its pictures are
 // the main commands; its panels show the planning problem, the history report, the
 // domain's features and the save panel. Every activation of the window runs the
@@ -46,17 +46,17 @@ class ProblemPanel;
 class RelationEditor;
 class SeedingSetupPanel;
 class StatusPanelWidget;
-class TForm1;
-class THW;
-class TIndicCB;
+class ComparisonReportWindow;
+class HelpWindow;
+class SeedingProgressWindow;
 class BuildCaseBaseDialog;
-class TIndicator;
-class TLoadCB;
-class TLoadDomain;
-class TLoadProb;
-class TLoadRelat;
-class TTestResult;
-class Tvercases;
+class ProgressWindow;
+class LoadCaseBaseDialog;
+class LoadDomainDialog;
+class LoadProblemDialog;
+class LoadRelationDialog;
+class BatchTestWindow;
+class CaseBaseInvestigationWindow;
 class Workspace;
 
 struct MainFormOptions {
@@ -70,31 +70,31 @@ struct MainFormOptions {
   Clock* clock = nullptr;
 };
 
-class TMainForm final : public QMainWindow {
+class MainWindow final : public QMainWindow {
   Q_OBJECT
  public:
   // `messages` shows the message boxes and answers the questions of every command;
   // the tests pass one that records them.
-  explicit TMainForm(Messages& messages, MainFormOptions options = {}, QWidget* parent = nullptr);
-  ~TMainForm() override;
+  explicit MainWindow(Messages& messages, MainFormOptions options = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   Workspace& workspace() { return *ws_; }
   const std::filesystem::path& programFolder() const { return programFolder_; }
-  TLoadDomain* loadDomainDialog() const { return loadDomain_; }
-  TLoadProb* loadProbDialog() const { return loadProb_; }
-  THW* helpWindow() const { return help_; }
-  TLoadCB* loadCaseBaseDialog() const { return loadCB_; }
-  Tvercases* caseBrowser() const { return vercases_; }
+  LoadDomainDialog* loadDomainDialog() const { return loadDomain_; }
+  LoadProblemDialog* loadProbDialog() const { return loadProb_; }
+  HelpWindow* helpWindow() const { return help_; }
+  LoadCaseBaseDialog* loadCaseBaseDialog() const { return loadCB_; }
+  CaseBaseInvestigationWindow* caseBrowser() const { return vercases_; }
   CompetencePanel* competencePanel() const { return competence_; }
-  TLoadRelat* loadRelationDialog() const { return loadRelat_; }
+  LoadRelationDialog* loadRelationDialog() const { return loadRelat_; }
   RelationEditor* relationEditor() const { return relationEditor_; }
   SeedingSetupPanel* seedingSetupPanel() const { return seedingSetup_; }
   // The general progress window and the seeding window.
-  TIndicator* indicator() const { return indicator_; }
-  TIndicCB* seedingWindow() const { return indicCB_; }
+  ProgressWindow* indicator() const { return indicator_; }
+  SeedingProgressWindow* seedingWindow() const { return indicCB_; }
   // The batch test window and the comparison report window.
-  TTestResult* batchTestWindow() const { return testResult_; }
-  TForm1* reportWindow() const { return form1_; }
+  BatchTestWindow* batchTestWindow() const { return testResult_; }
+  ComparisonReportWindow* reportWindow() const { return form1_; }
   // Runs the long commands (preprocessing, planning) off the GUI thread.
   CommandRunner* commandRunner() const { return runner_.get(); }
 
@@ -224,16 +224,16 @@ class TMainForm final : public QMainWindow {
   CompetencePanel* competence_ = nullptr;
   PreprocessingSign* sign_ = nullptr;
   // Windows.
-  TLoadProb* loadProb_ = nullptr;
-  TLoadDomain* loadDomain_ = nullptr;
-  THW* help_ = nullptr;
-  TLoadCB* loadCB_ = nullptr;
-  Tvercases* vercases_ = nullptr;
-  TLoadRelat* loadRelat_ = nullptr;
-  TIndicator* indicator_ = nullptr;
-  TIndicCB* indicCB_ = nullptr;
-  TTestResult* testResult_ = nullptr;
-  TForm1* form1_ = nullptr;
+  LoadProblemDialog* loadProb_ = nullptr;
+  LoadDomainDialog* loadDomain_ = nullptr;
+  HelpWindow* help_ = nullptr;
+  LoadCaseBaseDialog* loadCB_ = nullptr;
+  CaseBaseInvestigationWindow* vercases_ = nullptr;
+  LoadRelationDialog* loadRelat_ = nullptr;
+  ProgressWindow* indicator_ = nullptr;
+  SeedingProgressWindow* indicCB_ = nullptr;
+  BatchTestWindow* testResult_ = nullptr;
+  ComparisonReportWindow* form1_ = nullptr;
   BuildCaseBaseDialog* buildCB_ = nullptr;
   CommandProgressPanel* progressPanel_ = nullptr;
   // Last, so that it goes first: a running command still uses the workspace.

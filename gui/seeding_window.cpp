@@ -19,13 +19,13 @@ namespace quorvel {
 
 // The newest state of the window that the command reported and the GUI thread has
 // not painted yet. One paint is queued at a time; it paints whatever is newest then.
-struct TIndicCB::Mailbox {
+struct SeedingProgressWindow::Mailbox {
   std::mutex mutex;
   std::optional<SeedingWindow> newest;
   bool queued = false;
 };
 
-TIndicCB::TIndicCB(Workspace& ws, QWidget* parent)
+SeedingProgressWindow::SeedingProgressWindow(Workspace& ws, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint),
       ui_(std::make_unique<Ui::TIndicCB>()),
       ws_(ws),
@@ -39,7 +39,7 @@ TIndicCB::TIndicCB(Workspace& ws, QWidget* parent)
   shape1_->setStyleSheet(QStringLiteral("background: #ff0000; border: none;"));
   shape1_->hide();
   ui_->gauge1->installEventFilter(this);
-  connect(ui_->closeButton, &QPushButton::clicked, this, &TIndicCB::closeWindow);
+  connect(ui_->closeButton, &QPushButton::clicked, this, &SeedingProgressWindow::closeWindow);
   connect(ui_->cancelButton, &QPushButton::clicked, this, [this] {
     if (runner_) runner_->cancel();
     ui_->cancelButton->setEnabled(false);
@@ -48,14 +48,14 @@ TIndicCB::TIndicCB(Workspace& ws, QWidget* parent)
   hide();
 }
 
-TIndicCB::~TIndicCB() = default;
+SeedingProgressWindow::~SeedingProgressWindow() = default;
 
-QPushButton* TIndicCB::closeButton() const { return ui_->closeButton; }
-QPushButton* TIndicCB::cancelButton() const { return ui_->cancelButton; }
+QPushButton* SeedingProgressWindow::closeButton() const { return ui_->closeButton; }
+QPushButton* SeedingProgressWindow::cancelButton() const { return ui_->cancelButton; }
 
-int TIndicCB::markerPosition() const { return shape1_->x(); }
+int SeedingProgressWindow::markerPosition() const { return shape1_->x(); }
 
-void TIndicCB::showWindow(const SeedingWindow& w) {
+void SeedingProgressWindow::showWindow(const SeedingWindow& w) {
   ui_->label1->setText(QString::fromStdString(w.Label1));
   ui_->label7->setText(QString::fromStdString(w.Label7));
   ui_->label10->setText(QString::fromStdString(w.Label10));
@@ -79,19 +79,19 @@ void TIndicCB::showWindow(const SeedingWindow& w) {
   setMemoLines(ui_->memo1, w.Memo1);
 }
 
-void TIndicCB::placeMarker() {
+void SeedingProgressWindow::placeMarker() {
   const int width = ui_->gauge1->width();
   const int x = static_cast<int>(std::nearbyint(static_cast<double>(markerPercent_) * width / 100.0));
   shape1_->setGeometry(std::clamp(x, 0, std::max(0, width - 2)), 0, 2, ui_->gauge1->height());
   shape1_->raise();
 }
 
-bool TIndicCB::eventFilter(QObject* watched, QEvent* event) {
+bool SeedingProgressWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->gauge1 && event->type() == QEvent::Resize) placeMarker();
   return QFrame::eventFilter(watched, event);
 }
 
-bool TIndicCB::start() {
+bool SeedingProgressWindow::start() {
   if (running_ || (runner_ && runner_->busy())) return false;
   // The window as it stands before the first case.
   showWindow(SeedingWindow{});
@@ -143,7 +143,7 @@ bool TIndicCB::start() {
   return started;
 }
 
-void TIndicCB::finish(SeedingOutcome outcome) {
+void SeedingProgressWindow::finish(SeedingOutcome outcome) {
   running_ = false;
   ui_->cancelButton->setEnabled(false);
   ui_->cancelButton->hide();
@@ -168,14 +168,14 @@ void TIndicCB::finish(SeedingOutcome outcome) {
     ui_->label1->setText(tr("Seeding stopped; cases kept: %1").arg(applied ? cases : 0));
 }
 
-void TIndicCB::closeWindow() {
+void SeedingProgressWindow::closeWindow() {
   if (running_) return;
   closeSeedingWindow(ws_);
   hide();
   emit closed();
 }
 
-void TIndicCB::hideEvent(QHideEvent* e) {
+void SeedingProgressWindow::hideEvent(QHideEvent* e) {
   QFrame::hideEvent(e);
   if (parentWidget()) parentWidget()->activateWindow();
 }

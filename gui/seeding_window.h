@@ -1,5 +1,5 @@
 #pragma once
-// The seeding window TIndicCB ("Seeding Process"), a borderless window: the cases
+// The seeding window (objectName "TIndicCB", "Seeding Process"), a borderless window: the cases
 // created with their gauge (Gauge1, with the red footprint marker Shape1), the
 // competence line, the reduction block (Gauge3, Gauge4), the generation step (Label1,
 // Gauge2) and the report (Memo1). It runs the seeding command on the command runner:
@@ -23,11 +23,11 @@ namespace quorvel {
 class CommandRunner;
 class Workspace;
 
-class TIndicCB final : public QFrame {
+class SeedingProgressWindow final : public QFrame {
   Q_OBJECT
  public:
-  TIndicCB(Workspace& ws, QWidget* parent = nullptr);
-  ~TIndicCB() override;
+  SeedingProgressWindow(Workspace& ws, QWidget* parent = nullptr);
+  ~SeedingProgressWindow() override;
 
   // Without a runner the command runs at once on the calling thread.
   void setRunner(CommandRunner* runner) { runner_ = runner; }

@@ -74,7 +74,7 @@ std::string localDateTime() {
 
 }  // namespace
 
-TTestResult::TTestResult(Workspace& ws, const fs::path& programFolder, QWidget* parent)
+BatchTestWindow::BatchTestWindow(Workspace& ws, const fs::path& programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window),
       ui_(std::make_unique<Ui::TTestResult>()),
       ws_(ws),
@@ -155,10 +155,10 @@ TTestResult::TTestResult(Workspace& ws, const fs::path& programFolder, QWidget* 
   connect(outputBrowser_, &FileBrowser::folderChanged, this, showOutput);
   showOutput();
 
-  connect(ui_->startButton, &QPushButton::clicked, this, &TTestResult::start);
-  connect(ui_->thesisButton, &QPushButton::clicked, this, &TTestResult::thesisTests);
-  connect(ui_->generativeVsCbpButton, &QPushButton::clicked, this, &TTestResult::generativeVsCbp);
-  connect(ui_->ruleComparisonButton, &QPushButton::clicked, this, &TTestResult::ruleComparison);
+  connect(ui_->startButton, &QPushButton::clicked, this, &BatchTestWindow::start);
+  connect(ui_->thesisButton, &QPushButton::clicked, this, &BatchTestWindow::thesisTests);
+  connect(ui_->generativeVsCbpButton, &QPushButton::clicked, this, &BatchTestWindow::generativeVsCbp);
+  connect(ui_->ruleComparisonButton, &QPushButton::clicked, this, &BatchTestWindow::ruleComparison);
   connect(ui_->helpLabel, &ClickLabel::clicked, this,
           [this] { emit helpRequested(QStringLiteral("BatchTest.rtf")); });
   connect(ui_->cancelButton, &QPushButton::clicked, this, [this] {
@@ -173,22 +173,22 @@ TTestResult::TTestResult(Workspace& ws, const fs::path& programFolder, QWidget* 
   hide();
 }
 
-TTestResult::~TTestResult() = default;
+BatchTestWindow::~BatchTestWindow() = default;
 
-void TTestResult::setRunner(CommandRunner* runner) {
+void BatchTestWindow::setRunner(CommandRunner* runner) {
   runner_ = runner;
   if (runner_)
     for (QWidget* w : commandControls()) runner_->disableWhileBusy(w);
 }
 
-QListWidget* TTestResult::problemList() const { return ui_->problemList; }
-QListWidget* TTestResult::caseBaseList() const { return ui_->caseBaseList; }
+QListWidget* BatchTestWindow::problemList() const { return ui_->problemList; }
+QListWidget* BatchTestWindow::caseBaseList() const { return ui_->caseBaseList; }
 
-QList<QWidget*> TTestResult::commandControls() const {
+QList<QWidget*> BatchTestWindow::commandControls() const {
   return {ui_->startButton, ui_->thesisButton, ui_->generativeVsCbpButton, ui_->ruleComparisonButton};
 }
 
-void TTestResult::pointAtWorkingDirs() {
+void BatchTestWindow::pointAtWorkingDirs() {
   const std::string domain = statusPanel(ws_).domainRow.caption;
   problemBrowser_->setFolder(
       resolveWorkingDir(programFolder_, "problems", domain, problemBrowser_->folder()).folder);
@@ -196,16 +196,16 @@ void TTestResult::pointAtWorkingDirs() {
       resolveWorkingDir(programFolder_, "casebases", domain, caseBaseBrowser_->folder()).folder);
 }
 
-void TTestResult::appendSelected(FileBrowser* browser, QListWidget* list) {
+void BatchTestWindow::appendSelected(FileBrowser* browser, QListWidget* list) {
   const QListWidgetItem* item = browser->files()->currentItem();
   if (item && item->isSelected()) list->addItem(item->text());
 }
 
-void TTestResult::appendAll(FileBrowser* browser, QListWidget* list) {
+void BatchTestWindow::appendAll(FileBrowser* browser, QListWidget* list) {
   for (int i = 0; i < browser->files()->count(); ++i) list->addItem(browser->files()->item(i)->text());
 }
 
-BatchSettings TTestResult::settings() const {
+BatchSettings BatchTestWindow::settings() const {
   BatchSettings s;
   s.problemFolder = problemBrowser_->folder();
   s.caseBaseFolder = caseBaseBrowser_->folder();
@@ -227,12 +227,12 @@ BatchSettings TTestResult::settings() const {
   return s;
 }
 
-void TTestResult::start() { runCommand(Command::Start); }
-void TTestResult::thesisTests() { runCommand(Command::Thesis); }
-void TTestResult::generativeVsCbp() { runCommand(Command::GenerativeVsCbp); }
-void TTestResult::ruleComparison() { runCommand(Command::Rules); }
+void BatchTestWindow::start() { runCommand(Command::Start); }
+void BatchTestWindow::thesisTests() { runCommand(Command::Thesis); }
+void BatchTestWindow::generativeVsCbp() { runCommand(Command::GenerativeVsCbp); }
+void BatchTestWindow::ruleComparison() { runCommand(Command::Rules); }
 
-void TTestResult::showPanel(const BatchPanel& p) {
+void BatchTestWindow::showPanel(const BatchPanel& p) {
   ui_->progressPanel->setVisible(p.visible);
   ui_->testNumberLabel->setText(QString::fromStdString(p.testNumber));
   ui_->configuredLabel->setText(QString::fromStdString(p.label));
@@ -255,7 +255,7 @@ void TTestResult::showPanel(const BatchPanel& p) {
 
 // The command reports from the worker thread: each report is painted on the GUI
 // thread, in order (at once when the command runs on the GUI thread itself).
-BatchHooks TTestResult::hooks() {
+BatchHooks BatchTestWindow::hooks() {
   BatchHooks h;
   h.panel = [this](const BatchPanel& p) {
     QMetaObject::invokeMethod(
@@ -265,7 +265,7 @@ BatchHooks TTestResult::hooks() {
   return h;
 }
 
-void TTestResult::beginRun(const QString& caption) {
+void BatchTestWindow::beginRun(const QString& caption) {
   running_ = true;
   ui_->runCaption->setText(caption);
   ui_->batchGauge->setValue(0);
@@ -273,7 +273,7 @@ void TTestResult::beginRun(const QString& caption) {
   ui_->runStrip->show();
 }
 
-void TTestResult::endRun() {
+void BatchTestWindow::endRun() {
   running_ = false;
   ui_->runStrip->hide();
   ui_->progressPanel->hide();
@@ -284,7 +284,7 @@ void TTestResult::endRun() {
   }
 }
 
-void TTestResult::runCommand(Command command) {
+void BatchTestWindow::runCommand(Command command) {
   if (running_ || (runner_ && runner_->busy())) return;
   ui_->progressPanel->hide();
   const BatchSettings s = settings();
@@ -328,7 +328,7 @@ void TTestResult::runCommand(Command command) {
   if (!started) endRun();
 }
 
-void TTestResult::finishBatch(const BatchOutcome& outcome, bool start) {
+void BatchTestWindow::finishBatch(const BatchOutcome& outcome, bool start) {
   endRun();
   // START shows the result file's final name in Edit3.
   if (start && !outcome.resultName.empty())
@@ -340,7 +340,7 @@ void TTestResult::finishBatch(const BatchOutcome& outcome, bool start) {
   presentMessages(ws_, outcome.messages);
 }
 
-void TTestResult::finishComparison(ComparisonOutcome outcome) {
+void BatchTestWindow::finishComparison(ComparisonOutcome outcome) {
   endRun();
   emit commandFinished(true);
   show();

@@ -1,5 +1,5 @@
 #pragma once
-// The batch test window TTestResult ("BATCH TESTS"): two file panels, each with its
+// The batch test window (objectName "TTestResult", "BATCH TESTS"): two file panels, each with its
 // pairing list (ListBox1 "Problems", ListBox2 "Case-Bases": test i pairs their i-th
 // entries), the configuration of the tests, the output folder and the result file's
 // name, and the commands "START", "THESIS TESTS", "Generative X CBP" and
@@ -11,7 +11,7 @@
 // selections through BatchHooks from the worker thread; the window paints them on
 // the GUI thread in the order they came. Cancel stops the command after the test
 // that is running. The comparison commands show their table in the report window
-// TForm1.
+// ComparisonReportWindow.
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -30,19 +30,19 @@ namespace quorvel {
 class CommandRunner;
 class FileBrowser;
 class RadioGroup;
-class TForm1;
+class ComparisonReportWindow;
 class Workspace;
 
-class TTestResult final : public QWidget {
+class BatchTestWindow final : public QWidget {
   Q_OBJECT
  public:
-  TTestResult(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
-  ~TTestResult() override;
+  BatchTestWindow(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  ~BatchTestWindow() override;
 
   // Without a runner the commands run at once on the calling thread.
   void setRunner(CommandRunner* runner);
   // The window the comparison commands show their table in.
-  void setReportWindow(TForm1* report) { report_ = report; }
+  void setReportWindow(ComparisonReportWindow* report) { report_ = report; }
 
   // Points the problem list at the loaded domain's problems and the case-base list at
   // its case bases (what every domain load does).
@@ -93,7 +93,7 @@ class TTestResult final : public QWidget {
   RadioGroup* typeGroup_;
   RadioGroup* similarityGroup_;
   CommandRunner* runner_ = nullptr;
-  TForm1* report_ = nullptr;
+  ComparisonReportWindow* report_ = nullptr;
   bool running_ = false;
   int tests_ = 0;
 };

@@ -1,4 +1,4 @@
-// The batch test window (TTestResult) and the comparison report window (TForm1),
+// The batch test window (BatchTestWindow) and the comparison report window (ComparisonReportWindow),
 // driven by their controls' names: the controls and their defaults, the pairing
 // lists, START and THESIS TESTS on the command runner with Cancel (and the same files
 // as `quorvel batch` writes for the same settings), the two comparison commands, and
@@ -119,10 +119,10 @@ class BatchWindowsTest : public QObject {
   std::unique_ptr<ProgramFolder> folder;
   RecordingMessages messages;
   FakeClock clock;
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainWindow> form;
 
-  TTestResult* window() { return form->batchTestWindow(); }
-  TForm1* report() { return form->reportWindow(); }
+  BatchTestWindow* window() { return form->batchTestWindow(); }
+  ComparisonReportWindow* report() { return form->reportWindow(); }
   template <class T>
   T* find(const char* name, QObject* in = nullptr) {
     T* w = (in ? in : static_cast<QObject*>(window()))->findChild<T*>(QString::fromLatin1(name));
@@ -173,7 +173,7 @@ class BatchWindowsTest : public QObject {
     options.programFolder = folder->path();
     options.clock = &clock;
     options.memory = [] { return MemoryStatus{}; };
-    form = std::make_unique<TMainForm>(messages, options);
+    form = std::make_unique<MainWindow>(messages, options);
     QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "glued.pddl", {}));
     form->refreshOnActivation();
     QVERIFY(quorvel::testing::waitForCommands(*form));

@@ -58,7 +58,7 @@ inline constexpr const char* kTypedDomain = R"((define (domain my world)
 
 // Long commands (preprocessing on activation, a planning run) go through the
 // window's command runner: this waits until the last one has presented its result.
-inline bool waitForCommands(TMainForm& form) { return form.commandRunner()->waitUntilIdle(); }
+inline bool waitForCommands(MainWindow& form) { return form.commandRunner()->waitUntilIdle(); }
 
 // The controls that a user sees inside `root`, each with its rectangle in root's
 // coordinates: labels with a text, buttons, edits, lists, gauges. The parts of a

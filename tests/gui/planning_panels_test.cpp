@@ -510,7 +510,7 @@ class PlanningWorkbenchTest : public QObject {
   std::unique_ptr<QTemporaryDir> saveDir;
   RecordingMessages messages;
   FakeClock clock;
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainWindow> form;
 
   template <class T>
   T* find(const char* name, const char* within = nullptr) {
@@ -571,7 +571,7 @@ class PlanningWorkbenchTest : public QObject {
     MainFormOptions options;
     options.programFolder = folder->path();
     options.clock = &clock;
-    form = std::make_unique<TMainForm>(messages, options);
+    form = std::make_unique<MainWindow>(messages, options);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
   }
@@ -835,7 +835,7 @@ class PlanningCatchUpTest : public QObject {
     MainFormOptions options;
     options.programFolder = folder.path();
     options.clock = &clock;
-    TMainForm form(messages, options);
+    MainWindow form(messages, options);
     QVERIFY(form.loadFiles(folder.path() / "DOMAINS" / "domain.pddl",
                            folder.path() / "PROBLEMS" / "BLOCKS" / "blocks-04.pddl"));
     form.refreshOnActivation();

@@ -70,7 +70,7 @@ class BuildCaseBaseTest : public QObject {
   std::unique_ptr<ProgramFolder> folder;
   RecordingMessages messages;
   HookMessages hook{messages};
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainWindow> form;
 
   template <class T>
   T* find(const char* name, QObject* in = nullptr) {
@@ -103,7 +103,7 @@ class BuildCaseBaseTest : public QObject {
     folder->write("other.pddl", kOtherDomain);
     MainFormOptions options;
     options.programFolder = folder->path();
-    form = std::make_unique<TMainForm>(hook, options);
+    form = std::make_unique<MainWindow>(hook, options);
     form->show();
   }
   void cleanup() {

@@ -85,7 +85,7 @@ class CaseBaseWindowsTest : public QObject {
   ProgramFolder* folder = nullptr;
   RecordingMessages messages;
   RelayMessages relay{messages};
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainWindow> form;
 
   template <class T>
   T* find(const char* name, QObject* in = nullptr) {
@@ -93,7 +93,7 @@ class CaseBaseWindowsTest : public QObject {
     if (!w) qWarning("no control %s", name);
     return w;
   }
-  TLoadCB* dialog() { return form->loadCaseBaseDialog(); }
+  LoadCaseBaseDialog* dialog() { return form->loadCaseBaseDialog(); }
   QWidget* panel24() { return find<QWidget>("Panel24"); }
   std::filesystem::path caseBases() { return folder->path() / "CASEBASES" / "BLOCKS"; }
   void click(const char* name, QObject* in) {
@@ -136,7 +136,7 @@ class CaseBaseWindowsTest : public QObject {
     folder->write("CASEBASES/BLOCKS/twins.ccb", kTwinCases);
     MainFormOptions options;
     options.programFolder = folder->path();
-    form = std::make_unique<TMainForm>(relay, options);
+    form = std::make_unique<MainWindow>(relay, options);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     loadBlocks();
@@ -201,11 +201,12 @@ class CaseBaseWindowsTest : public QObject {
     QCOMPARE(find<QLineEdit>("Edit3", dialog())->text(), footprint);
     QCOMPARE(find<QLabel>("Label7", dialog())->isVisible(), extensible);
     QCOMPARE(find<QPushButton>("Button1", dialog())->isEnabled(), loadEnabled);
-    QCOMPARE(TLoadCB::gaugeUsed(find<QProgressBar>("Gauge1", dialog())), true);
+    QCOMPARE(LoadCaseBaseDialog::gaugeUsed(find<QProgressBar>("Gauge1", dialog())), true);
     for (const char* g : {"Gauge4", "Gauge5", "Gauge6"})
-      QCOMPARE(TLoadCB::gaugeUsed(find<QProgressBar>(g, dialog())), extensible);
+      QCOMPARE(LoadCaseBaseDialog::gaugeUsed(find<QProgressBar>(g, dialog())), extensible);
     for (const char* g : {"Gauge2", "Gauge3"})
-      QCOMPARE(TLoadCB::gaugeUsed(find<QProgressBar>(g, dialog())), footprint != QStringLiteral("0"));
+      QCOMPARE(LoadCaseBaseDialog::gaugeUsed(find<QProgressBar>(g, dialog())),
+               footprint != QStringLiteral("0"));
     if (!message.isEmpty()) QVERIFY(messages.saw(message.toStdString()));
     // Nothing is loaded by looking.
     QCOMPARE(form->workspace().caseBase.CaseCount, 0);
@@ -371,7 +372,7 @@ class CaseBaseWindowsTest : public QObject {
   void browsingTheWorkspaceCases() {
     loadCaseBase("three.ccb");
     QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
-    Tvercases* w = form->caseBrowser();
+    CaseBaseInvestigationWindow* w = form->caseBrowser();
     QVERIFY(w->isVisible());
     QVERIFY(!find<QWidget>("Panel1", w)->isVisible());
     QCOMPARE(find<QLabel>("Label6", w)->text(), QStringLiteral("1"));
@@ -414,7 +415,7 @@ class CaseBaseWindowsTest : public QObject {
   }
 
   void browsingTheLinesOfAFile() {
-    Tvercases* w = form->caseBrowser();
+    CaseBaseInvestigationWindow* w = form->caseBrowser();
     w->activate();
     w->show();
     QVERIFY(find<QWidget>("Panel1", w)->isVisible());

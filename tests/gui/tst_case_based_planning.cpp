@@ -70,7 +70,7 @@ class CaseBasedPlanningTest : public QObject {
   std::unique_ptr<QTemporaryDir> saveDir;
   RecordingMessages messages;
   FakeClock clock;
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainWindow> form;
 
   template <class T>
   T* find(const char* name, QObject* in = nullptr) {
@@ -96,7 +96,7 @@ class CaseBasedPlanningTest : public QObject {
 
   void loadCaseBase(const char* name) {
     QTest::mouseClick(find<QPushButton>("Button19"), Qt::LeftButton);
-    TLoadCB* dialog = form->loadCaseBaseDialog();
+    LoadCaseBaseDialog* dialog = form->loadCaseBaseDialog();
     QVERIFY(dialog->isVisible());
     auto* list = find<QListWidget>("FileListBox1", dialog);
     const auto items = list->findItems(QString::fromLatin1(name), Qt::MatchExactly);
@@ -133,7 +133,7 @@ class CaseBasedPlanningTest : public QObject {
     MainFormOptions options;
     options.programFolder = folder->path();
     options.clock = &clock;
-    form = std::make_unique<TMainForm>(messages, options);
+    form = std::make_unique<MainWindow>(messages, options);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
   }

@@ -47,7 +47,7 @@ class CommandRunnerTest : public QObject {
   std::unique_ptr<ProgramFolder> folder;
   RecordingMessages messages;
   FakeClock clock;
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainWindow> form;
 
   template <class T>
   T* find(const char* name) {
@@ -76,7 +76,7 @@ class CommandRunnerTest : public QObject {
     MainFormOptions options;
     options.programFolder = folder->path();
     options.clock = &clock;
-    form = std::make_unique<TMainForm>(messages, options);
+    form = std::make_unique<MainWindow>(messages, options);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
   }

@@ -29,7 +29,7 @@ class LoadDialogsTest : public QObject {
   std::unique_ptr<ProgramFolder> folderOwner;  // a fresh program folder for every test
   ProgramFolder* folder = nullptr;
   RecordingMessages messages;
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainWindow> form;
 
   template <class T>
   T* find(QObject* in, const char* name) {
@@ -37,8 +37,8 @@ class LoadDialogsTest : public QObject {
     if (!w) qWarning("no control %s", name);
     return w;
   }
-  TLoadDomain* domainDialog() { return form->loadDomainDialog(); }
-  TLoadProb* problemDialog() { return form->loadProbDialog(); }
+  LoadDomainDialog* domainDialog() { return form->loadDomainDialog(); }
+  LoadProblemDialog* problemDialog() { return form->loadProbDialog(); }
   QStringList files(QWidget* dialog) {
     QStringList names;
     auto* list = find<QListWidget>(dialog, "FileListBox1");
@@ -53,7 +53,7 @@ class LoadDialogsTest : public QObject {
     folder = folderOwner.get();
     MainFormOptions options;
     options.programFolder = folder->path();
-    form = std::make_unique<TMainForm>(messages, options);
+    form = std::make_unique<MainWindow>(messages, options);
     form->show();
   }
   void cleanup() {
@@ -62,7 +62,7 @@ class LoadDialogsTest : public QObject {
   }
 
   void domainDialogOpensInTheDomainsFolder() {
-    TLoadDomain* d = domainDialog();
+    LoadDomainDialog* d = domainDialog();
     QCOMPARE(d->windowTitle(), QStringLiteral("LoadDomain"));
     QCOMPARE(d->browser()->folder(), folder->path() / "DOMAINS");
     QCOMPARE(files(d), QStringList{"blocks.pddl"});
@@ -71,7 +71,7 @@ class LoadDialogsTest : public QObject {
 
   void maskChangeFiltersTheFileList() {
     folder->write("DOMAINS/notes.txt", "not a domain");
-    TLoadDomain* d = domainDialog();
+    LoadDomainDialog* d = domainDialog();
     d->browser()->refresh();
     QCOMPARE(files(d), QStringList{"blocks.pddl"});
     find<QLineEdit>(d, "Edit5")->setText(QStringLiteral("*.txt"));
@@ -84,7 +84,7 @@ class LoadDialogsTest : public QObject {
 
   void notADomainFile() {
     folder->write("DOMAINS/broken.pddl", "(define (problem p) (:objects a))");
-    TLoadDomain* d = domainDialog();
+    LoadDomainDialog* d = domainDialog();
     d->chooseFile(folder->path() / "DOMAINS" / "broken.pddl");
     QCOMPARE(messages.shown, std::vector<std::string>{"This is not a valid domain file in .pddl language"});
     QCOMPARE(find<QLineEdit>(d, "Edit1")->text(), QStringLiteral("NO DOMAIN"));
@@ -95,7 +95,7 @@ class LoadDialogsTest : public QObject {
   }
 
   void domainDialogShowsWhatWasRead() {
-    TLoadDomain* d = domainDialog();
+    LoadDomainDialog* d = domainDialog();
     d->chooseFile(folder->path() / "DOMAINS" / "blocks.pddl");
     QVERIFY(messages.shown.empty());
     QVERIFY(d->loadButton()->isEnabled());
@@ -117,7 +117,7 @@ class LoadDialogsTest : public QObject {
   }
 
   void editedDomainNameIsLoaded() {
-    TLoadDomain* d = domainDialog();
+    LoadDomainDialog* d = domainDialog();
     d->chooseFile(folder->path() / "DOMAINS" / "blocks.pddl");
     find<QLineEdit>(d, "Edit1")->setText(QStringLiteral("TOWERS"));
     d->load();
@@ -128,7 +128,7 @@ class LoadDialogsTest : public QObject {
   void cancelKeepsTheLoadedDomain() {
     QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl", {}));
     folder->write("DOMAINS/world.pddl", quorvel::testing::kTypedDomain);
-    TLoadDomain* d = domainDialog();
+    LoadDomainDialog* d = domainDialog();
     d->show();
     d->chooseFile(folder->path() / "DOMAINS" / "world.pddl");
     QTest::mouseClick(find<QPushButton>(d, "Button1"), Qt::LeftButton);
@@ -148,7 +148,7 @@ class LoadDialogsTest : public QObject {
         "PROBLEMS/BLOCKS/other.pddl",
         "(define (problem q) (:domain towers) (:objects a b) (:init (clear a)) (:goal (and (on a b))))");
     messages.answers = {answerYes ? Answer::Yes : Answer::No};
-    TLoadProb* p = problemDialog();
+    LoadProblemDialog* p = problemDialog();
     p->chooseFile(folder->path() / "PROBLEMS" / "BLOCKS" / "other.pddl");
     QCOMPARE(messages.asked, std::vector<std::string>{kOtherDomainQuestion});
     QCOMPARE(find<QLineEdit>(p, "Edit2")->text(), QStringLiteral("TOWERS"));
@@ -160,7 +160,7 @@ class LoadDialogsTest : public QObject {
   void notAProblemFile() {
     QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl", {}));
     folder->write("PROBLEMS/BLOCKS/bad.pddl", "(define (domain blocks))");
-    TLoadProb* p = problemDialog();
+    LoadProblemDialog* p = problemDialog();
     p->chooseFile(folder->path() / "PROBLEMS" / "BLOCKS" / "bad.pddl");
     QCOMPARE(messages.shown, std::vector<std::string>{kNotAProblemFile});
     QCOMPARE(find<QLineEdit>(p, "Edit1")->text(), QStringLiteral("NO PROBLEM"));
@@ -169,7 +169,7 @@ class LoadDialogsTest : public QObject {
 
   void problemDialogShowsWhatWasRead() {
     QVERIFY(form->loadFiles(folder->path() / "DOMAINS" / "blocks.pddl", {}));
-    TLoadProb* p = problemDialog();
+    LoadProblemDialog* p = problemDialog();
     QCOMPARE(p->windowTitle(), QStringLiteral("Problem File"));
     QCOMPARE(files(p), QStringList{"blocks-3.pddl"});
     p->chooseFile(folder->path() / "PROBLEMS" / "BLOCKS" / "blocks-3.pddl");
@@ -194,7 +194,7 @@ class LoadDialogsTest : public QObject {
     form->refreshOnActivation();
     QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(find<CommandPictureWidget>(form.get(), "Image4")->isAvailable());
-    TLoadProb* p = problemDialog();
+    LoadProblemDialog* p = problemDialog();
     p->show();
     QTest::mouseClick(find<QPushButton>(p, "None"), Qt::LeftButton);
     QVERIFY(!p->isVisible());

@@ -51,7 +51,7 @@ class MainFormTest : public QObject {
   std::unique_ptr<ProgramFolder> folderOwner;  // a fresh program folder for every test
   ProgramFolder* folder = nullptr;
   RecordingMessages messages;
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainWindow> form;
 
   template <class T>
   T* find(const char* name, QObject* in = nullptr) {
@@ -65,7 +65,7 @@ class MainFormTest : public QObject {
   // Loads the blocks domain through its dialog and closes it.
   void loadDomain() {
     QTest::mouseClick(find<QPushButton>("Button11"), Qt::LeftButton);
-    TLoadDomain* dialog = form->loadDomainDialog();
+    LoadDomainDialog* dialog = form->loadDomainDialog();
     QVERIFY(dialog->isVisible());
     QVERIFY(clickItem(find<QListWidget>("FileListBox1", dialog), "blocks.pddl"));
     QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("BLOCKS"));
@@ -74,7 +74,7 @@ class MainFormTest : public QObject {
   }
   void loadProblem() {
     QTest::mouseClick(find<QPushButton>("Button26"), Qt::LeftButton);
-    TLoadProb* dialog = form->loadProbDialog();
+    LoadProblemDialog* dialog = form->loadProbDialog();
     QVERIFY(dialog->isVisible());
     QVERIFY(clickItem(find<QListWidget>("FileListBox1", dialog), "blocks-3.pddl"));
     QTest::mouseClick(find<QPushButton>("Button1", dialog), Qt::LeftButton);
@@ -89,7 +89,7 @@ class MainFormTest : public QObject {
     folder->copyHelp();
     MainFormOptions options;
     options.programFolder = folder->path();
-    form = std::make_unique<TMainForm>(messages, options);
+    form = std::make_unique<MainWindow>(messages, options);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
   }
@@ -301,7 +301,7 @@ class MainFormTest : public QObject {
     QFETCH(QString, file);
     QFETCH(QString, title);
     QVERIFY(form->showHelp(file));
-    THW* help = form->helpWindow();
+    HelpWindow* help = form->helpWindow();
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QStringLiteral("Help Window"));
     QVERIFY(help->view()->isReadOnly());

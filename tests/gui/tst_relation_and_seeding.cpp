@@ -1,7 +1,7 @@
 // The windows of predicate relations and seeding: the relation editor (Panel5), the
-// relation dialog (TLoadRelat), the relation row with its save panel, "Create New
-// Random States" with the general progress window (TIndicator), the seeding setup
-// panel (Panel20) and the seeding window (TIndicCB), driven by their controls' names.
+// relation dialog (LoadRelationDialog), the relation row with its save panel, "Create New
+// Random States" with the general progress window (ProgressWindow), the seeding setup
+// panel (Panel20) and the seeding window (SeedingProgressWindow), driven by their controls' names.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,7 +93,7 @@ class RelationAndSeedingTest : public QObject {
   ProgramFolder* folder = nullptr;
   RecordingMessages messages;
   FakeClock clock;
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainWindow> form;
 
   template <class T>
   T* find(const char* name, QObject* in = nullptr) {
@@ -105,8 +105,8 @@ class RelationAndSeedingTest : public QObject {
   QWidget* panel5() { return find<QWidget>("Panel5"); }
   QWidget* panel20() { return find<QWidget>("Panel20"); }
   QPlainTextEdit* memo(const char* name) { return find<QPlainTextEdit>(name, panel5()); }
-  TLoadRelat* dialog() { return form->loadRelationDialog(); }
-  TIndicCB* seedingWindow() { return form->seedingWindow(); }
+  LoadRelationDialog* dialog() { return form->loadRelationDialog(); }
+  SeedingProgressWindow* seedingWindow() { return form->seedingWindow(); }
   CommandPictureWidget* picture(const char* name) { return find<CommandPictureWidget>(name); }
   const std::string& section(RelationSection s) { return form->workspace().predicateRelation.section(s); }
   std::filesystem::path caseBases() { return folder->path() / "CASEBASES" / "BLOCKS"; }
@@ -158,7 +158,7 @@ class RelationAndSeedingTest : public QObject {
     MainFormOptions options;
     options.programFolder = folder->path();
     options.clock = &clock;
-    form = std::make_unique<TMainForm>(messages, options);
+    form = std::make_unique<MainWindow>(messages, options);
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -445,7 +445,7 @@ class RelationAndSeedingTest : public QObject {
     find<QWidget>("PState")->hide();
 
     click("Button32");
-    TIndicator* indicator = form->indicator();
+    ProgressWindow* indicator = form->indicator();
     QCOMPARE(indicator->windowTitle(), QStringLiteral("indicator"));
     QVERIFY(indicator->isVisible());
     QVERIFY(quorvel::testing::waitForCommands(*form));
@@ -550,7 +550,7 @@ class RelationAndSeedingTest : public QObject {
     QVERIFY(!find<QRadioButton>("RadioButton3", panel20())->isChecked());
     tick(find<QCheckBox>("CheckBox7", panel20()));
     click("Button44", panel20());
-    TIndicCB* w = seedingWindow();
+    SeedingProgressWindow* w = seedingWindow();
     QVERIFY(w->isVisible());
     QVERIFY(!panel20()->isVisible());
     QVERIFY(!find<QPushButton>("Button1", w)->isEnabled());
@@ -601,7 +601,7 @@ class RelationAndSeedingTest : public QObject {
     find<QLineEdit>("Edit29", panel20())->setText(QStringLiteral("5000"));
     tick(find<QRadioButton>("RadioGroup7_0", panel20()));
     click("Button44", panel20());
-    TIndicCB* w = seedingWindow();
+    SeedingProgressWindow* w = seedingWindow();
     auto* cancel = find<QPushButton>("SeedingCancel", w);
     QVERIFY(cancel->isVisible() && cancel->isEnabled());
     // Cancel once the window shows two cases.
@@ -630,7 +630,7 @@ class RelationAndSeedingTest : public QObject {
     QTest::mouseClick(picture("Image1"), Qt::LeftButton);
     tick(find<QRadioButton>("RadioButton2", panel20()));
     click("Button44", panel20());
-    TIndicCB* w = seedingWindow();
+    SeedingProgressWindow* w = seedingWindow();
     // Cases made before the cancel arrives (unlikely) are dropped.
     messages.answers = {Answer::No};
     form->commandRunner()->cancel();

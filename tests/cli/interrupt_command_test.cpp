@@ -1,6 +1,6 @@
 // Ctrl-C while a subcommand loads its problem: every subcommand that loads one ends
-// with exit code 130 and writes nothing, ground and estimate included (they used to
-// end as refused, 31).
+// with exit code 130 and writes nothing, ground and estimate included; those that say
+// so on stderr say "Cancelled: nothing was written".
 //
 // The program is started on a problem whose grounding takes a while (one action of
 // three places over 80 places: some 500000 ground actions, under

@@ -19,6 +19,7 @@
 
 #include "cli/batch_jobs.h"
 #include "cli/commands.h"
+#include "cli/input_options.h"
 #include "cli/plot_tool.h"
 #include "cli/session.h"
 #include "experiments/batch.h"
@@ -277,7 +278,7 @@ void addBatchCommands(CLI::App& app) {
   auto o = std::make_shared<BatchOptions>();
   CLI::App* batch = app.add_subcommand(
       "batch", "Run problems (paired with case bases) as the batch test window's START or THESIS TESTS");
-  batch->add_option("DOMAIN", o->domain, "PDDL domain file");
+  addDomainArgument(*batch, o->domain);
   addListOptions(batch, *o);
   batch->add_option("--out", o->out, "Folder of the solution files and the result file");
   batch
@@ -319,7 +320,7 @@ void addBatchCommands(CLI::App& app) {
   CLI::App* compare = app.add_subcommand(
       "compare",
       "Run every problem/case-base pair for a comparison table (Generative X CBP, ADG x SNN x FP)");
-  compare->add_option("DOMAIN", c->domain, "PDDL domain file")->required();
+  addDomainArgument(*compare, c->domain)->required();
   addListOptions(compare, *c);
   compare->add_option("--table", c->table, "gen-cbp (Generative X CBP) or rules (ADG x SNN x FP)")
       ->required()

@@ -16,6 +16,7 @@
 #include "casebase/competence.h"
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/input_options.h"
 #include "cli/plot_tool.h"
 #include "cli/session.h"
 #include "ports/text.h"
@@ -29,11 +30,10 @@ namespace {
 enum class CaseBaseAction { Show, Footprint, MinInjury };
 
 struct CaseBaseOptions {
-  std::string domain, problem, caseBase, output, recalc, target, plot;
+  InputOptions input;
+  std::string caseBase, output, recalc, target, plot;
   bool extensible = false;
   bool compact = false;
-  bool strict = false;
-  bool noCapacityLimits = false;
   int threads = 0;  // 0: one a core
 };
 
@@ -82,13 +82,6 @@ std::optional<int> wholeNumber(const std::string& text, const char* what, int le
   return n;
 }
 
-// A step that did not complete: stopped by Ctrl-C, or refused (its message is out).
-ExitCode stopped(const Session& s) {
-  if (!s.cancel.requested()) return ExitCode::Refused;
-  std::cerr << "Cancelled: nothing was written\n";
-  return ExitCode::Cancelled;
-}
-
 ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
   if (o.extensible && o.output.empty()) {
     std::cerr << "--extensible needs -o: it ticks \"Save as Extensible Case-Base\" when saving\n";
@@ -100,11 +93,10 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
   if (action == CaseBaseAction::MinInjury && !(target = wholeNumber(o.target, "target (Max No. Cases)", 1)))
     return ExitCode::Refused;
 
-  auto session = makeSession(QuestionPolicy{o.strict});
+  auto session = makeSession(o.input);
   Session& s = *session;
   Workspace& ws = s.ws;
-  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
-  if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
+  if (!s.loadAndPreprocess(o.input.domain, o.input.problem)) return stopped(s);
   // After loading: a new domain or problem empties the case-base slot, threads included.
   ws.caseBase.competenceThreads = o.threads;
 
@@ -133,10 +125,7 @@ ExitCode runCaseBase(const CaseBaseOptions& o, CaseBaseAction action) {
         action == CaseBaseAction::Footprint ? applyFootprint(ws) : applyMinInjury(ws, *target, o.compact);
     if (!done) return stopped(s);
   }
-  if (s.cancel.requested()) {
-    std::cerr << "Cancelled: nothing was written\n";
-    return ExitCode::Cancelled;
-  }
+  if (s.cancel.requested()) return stopped(s);
 
   if (!o.output.empty()) {
     if (o.extensible && !ws.caseBase.base->extensible()) {
@@ -194,11 +183,10 @@ ExitCode runCases(const std::string& file) {
 }
 
 void addCommon(CLI::App* cmd, CaseBaseOptions& o) {
-  cmd->add_option("DOMAIN", o.domain, "PDDL domain file")->required();
-  cmd->add_option("PROBLEM", o.problem, "PDDL problem file (its grounding resolves the names)")->required();
+  addInputFiles(*cmd, o.input, kProblemNamesHelp);
   cmd->add_option("CCB", o.caseBase, "Case-base file (.ccb)")->required();
-  cmd->add_flag("--no-capacity-limits", o.noCapacityLimits,
-                "No capacity limits: more than 5000 cases, larger problems (memory bounds them)");
+  addStandardGroundingFlag(*cmd, o.input);
+  addCapacityFlag(*cmd, o.input, CapacityScope::CasesAndProblems);
   cmd->add_option("--threads", o.threads,
                   "Threads that compute ADG values (loading a file without them, --recalc); default: one a "
                   "core; 1 computes on one thread")
@@ -209,7 +197,7 @@ void addOutput(CLI::App* cmd, CaseBaseOptions& o) {
   cmd->add_option("-o,--output", o.output, "Save the case base to this file afterwards");
   cmd->add_flag("--extensible", o.extensible,
                 "With -o: save as an extensible case base (problems, limit, ADG values)");
-  cmd->add_flag("--strict", o.strict, "Answer No to \"Do you want to continue ?\" questions");
+  addStrictFlag(*cmd, o.input);
   cmd->add_option("--plot", o.plot,
                   "Draw the competence of every case and the ADG values into this .svg or .png file "
                   "(with quorvel-plot)");

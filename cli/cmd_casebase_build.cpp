@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/input_options.h"
 #include "cli/session.h"
 #include "ports/text.h"
 #include "shell/casebase_build.h"
@@ -21,29 +22,22 @@ namespace quorvel::cli {
 
 namespace {
 
+// The input's problem is left empty: the grounding problem is --grounding or the
+// first of --problems.
 struct BuildOptions {
-  std::string domain, grounding, limit, output;
+  InputOptions input;
+  std::string grounding, limit, output;
   std::vector<std::string> problems, plans;
   bool noCompetence = false;
   bool noFootprint = false;
-  bool strict = false;
-  bool noCapacityLimits = false;
   bool completeSearch = false;
-  bool standardGrounding = false;
   int threads = 0;
 };
 
 struct ExportOptions {
-  std::string domain, problem, caseBase, out;
-  bool strict = false;
-  bool noCapacityLimits = false;
+  InputOptions input;
+  std::string caseBase, out;
 };
-
-ExitCode stoppedBy(const Session& s) {
-  if (!s.cancel.requested()) return ExitCode::Refused;
-  std::cerr << "Cancelled: nothing was written\n";
-  return ExitCode::Cancelled;
-}
 
 ExitCode runBuild(const BuildOptions& o) {
   const std::optional<int> limit = parseInt(trim(o.limit));
@@ -51,14 +45,12 @@ ExitCode runBuild(const BuildOptions& o) {
     std::cerr << "\"" << o.limit << "\" is not a valid limit: a whole number from 1 is needed\n";
     return ExitCode::Refused;
   }
-  auto session = makeSession(QuestionPolicy{o.strict});
+  auto session = makeSession(o.input);
   Session& s = *session;
   Workspace& ws = s.ws;
-  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   ws.settings.setup.completeSearch = o.completeSearch;
-  ws.settings.setup.standardGrounding = o.standardGrounding;
   const std::string grounding = o.grounding.empty() ? o.problems.front() : o.grounding;
-  if (!s.loadAndPreprocess(o.domain, grounding)) return stoppedBy(s);
+  if (!s.loadAndPreprocess(o.input.domain, grounding)) return stopped(s);
   // After loading: a new domain or problem empties the case-base slot, threads included.
   ws.caseBase.competenceThreads = o.threads;
 
@@ -100,11 +92,10 @@ ExitCode runBuild(const BuildOptions& o) {
 }
 
 ExitCode runExport(const ExportOptions& o) {
-  auto session = makeSession(QuestionPolicy{o.strict});
+  auto session = makeSession(o.input);
   Session& s = *session;
-  s.ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
-  if (!s.loadAndPreprocess(o.domain, o.problem)) return stoppedBy(s);
-  if (!s.loadCaseBase(o.caseBase)) return stoppedBy(s);
+  if (!s.loadAndPreprocess(o.input.domain, o.input.problem)) return stopped(s);
+  if (!s.loadCaseBase(o.caseBase)) return stopped(s);
   const CaseExportOutcome out = exportCases(s.ws, o.out);
   if (!out.ok) return ExitCode::Refused;
   std::cerr << out.cases << " case" << (out.cases == 1 ? "" : "s") << " exported to " << o.out << '\n';
@@ -119,7 +110,7 @@ void addCaseBaseBuildCommands(CLI::App& casebase) {
       "build",
       "Build a case base from problem files (and plans of any planner): each problem becomes a case as "
       "seeding makes one, kept or dropped by the competence test; written as an extensible file");
-  build->add_option("DOMAIN", b->domain, "PDDL domain file")->required();
+  addDomainArgument(*build, b->input.domain)->required();
   build->add_option("--problems", b->problems, "PDDL problem files, one case each")->required();
   build->add_option("--plans", b->plans,
                     "Plan files paired with the problems by position, one \"(name arg ...)\" line a step; "
@@ -130,12 +121,11 @@ void addCaseBaseBuildCommands(CLI::App& casebase) {
   build->add_flag("--no-competence", b->noCompetence, "Keep every case: no competence insertion test");
   build->add_flag("--no-footprint", b->noFootprint, "Do not compute the footprint set at the end");
   build->add_option("-o,--output", b->output, "The case-base file to write (.ccb)")->required();
-  build->add_flag("--strict", b->strict, "Answer No to \"Do you want to continue ?\" questions");
-  build->add_flag("--no-capacity-limits", b->noCapacityLimits,
-                  "No capacity limits: more than 5000 cases, larger problems (memory bounds them)");
+  addStrictFlag(*build, b->input);
+  addCapacityFlag(*build, b->input, CapacityScope::CasesAndProblems);
   build->add_flag("--complete", b->completeSearch,
                   "Plan a problem without a plan file with a complete search when the hill-climbing fails");
-  build->add_flag("--standard-grounding", b->standardGrounding, "Allow equal arguments");
+  addStandardGroundingFlag(*build, b->input);
   build->add_option("--threads", b->threads, "Threads that compute ADG values; default: one a core")
       ->check(CLI::Range(1, 1024));
   build->callback([b] { runGuarded([&] { return runBuild(*b); }); });
@@ -143,13 +133,10 @@ void addCaseBaseBuildCommands(CLI::App& casebase) {
   auto e = std::make_shared<ExportOptions>();
   CLI::App* exp = casebase.add_subcommand(
       "export", "Write every case as case-<i>.pddl (its problem) and case-<i>.plan (its plan) into a folder");
-  exp->add_option("DOMAIN", e->domain, "PDDL domain file")->required();
-  exp->add_option("PROBLEM", e->problem, "PDDL problem file (its grounding resolves the names)")->required();
+  addInputFiles(*exp, e->input, kProblemNamesHelp);
   exp->add_option("CCB", e->caseBase, "Case-base file (.ccb)")->required();
   exp->add_option("--out", e->out, "Folder to write into (created when missing)")->required();
-  exp->add_flag("--strict", e->strict, "Answer No to \"Do you want to continue ?\" questions");
-  exp->add_flag("--no-capacity-limits", e->noCapacityLimits,
-                "No capacity limits: more than 5000 cases, larger problems (memory bounds them)");
+  addInputFlags(*exp, e->input, CapacityScope::CasesAndProblems);
   exp->callback([e] { runGuarded([&] { return runExport(*e); }); });
 }
 

@@ -18,6 +18,7 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/input_options.h"
 #include "cli/session.h"
 #include "shell/preprocess.h"
 #include "shell/workspace.h"
@@ -27,12 +28,9 @@ namespace quorvel::cli {
 namespace {
 
 struct GroundOptions {
-  std::string domain, problem;
+  InputOptions input;
   bool list = false;
   bool timings = false;
-  bool strict = false;
-  bool standardGrounding = false;
-  bool noCapacityLimits = false;
   bool reachableGrounding = false;
 };
 
@@ -72,15 +70,13 @@ void printTables(const GroundModel& g) {
 }
 
 ExitCode runGround(const GroundOptions& o) {
-  auto session = makeSession(QuestionPolicy{o.strict});
+  auto session = makeSession(o.input);
   Session& s = *session;
-  s.ws.settings.setup.standardGrounding = o.standardGrounding;
-  s.ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   s.ws.settings.setup.reachableGrounding = o.reachableGrounding;
   LoadFigures figures;
-  if (!s.loadAndPreprocess(o.domain, o.problem, &figures)) {
+  if (!s.loadAndPreprocess(o.input.domain, o.input.problem, &figures)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
-    return ExitCode::Refused;
+    return stopped(s);
   }
   const GroundModel& g = s.ws.grounding.ground;
   for (const auto& line : s.ws.grounding.report) std::cout << line << '\n';
@@ -101,15 +97,12 @@ void addGroundCommand(CLI::App& app) {
   auto* cmd =
       app.add_subcommand("ground", "Load a domain and a problem, preprocess them and print the report");
   auto o = std::make_shared<GroundOptions>();
-  cmd->add_option("DOMAIN", o->domain, "PDDL domain file")->required();
-  cmd->add_option("PROBLEM", o->problem, "PDDL problem file")->required();
+  addInputFiles(*cmd, o->input);
   cmd->add_flag("--list", o->list, "Also print the facts, the ground actions and their fact lists");
   cmd->add_flag("--timings", o->timings,
                 "Write the grounding and mask refinement times to stderr (masks are refined when "
                 "the goal ordering reads them: refinement takes close to 0 here)");
-  cmd->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
-  cmd->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
-  cmd->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
+  addInputFlags(*cmd, o->input, CapacityScope::Tables);
   cmd->add_flag("--reachable-grounding", o->reachableGrounding,
                 "Ground only the actions reachable from the initial state (ignoring deletes)");
   cmd->callback([o] { runGuarded([&] { return runGround(*o); }); });

@@ -9,6 +9,7 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/input_options.h"
 #include "cli/plot_tool.h"
 #include "cli/retrieval_options.h"
 #include "cli/session.h"
@@ -26,7 +27,8 @@ namespace quorvel::cli {
 namespace {
 
 struct PlanOptions {
-  std::string domain, problem, output;
+  InputOptions input;
+  std::string output;
   bool goalOrdering = true;
   bool heuristicFinal = false;
   bool minhBfs = false;
@@ -40,11 +42,8 @@ struct PlanOptions {
   bool squire = false;
   int maxDepth = 15;
   bool squireMonitor = false;
-  bool strict = false;
   bool timings = false;
   bool completeSearch = false;
-  bool standardGrounding = false;
-  bool noCapacityLimits = false;
   std::string search = searchVariantName(SearchVariant::HillClimbing);
   bool searchGiven = false;  // --search named on the command line
   bool reachableGrounding = false;
@@ -148,16 +147,14 @@ ExitCode runPlan(const PlanOptions& o) {
     std::cerr << *clash << '\n';
     return ExitCode::Usage;
   }
-  auto session = makeSession(QuestionPolicy{o.strict});
+  auto session = makeSession(o.input);
   Session& s = *session;
   Workspace& ws = s.ws;
-  ws.settings.setup.standardGrounding = o.standardGrounding;
-  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
   ws.settings.setup.search = searchVariantFromName(o.search).value_or(SearchVariant::HillClimbing);
   ws.settings.setup.reachableGrounding = o.reachableGrounding;
   if (o.large) ws.settings.setup.setLargeProblems(true);
   LoadFigures figures;
-  if (!s.loadAndPreprocess(o.domain, o.problem, &figures)) {
+  if (!s.loadAndPreprocess(o.input.domain, o.input.problem, &figures)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
     return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused;
   }
@@ -257,14 +254,11 @@ ExitCode runPlan(const PlanOptions& o) {
   return code;
 }
 
-ExitCode runEstimate(const std::string& domainFile, const std::string& problemFile, bool strict,
-                     bool standardGrounding, bool noCapacityLimits) {
-  auto session = makeSession(QuestionPolicy{strict});
-  session->ws.settings.setup.standardGrounding = standardGrounding;
-  session->ws.settings.setup.noCapacityLimits = noCapacityLimits;
-  if (!session->loadAndPreprocess(domainFile, problemFile)) return ExitCode::Refused;
-  if (!estimatePlanning(session->ws)) return ExitCode::Refused;
-  std::cout << session->ws.results.planning.estimatedActions << '\n';
+ExitCode runEstimate(const InputOptions& o) {
+  auto session = makeSession(o);
+  Session& s = *session;
+  if (!s.loadAndPreprocess(o.domain, o.problem) || !estimatePlanning(s.ws)) return stopped(s);
+  std::cout << s.ws.results.planning.estimatedActions << '\n';
   return ExitCode::Done;
 }
 
@@ -294,8 +288,7 @@ void addPlanCommand(CLI::App& app) {
   auto o = std::make_shared<PlanOptions>();
   CLI::App* plan = app.add_subcommand(
       "plan", "Plan a problem (generatively, or from a case base) and print the solution file");
-  plan->add_option("DOMAIN", o->domain, "PDDL domain file")->required();
-  plan->add_option("PROBLEM", o->problem, "PDDL problem file")->required();
+  addInputFiles(*plan, o->input);
   plan->add_option("-o,--output", o->output, "Write the solution file here instead of printing it");
   plan->add_flag("--goal-ordering,!--no-goal-ordering", o->goalOrdering,
                  "Ordering the predicates of the goal (default on)");
@@ -318,11 +311,11 @@ void addPlanCommand(CLI::App& app) {
   plan->add_flag("--squire", o->squire, "Refine the plan with SQUIRE");
   plan->add_option("--max-depth", o->maxDepth, "SQUIRE's maximal depth (default 15)");
   plan->add_flag("--squire-monitor", o->squireMonitor, "Monitor the SQUIRE method on stderr");
-  plan->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
+  addStrictFlag(*plan, o->input);
   plan->add_flag("--timings", o->timings, "Print one line of figures to stderr (for benchmarks)");
   plan->add_flag("--complete", o->completeSearch, "Complete search when the hill-climbing fails");
-  plan->add_flag("--standard-grounding", o->standardGrounding, "Allow equal arguments");
-  plan->add_flag("--no-capacity-limits", o->noCapacityLimits, "No capacity limits: memory bounds the tables");
+  addStandardGroundingFlag(*plan, o->input);
+  addCapacityFlag(*plan, o->input, CapacityScope::Tables);
   plan->add_option("--search", o->search,
                    "The search: hill-climbing (default: breadth-first escapes, the goal agenda), "
                    "lazy-gbfs-helpful (greedy best-first search, deferred evaluation, helpful actions "
@@ -353,19 +346,11 @@ void addPlanCommand(CLI::App& app) {
 }
 
 void addEstimateCommand(CLI::App& app) {
-  auto e = std::make_shared<PlanOptions>();
+  auto input = std::make_shared<InputOptions>();
   CLI::App* estimate = app.add_subcommand("estimate", "Print the estimated number of actions of a problem");
-  estimate->add_option("DOMAIN", e->domain, "PDDL domain file")->required();
-  estimate->add_option("PROBLEM", e->problem, "PDDL problem file")->required();
-  estimate->add_flag("--strict", e->strict, "Answer No to \"Do you want to continue ?\" questions");
-  estimate->add_flag("--standard-grounding", e->standardGrounding, "Allow equal arguments");
-  estimate->add_flag("--no-capacity-limits", e->noCapacityLimits,
-                     "No capacity limits: memory bounds the tables");
-  estimate->callback([e] {
-    runGuarded([&] {
-      return runEstimate(e->domain, e->problem, e->strict, e->standardGrounding, e->noCapacityLimits);
-    });
-  });
+  addInputFiles(*estimate, *input);
+  addInputFlags(*estimate, *input, CapacityScope::Tables);
+  estimate->callback([input] { runGuarded([&] { return runEstimate(*input); }); });
 }
 
 }  // namespace quorvel::cli

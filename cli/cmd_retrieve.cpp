@@ -7,6 +7,7 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/input_options.h"
 #include "cli/retrieval_options.h"
 #include "cli/session.h"
 #include "ports/text.h"
@@ -80,28 +81,21 @@ void applyRetrievalSettings(Workspace& ws, const RetrievalCli& o, const CheckedR
 namespace {
 
 struct RetrieveOptions {
-  std::string domain, problem, caseBase;
+  InputOptions input;
+  std::string caseBase;
   std::string monitor = "none";
   RetrievalCli retrieval;
-  bool strict = false;
-  bool noCapacityLimits = false;
 };
 
 ExitCode runRetrieve(const RetrieveOptions& o) {
   const std::optional<CheckedRetrieval> c = checkRetrievalOptions(o.retrieval);
   if (!c) return ExitCode::Refused;
-  auto session = makeSession(QuestionPolicy{o.strict});
+  auto session = makeSession(o.input);
   Session& s = *session;
   Workspace& ws = s.ws;
-  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
-  auto stopped = [&] {
-    if (!s.cancel.requested()) return ExitCode::Refused;
-    std::cerr << "Cancelled\n";
-    return ExitCode::Cancelled;
-  };
-  if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped();
+  if (!s.loadAndPreprocess(o.input.domain, o.input.problem)) return stopped(s);
   ws.caseBase.competenceThreads = o.retrieval.threads;
-  if (!s.loadCaseBase(o.caseBase)) return stopped();
+  if (!s.loadCaseBase(o.caseBase)) return stopped(s);
   applyRetrievalSettings(ws, o.retrieval, *c);
   ws.settings.execution.monitor = o.monitor == "minimal" ? MonitorLevel::Minimal
                                   : o.monitor == "all"   ? MonitorLevel::AllProcesses
@@ -116,7 +110,7 @@ ExitCode runRetrieve(const RetrieveOptions& o) {
   request.threads = o.retrieval.threads;
   const std::optional<RetrievalResult> r = retrieveForProblem(ws, request);
   if (!r) return ExitCode::Refused;
-  if (r->cancelled) return stopped();
+  if (r->cancelled) return stopped(s);
   for (const RetrievalEntry& e : r->list.entries()) std::cout << e.caseNumber << ':' << e.value << '\n';
   std::cout << "visited related: " << r->visitedRelatedCases << '\n';
   std::cout.flush();
@@ -130,15 +124,12 @@ ExitCode runRetrieve(const RetrieveOptions& o) {
 void addRetrieveCommand(CLI::App& app) {
   auto o = std::make_shared<RetrieveOptions>();
   CLI::App* cmd = app.add_subcommand("retrieve", "Print the cases retrieved for a problem from a case base");
-  cmd->add_option("DOMAIN", o->domain, "PDDL domain file")->required();
-  cmd->add_option("PROBLEM", o->problem, "PDDL problem file")->required();
+  addInputFiles(*cmd, o->input);
   cmd->add_option("CCB", o->caseBase, "Case-base file")->required();
   addRetrievalOptions(*cmd, o->retrieval, true);
   cmd->add_option("--monitor", o->monitor, "Monitor level: retrieval traces to stderr")
       ->check(CLI::IsMember({"none", "minimal", "all"}));
-  cmd->add_flag("--strict", o->strict, "Answer No to \"Do you want to continue ?\" questions");
-  cmd->add_flag("--no-capacity-limits", o->noCapacityLimits,
-                "No capacity limits: more than 5000 cases, larger problems (memory bounds them)");
+  addInputFlags(*cmd, o->input, CapacityScope::CasesAndProblems);
   cmd->callback([o] { runGuarded([&] { return runRetrieve(*o); }); });
 }
 

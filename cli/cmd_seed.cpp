@@ -19,6 +19,7 @@
 
 #include "cli/cli_ports.h"
 #include "cli/commands.h"
+#include "cli/input_options.h"
 #include "cli/session.h"
 #include "ports/file_write.h"
 #include "ports/text.h"
@@ -35,7 +36,8 @@ namespace quorvel::cli {
 namespace {
 
 struct SeedOptions {
-  std::string domain, problem, relation, output;
+  InputOptions input;  // relation: the domain only
+  std::string relation, output;
   std::optional<std::uint64_t> seed;
   bool relevantOnly = false;  // states: goals from relevant predicates only
   std::string nearCaseBase;   // states --near
@@ -50,14 +52,8 @@ struct SeedOptions {
   std::optional<int> maxCases;
   bool history = false;
   bool allGoals = false;
-  bool strict = false;
-  // The planner's opt-ins (seed; states grounds with the last two).
-  bool completeSearch = false;
-  bool standardGrounding = false;
-  bool noCapacityLimits = false;
+  bool completeSearch = false;  // seed: the planner's opt-in
 };
-
-ExitCode stopped(const Session& s) { return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused; }
 
 bool loadDomainOnly(Session& s, const std::string& file) {
   StagedDomain domain = chooseDomainFile(s.ws, file);
@@ -91,7 +87,7 @@ void seedRandom(Session& s, const SeedOptions& o) {
 ExitCode runRelation(const SeedOptions& o) {
   auto session = makeSession();
   Session& s = *session;
-  if (!loadDomainOnly(s, o.domain)) return ExitCode::Refused;
+  if (!loadDomainOnly(s, o.input.domain)) return ExitCode::Refused;
   if (!o.relation.empty() && !loadRelation(s, o.relation)) return ExitCode::Refused;
   if (!o.output.empty() && !saveRelation(s.ws, o.output)) {
     std::cerr << "The relation was not written to " << o.output << '\n';
@@ -154,12 +150,10 @@ ExitCode runNearStates(Session& s, const SeedOptions& o) {
 
 ExitCode runStates(const SeedOptions& o) {
   if (!seedAccepted(o) || !nearOptionsAccepted(o)) return ExitCode::Usage;
-  auto session = makeSession();
+  auto session = makeSession(o.input);
   Session& s = *session;
   Workspace& ws = s.ws;
-  ws.settings.setup.standardGrounding = o.standardGrounding;
-  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
-  if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
+  if (!s.loadAndPreprocess(o.input.domain, o.input.problem)) return stopped(s);
   if (!loadRelation(s, o.relation)) return ExitCode::Refused;
   if (!o.nearCaseBase.empty()) return runNearStates(s, o);
   seedRandom(s, o);
@@ -204,13 +198,11 @@ ExitCode runSeed(const SeedOptions& o) {
     return ExitCode::Usage;
   }
 
-  auto session = makeSession(QuestionPolicy{o.strict});
+  auto session = makeSession(o.input);
   Session& s = *session;
   Workspace& ws = s.ws;
   ws.settings.setup.completeSearch = o.completeSearch;
-  ws.settings.setup.standardGrounding = o.standardGrounding;
-  ws.settings.setup.noCapacityLimits = o.noCapacityLimits;
-  if (!s.loadAndPreprocess(o.domain, o.problem)) return stopped(s);
+  if (!s.loadAndPreprocess(o.input.domain, o.input.problem)) return stopped(s);
   if (!loadRelation(s, o.relation)) return ExitCode::Refused;
 
   // The setup panel, as a user would fill it.
@@ -261,12 +253,6 @@ void addSeedOption(CLI::App* cmd, SeedOptions& o) {
                   "Seed of the random generator (default: the clock; the seed used is printed)");
 }
 
-void addGroundingOptions(CLI::App* cmd, SeedOptions& o) {
-  cmd->add_flag("--standard-grounding", o.standardGrounding, "Allow equal arguments");
-  cmd->add_flag("--no-capacity-limits", o.noCapacityLimits,
-                "No capacity limits: larger problems and case bases (memory bounds them)");
-}
-
 }  // namespace
 
 void addSeedCommands(CLI::App& app) {
@@ -274,7 +260,7 @@ void addSeedCommands(CLI::App& app) {
   CLI::App* relation = app.add_subcommand(
       "relation",
       "Print the predicate relation of a relation file by signature, or the empty layout for a domain");
-  relation->add_option("DOMAIN", r->domain, "PDDL domain file")->required();
+  addDomainArgument(*relation, r->input.domain)->required();
   relation->add_option("RSD", r->relation, "Relation file (.rsd); without it the relation is empty");
   relation->add_option("-o,--output", r->output, "Also write the relation as a relation file");
   relation->callback([r] { runGuarded([&] { return runRelation(*r); }); });
@@ -283,9 +269,7 @@ void addSeedCommands(CLI::App& app) {
   CLI::App* states = app.add_subcommand(
       "states",
       "Create New Random States: a random problem that respects the relation, as a PDDL problem file");
-  states->add_option("DOMAIN", st->domain, "PDDL domain file")->required();
-  states->add_option("PROBLEM", st->problem, "PDDL problem file (its objects and its initial state)")
-      ->required();
+  addInputFiles(*states, st->input, kProblemStateHelp);
   states->add_option("RSD", st->relation, "Relation file (.rsd)")->required();
   addSeedOption(states, *st);
   states->add_flag("--relevant-only", st->relevantOnly, "Draw the goal from relevant predicates only");
@@ -296,16 +280,14 @@ void addSeedCommands(CLI::App& app) {
                      "With --near: random changes that respect the relation (an initial fact moved, "
                      "a goal fact replaced or added); 0 gives the case's own problem");
   states->add_option("--case", st->caseNumber, "With --near: the case to start from (default: drawn)");
-  addGroundingOptions(states, *st);
+  addInputFlags(*states, st->input, CapacityScope::ProblemsAndCaseBases);
   states->callback([st] { runGuarded([&] { return runStates(*st); }); });
 
   auto sd = std::make_shared<SeedOptions>();
   CLI::App* seed = app.add_subcommand(
       "seed",
       "Seed a case base: solve random problems that respect the relation and keep the competent cases");
-  seed->add_option("DOMAIN", sd->domain, "PDDL domain file")->required();
-  seed->add_option("PROBLEM", sd->problem, "PDDL problem file (its objects and its initial state)")
-      ->required();
+  addInputFiles(*seed, sd->input, kProblemStateHelp);
   seed->add_option("RSD", sd->relation, "Relation file (.rsd)")->required();
   seed->add_option("-o,--output", sd->output, "Case-base file to write (.ccb)")->required();
   addSeedOption(seed, *sd);
@@ -320,10 +302,10 @@ void addSeedCommands(CLI::App& app) {
   seed->add_option("--max-cases", sd->maxCases, "Max Number of Cases for min-injury (default 100)");
   seed->add_flag("--history", sd->history, "Seeding History: history lines and competence reports on stderr");
   seed->add_flag("--all-goals", sd->allGoals, "Draw goals from all predicates, not only the relevant ones");
-  seed->add_flag("--strict", sd->strict,
-                 "Answer No to the questions (overwrite, keep the cases after Ctrl-C)");
+  addStrictFlag(*seed, sd->input, "Answer No to the questions (overwrite, keep the cases after Ctrl-C)");
   seed->add_flag("--complete", sd->completeSearch, "Complete search when the hill-climbing fails");
-  addGroundingOptions(seed, *sd);
+  addStandardGroundingFlag(*seed, sd->input);
+  addCapacityFlag(*seed, sd->input, CapacityScope::ProblemsAndCaseBases);
   seed->callback([sd] { runGuarded([&] { return runSeed(*sd); }); });
 }
 

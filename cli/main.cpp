@@ -52,11 +52,11 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int rc = app.exit(e);
-    return rc == 0 ? 0 : static_cast<int>(quorvel::cli::ExitCode::Usage);
+    using quorvel::cli::ExitCode;
+    return quorvel::cli::exitStatus(app.exit(e) == 0 ? ExitCode::Done : ExitCode::Usage);
   } catch (const std::exception& e) {
     std::cerr << "internal error: " << e.what() << '\n';
-    return static_cast<int>(quorvel::cli::ExitCode::Internal);
+    return quorvel::cli::exitStatus(quorvel::cli::ExitCode::Internal);
   }
-  return static_cast<int>(quorvel::cli::exitCode);
+  return quorvel::cli::exitStatus(quorvel::cli::exitCode);
 }

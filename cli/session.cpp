@@ -17,6 +17,9 @@ namespace {
 // The session Ctrl-C stops. A lock-free atomic store is safe in a signal handler.
 CancelToken* interruptToken = nullptr;
 
+// Whether a session of this run was cancelled: the run then exits with Cancelled.
+bool sessionCancelled = false;
+
 extern "C" void onInterrupt(int) {
   if (interruptToken != nullptr) interruptToken->request();
   // A second Ctrl-C ends the program at once.
@@ -35,6 +38,7 @@ Session::Session(QuestionPolicy policy)
 }
 
 Session::~Session() {
+  if (cancel.requested()) sessionCancelled = true;
   std::signal(SIGINT, SIG_DFL);
   if (interruptToken == &cancel) interruptToken = nullptr;
 }
@@ -111,6 +115,17 @@ bool Session::loadCaseBase(const std::string& file, bool* extensible) {
     return false;
   }
   return true;
+}
+
+ExitCode stopped(const Session& s) {
+  if (!s.cancel.requested()) return ExitCode::Refused;
+  std::cerr << "Cancelled: nothing was written\n";
+  return ExitCode::Cancelled;
+}
+
+int exitStatus(ExitCode outcome) {
+  if (outcome == ExitCode::Refused && sessionCancelled) outcome = ExitCode::Cancelled;
+  return static_cast<int>(outcome);
 }
 
 void runGuarded(const std::function<ExitCode()>& body) {

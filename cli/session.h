@@ -6,8 +6,9 @@
 // A Session owns its ports and the workspace that refers to them, so it is made
 // once (on the heap: the ports must not move) and lives for the whole subcommand.
 // Ctrl-C requests the session's cancellation token: the running command stops at
-// its next poll and the subcommand ends with ExitCode::Cancelled; files are only
-// ever replaced once completely written, so nothing is left half-written.
+// its next poll and the subcommand ends with ExitCode::Cancelled (exit code 130,
+// whichever step noticed it); files are only ever replaced once completely written,
+// so nothing is left half-written.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,8 +30,14 @@ enum class ExitCode : int {
   Cancelled = 130  // stopped by Ctrl-C
 };
 
-// Subcommands set this to the exit code they end with.
+// Subcommands set this to the outcome they end with (runGuarded does).
 extern ExitCode exitCode;
+
+// The process's exit code for the outcome a subcommand ended with: the outcome's own
+// value, except that a run whose session Ctrl-C cancelled exits with Cancelled also
+// when the step that noticed it reported itself refused (a step cut short is one
+// that did not complete).
+int exitStatus(ExitCode outcome);
 
 // How the command line answers the questions the windows ask: "Do you want to
 // continue ?" and the like are answered Yes unless strict; the answer is written
@@ -75,6 +82,10 @@ class Session {
 };
 
 std::unique_ptr<Session> makeSession(QuestionPolicy policy = {});
+
+// The outcome of a step that did not complete: Cancelled, with "Cancelled: nothing was
+// written" on stderr, when Ctrl-C stopped it; otherwise Refused (its message is out).
+ExitCode stopped(const Session& s);
 
 // Runs a subcommand's body under the common policy: its exit code, or Internal with
 // "internal error: ..." on stderr for anything thrown.

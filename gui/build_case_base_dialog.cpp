@@ -7,9 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMetaObject>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,6 +37,14 @@ QListWidget* fileList(QWidget* parent, QGridLayout* grid, int row, const QString
   grid->addLayout(buttons, row + 1, 1);
   QObject::connect(remove, &QPushButton::clicked, list, [list] { qDeleteAll(list->selectedItems()); });
   return list;
+}
+
+// What the dialog does with a build that stopped on an error (its message was
+// shown): what it does with a refused one.
+CaseBaseBuildOutcome stoppedOnError() {
+  CaseBaseBuildOutcome outcome;
+  outcome.refused = true;
+  return outcome;
 }
 
 QStringList filesOf(const QListWidget* list) {
@@ -121,6 +127,11 @@ BuildCaseBaseDialog::BuildCaseBaseDialog(Workspace& ws, QWidget* parent) : QDial
 
 BuildCaseBaseDialog::~BuildCaseBaseDialog() = default;
 
+void BuildCaseBaseDialog::setRunner(CommandRunner* runner) {
+  runner_ = runner;
+  lane_ = runner ? &runner->channel().openLane(this) : nullptr;
+}
+
 void BuildCaseBaseDialog::setFolders(const QString& problems, const QString& plans) {
   problemFolder_ = problems;
   planFolder_ = plans;
@@ -152,26 +163,27 @@ bool BuildCaseBaseDialog::startBuild() {
   running_ = true;
   build_->setEnabled(false);
   close_->setEnabled(false);
-  // Called on the command's thread for every problem.
-  QPointer<BuildCaseBaseDialog> self(this);
-  BuildLineObserver observer = [self](const BuildLine& line) {
-    const QString text = QString::fromStdString(line.text());
-    if (self)
-      QMetaObject::invokeMethod(
-          self,
-          [self, text] {
-            if (self) self->appendReport(text);
-          },
-          Qt::QueuedConnection);
-  };
   if (runner_ == nullptr) {
-    finish(computeCaseBaseBuild(ws_, request, observer), false);
+    finish(computeCaseBaseBuild(
+               ws_, request,
+               [this](const BuildLine& line) { appendReport(QString::fromStdString(line.text())); }),
+           false);
     return true;
   }
+  // Called on the command's thread for every problem.
+  BuildLineObserver observer = [this, &channel = runner_->channel(), &lane = *lane_](const BuildLine& line) {
+    channel.sendLine(lane, line.text(), [this](const std::vector<std::string>& lines) {
+      for (const std::string& l : lines) appendReport(QString::fromStdString(l));
+    });
+  };
   const bool started = runner_->startFor<CaseBaseBuildOutcome>(
       tr("Building a case base"),
-      [this, request, observer](const CancelToken&) { return computeCaseBaseBuild(ws_, request, observer); },
-      [this](CaseBaseBuildOutcome outcome, bool cancelled) { finish(std::move(outcome), cancelled); });
+      [this, request, observer](const CancelToken& token) {
+        const CancelScope scope(ws_.ports.progress, token);
+        return computeCaseBaseBuild(ws_, request, observer);
+      },
+      [this](CaseBaseBuildOutcome outcome, bool cancelled) { finish(std::move(outcome), cancelled); },
+      stoppedOnError());
   if (!started) {
     running_ = false;
     build_->setEnabled(true);

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "window_channel.h"
+
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -29,7 +31,7 @@ class BuildCaseBaseDialog final : public QDialog {
   ~BuildCaseBaseDialog() override;
 
   // Without a runner the build runs at once on the calling thread.
-  void setRunner(CommandRunner* runner) { runner_ = runner; }
+  void setRunner(CommandRunner* runner);
   // The folders the file choosers open first.
   void setFolders(const QString& problems, const QString& plans);
 
@@ -54,6 +56,8 @@ class BuildCaseBaseDialog final : public QDialog {
 
   Workspace& ws_;
   CommandRunner* runner_ = nullptr;
+  // The report lines as the command makes them (see setRunner).
+  WindowChannel::Lane* lane_ = nullptr;
   bool running_ = false;
   QString problemFolder_, planFolder_;
   QListWidget* problems_;

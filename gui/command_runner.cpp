@@ -5,12 +5,21 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 
 #include "command_progress_panel.h"
 
 namespace quorvel {
 
-CommandRunner::CommandRunner(QObject* parent) : QObject(parent) {}
+namespace {
+// The error message of a job that stopped on an exception.
+std::string internalError(const std::string& what) {
+  return "The command stopped on an internal error: " + what;
+}
+}  // namespace
+
+CommandRunner::CommandRunner(QObject* parent)
+    : QObject(parent), ownChannel_(std::make_unique<WindowChannel>()), channel_(ownChannel_.get()) {}
 
 CommandRunner::~CommandRunner() {
   if (!thread_) return;
@@ -29,6 +38,7 @@ bool CommandRunner::start(const QString& caption, std::function<void()> job, Don
 bool CommandRunner::start(const QString& caption, Job job, Done done) {
   if (thread_ || !job) return false;
   token_.reset();
+  failure_.reset();
   done_ = std::move(done);
   formerlyEnabled_.clear();
   for (const QPointer<QWidget>& w : guarded_) {
@@ -37,7 +47,7 @@ bool CommandRunner::start(const QString& caption, Job job, Done done) {
     w->setEnabled(false);
   }
   if (panel_) panel_->begin(caption);
-  thread_ = QThread::create([this, job = std::move(job)] { job(token_); });
+  thread_ = QThread::create([this, job = std::move(job)] { runGuarded(job); });
   // finished() is emitted on the worker; the queued connection brings it to the
   // GUI thread, after the job has returned.
   connect(thread_, &QThread::finished, this, &CommandRunner::finished, Qt::QueuedConnection);
@@ -46,11 +56,23 @@ bool CommandRunner::start(const QString& caption, Job job, Done done) {
   return true;
 }
 
+void CommandRunner::runGuarded(const Job& job) {
+  try {
+    job(token_);
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+  } catch (...) {
+    failure_ = "an unknown error";
+  }
+}
+
 void CommandRunner::finished() {
   if (!thread_) return;
   thread_->wait();
   delete thread_;
   thread_ = nullptr;
+  // What the command reported comes before its result.
+  channel_->flush();
   // The controls get their former state before the callback presents the result,
   // which may change them again.
   for (auto& [w, enabled] : formerlyEnabled_)
@@ -58,6 +80,13 @@ void CommandRunner::finished() {
   formerlyEnabled_.clear();
   if (panel_) panel_->end();
   const bool cancelled = token_.requested();
+  if (failure_) {
+    if (messages_)
+      messages_->show(internalError(*failure_));
+    else
+      qWarning("%s", internalError(*failure_).c_str());
+  }
+  failure_.reset();
   Done done = std::move(done_);
   done_ = nullptr;
   if (done) done(cancelled);

@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QThread>
 #include <algorithm>
 
 namespace quorvel {
@@ -119,81 +118,34 @@ void WidgetProgress::setGauge(int position, int maximum) {
   if (!gauge_) return;
   gauge_->setMaximum(maximum > 0 ? maximum : 1);
   gauge_->setValue(std::clamp(position, 0, gauge_->maximum()));
-  gauge_->repaint();
 }
 
 void WidgetProgress::setLabel(const std::string& text) {
   if (!label_) return;
   label_->setText(toQt(text));
-  label_->repaint();
 }
 
+namespace {
+// The slots of the progress lane: a gauge step replaces the gauge step before it,
+// a label the label before it, while a label between two steps stays between them.
+enum ProgressSlot { kGaugeSlot, kLabelSlot };
+}  // namespace
+
 GuiThreadPorts::GuiThreadPorts(Messages& messages, Trace& trace, Progress& progress, QObject* parent)
-    : QObject(parent), guiMessages_(messages), guiTrace_(trace), guiProgress_(progress) {}
+    : QObject(parent),
+      guiMessages_(messages),
+      guiTrace_(trace),
+      guiProgress_(progress),
+      histLane_(channel_.openLane()),
+      minimalLane_(channel_.openLane()),
+      progressLane_(channel_.openLane()),
+      messageLane_(channel_.openLane()) {}
 
 GuiThreadPorts::~GuiThreadPorts() { shutDown(); }
 
-void GuiThreadPorts::shutDown() {
-  {
-    const std::lock_guard lock(mutex_);
-    shutDown_ = true;
-  }
-  answered_.notify_all();
-}
-
-bool GuiThreadPorts::onGuiThread() const { return QThread::currentThread() == thread(); }
-
-void GuiThreadPorts::post(std::function<void()> call) {
-  if (onGuiThread()) {
-    call();
-    return;
-  }
-  // Posted to this object: calls dropped with it when the window goes.
-  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
-}
-
-Answer GuiThreadPorts::callAndWait(std::function<Answer()> ask, Answer otherwise) {
-  if (onGuiThread()) return ask();
-  // The answer lives in shared state, not on the worker's stack: a worker released
-  // by shutDown returns while the box may still be open.
-  struct Pending {
-    bool done = false;
-    Answer answer = Answer::No;
-  };
-  auto pending = std::make_shared<Pending>();
-  {
-    const std::lock_guard lock(mutex_);
-    if (shutDown_) return otherwise;
-  }
-  QMetaObject::invokeMethod(
-      this,
-      [this, pending, ask = std::move(ask)] {
-        const Answer a = ask();
-        {
-          const std::lock_guard lock(mutex_);
-          pending->answer = a;
-          pending->done = true;
-        }
-        answered_.notify_all();
-      },
-      Qt::QueuedConnection);
-  std::unique_lock lock(mutex_);
-  answered_.wait(lock, [&] { return pending->done || shutDown_; });
-  return pending->done ? pending->answer : otherwise;
-}
-
-void GuiThreadPorts::runAndWait(const std::function<void()>& call) {
-  callAndWait(
-      [call] {
-        call();
-        return Answer::Yes;
-      },
-      Answer::Yes);
-}
-
 void GuiThreadPorts::ForwardMessages::show(const std::string& text) {
   GuiThreadPorts& o = owner_;
-  o.callAndWait(
+  o.channel_.ask(
       [&o, text] {
         o.guiMessages_.show(text);
         return Answer::Yes;
@@ -203,43 +155,48 @@ void GuiThreadPorts::ForwardMessages::show(const std::string& text) {
 
 Answer GuiThreadPorts::ForwardMessages::ask(const std::string& text, Question kind) {
   GuiThreadPorts& o = owner_;
-  return o.callAndWait([&o, text, kind] { return o.guiMessages_.ask(text, kind); },
-                       kind == Question::YesNoCancel ? Answer::Cancel : Answer::No);
+  return o.channel_.ask([&o, text, kind] { return o.guiMessages_.ask(text, kind); },
+                        kind == Question::YesNoCancel ? Answer::Cancel : Answer::No);
 }
 
 void GuiThreadPorts::ForwardMessages::beep(int times) {
   GuiThreadPorts& o = owner_;
-  o.post([&o, times] { o.guiMessages_.beep(times); });
+  o.channel_.send(o.messageLane_, [&o, times] { o.guiMessages_.beep(times); });
 }
 
 void GuiThreadPorts::ForwardTrace::hist(const std::string& line) {
   GuiThreadPorts& o = owner_;
-  o.post([&o, line] { o.guiTrace_.hist(line); });
+  o.channel_.sendLine(o.histLane_, line, [&o](const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) o.guiTrace_.hist(l);
+  });
 }
 
 void GuiThreadPorts::ForwardTrace::minimal(const std::string& line) {
   GuiThreadPorts& o = owner_;
-  o.post([&o, line] { o.guiTrace_.minimal(line); });
+  o.channel_.sendLine(o.minimalLane_, line, [&o](const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) o.guiTrace_.minimal(l);
+  });
 }
 
 void GuiThreadPorts::ForwardTrace::clearHist() {
   GuiThreadPorts& o = owner_;
-  o.post([&o] { o.guiTrace_.clearHist(); });
+  o.channel_.send(o.histLane_, [&o] { o.guiTrace_.clearHist(); });
 }
 
 void GuiThreadPorts::ForwardTrace::clearMinimal() {
   GuiThreadPorts& o = owner_;
-  o.post([&o] { o.guiTrace_.clearMinimal(); });
+  o.channel_.send(o.minimalLane_, [&o] { o.guiTrace_.clearMinimal(); });
 }
 
 void GuiThreadPorts::ForwardProgress::setGauge(int position, int maximum) {
   GuiThreadPorts& o = owner_;
-  o.post([&o, position, maximum] { o.guiProgress_.setGauge(position, maximum); });
+  o.channel_.sendLatest(o.progressLane_, kGaugeSlot,
+                        [&o, position, maximum] { o.guiProgress_.setGauge(position, maximum); });
 }
 
 void GuiThreadPorts::ForwardProgress::setLabel(const std::string& text) {
   GuiThreadPorts& o = owner_;
-  o.post([&o, text] { o.guiProgress_.setLabel(text); });
+  o.channel_.sendLatest(o.progressLane_, kLabelSlot, [&o, text] { o.guiProgress_.setLabel(text); });
 }
 
 }  // namespace quorvel

@@ -3,14 +3,12 @@
 // minimal monitor, and progress gauges.
 #include <QObject>
 #include <QPointer>
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 #include "ports/messages.h"
 #include "ports/progress.h"
 #include "ports/trace.h"
+#include "window_channel.h"
 
 class QLabel;
 class QProgressBar;
@@ -44,8 +42,8 @@ class WidgetTrace final : public Trace {
   QPointer<QWidget> root_;
 };
 
-// Sends gauge and label updates to the widgets a window registers, and paints
-// them at once (long commands do not return to the event loop).
+// Sends gauge and label updates to the widgets a window registers; the event
+// loop paints them.
 class WidgetProgress final : public Progress {
  public:
   void attach(QProgressBar* gauge, QLabel* label);
@@ -58,11 +56,11 @@ class WidgetProgress final : public Progress {
 };
 
 // The ports that a command on the worker thread of the command runner talks to.
-// Each forwards to a port that lives on the GUI thread: trace lines, gauges and
-// labels as queued calls (in the order they were made); message boxes and
-// questions as blocking calls, so the worker waits for the answer as the user
-// reads the box. Called on the GUI thread itself, every call goes straight
-// through. The cancellation token is read on the calling thread.
+// Each forwards to a port that lives on the GUI thread, through the window channel
+// (window_channel.h): trace lines in batches, gauges and labels at their newest
+// value, message boxes and questions as blocking calls, so the worker waits for
+// the answer as the user reads the box. Called on the GUI thread itself, every
+// call goes straight through. The cancellation token is read on the calling thread.
 class GuiThreadPorts final : public QObject {
  public:
   GuiThreadPorts(Messages& messages, Trace& trace, Progress& progress, QObject* parent = nullptr);
@@ -71,14 +69,16 @@ class GuiThreadPorts final : public QObject {
   Messages& messages() { return messages_; }
   Trace& trace() { return trace_; }
   Progress& progress() { return progress_; }
+  // The channel the ports send through; the windows' own reports go through it too.
+  WindowChannel& channel() { return channel_; }
 
   // Runs `call` on the GUI thread and returns when it has run (at once on the GUI
   // thread; never after shutDown).
-  void runAndWait(const std::function<void()>& call);
+  void runAndWait(const std::function<void()>& call) { channel_.runAndWait(call); }
 
   // From now on a waiting worker is released and every question is answered at
   // once (Cancel, or No where there is no Cancel): the window is closing.
-  void shutDown();
+  void shutDown() { channel_.shutDown(); }
 
  private:
   class ForwardMessages final : public Messages {
@@ -112,21 +112,18 @@ class GuiThreadPorts final : public QObject {
     GuiThreadPorts& owner_;
   };
 
-  bool onGuiThread() const;
-  // Runs `call` on the GUI thread later, in order with the other posted calls.
-  void post(std::function<void()> call);
-  // Runs `ask` on the GUI thread and waits for its answer; `otherwise` after shutDown.
-  Answer callAndWait(std::function<Answer()> ask, Answer otherwise);
-
   Messages& guiMessages_;
   Trace& guiTrace_;
   Progress& guiProgress_;
+  WindowChannel channel_;
+  // The history and the minimal monitor are separate widgets: lanes of their own.
+  WindowChannel::Lane& histLane_;
+  WindowChannel::Lane& minimalLane_;
+  WindowChannel::Lane& progressLane_;
+  WindowChannel::Lane& messageLane_;
   ForwardMessages messages_{*this};
   ForwardTrace trace_{*this};
   ForwardProgress progress_{*this};
-  std::mutex mutex_;
-  std::condition_variable answered_;
-  bool shutDown_ = false;
 };
 
 }  // namespace quorvel

@@ -7,31 +7,27 @@
 
 namespace quorvel {
 
-QueuedProgress::QueuedProgress(QProgressBar* gauge, QLabel* label) : gauge_(gauge), label_(label) {}
+namespace {
+enum ProgressSlot { kGaugeSlot, kLabelSlot };
+}  // namespace
 
-void QueuedProgress::setGauge(int position, int maximum) {
+ChannelProgress::ChannelProgress(WindowChannel& channel, QProgressBar* gauge, QLabel* label)
+    : channel_(channel), lane_(channel.openLane(gauge)), gauge_(gauge), label_(label) {}
+
+void ChannelProgress::setGauge(int position, int maximum) {
   const int percent = maximum > 0 ? static_cast<int>(static_cast<long long>(position) * 100 / maximum) : 0;
-  percent_.store(percent, std::memory_order_relaxed);
-  if (posted_.exchange(true)) return;
-  QMetaObject::invokeMethod(
-      gauge_,
-      [this] {
-        posted_.store(false);
-        gauge_->setValue(percent_.load(std::memory_order_relaxed));
-      },
-      Qt::QueuedConnection);
+  channel_.sendLatest(lane_, kGaugeSlot, [this, percent] { gauge_->setValue(percent); });
 }
 
-void QueuedProgress::setLabel(const std::string& text) {
-  QMetaObject::invokeMethod(
-      label_, [this, t = QString::fromStdString(text)] { label_->setText(t); }, Qt::QueuedConnection);
+void ChannelProgress::setLabel(const std::string& text) {
+  channel_.sendLatest(lane_, kLabelSlot, [this, t = QString::fromStdString(text)] { label_->setText(t); });
 }
 
-ProgressWindow::ProgressWindow(QWidget* parent)
+ProgressWindow::ProgressWindow(WindowChannel& channel, QWidget* parent)
     : QWidget(parent, Qt::Tool), ui_(std::make_unique<Ui::TIndicator>()) {
   ui_->setupUi(this);
   ui_->gauge->setRange(0, 100);
-  progress_ = std::make_unique<QueuedProgress>(ui_->gauge, ui_->label);
+  progress_ = std::make_unique<ChannelProgress>(channel, ui_->gauge, ui_->label);
   hide();
 }
 

@@ -2,10 +2,10 @@
 // The general progress window (objectName "TIndicator", "indicator"): a label and a gauge (Gauge1)
 // that a command drives while it runs, "Create New Random States" among them.
 #include <QWidget>
-#include <atomic>
 #include <memory>
 
 #include "ports/progress.h"
+#include "window_channel.h"
 
 class QLabel;
 class QProgressBar;
@@ -17,25 +17,26 @@ class TIndicator;
 namespace quorvel {
 
 // A Progress that a command on the worker thread of the command runner drives: the
-// gauge and label it names are set on the GUI thread, in order. Gauge steps come
-// faster than a screen shows them, so only the newest waiting one is painted.
-class QueuedProgress final : public Progress {
+// gauge (in percent) and the label it names are set on the GUI thread through the
+// window channel. Gauge steps come faster than a screen shows them, so only the
+// newest waiting one is shown.
+class ChannelProgress final : public Progress {
  public:
-  QueuedProgress(QProgressBar* gauge, QLabel* label);
+  ChannelProgress(WindowChannel& channel, QProgressBar* gauge, QLabel* label);
   void setGauge(int position, int maximum) override;
   void setLabel(const std::string& text) override;
 
  private:
+  WindowChannel& channel_;
+  WindowChannel::Lane& lane_;
   QProgressBar* gauge_;
   QLabel* label_;
-  std::atomic<int> percent_{0};
-  std::atomic<bool> posted_{false};
 };
 
 class ProgressWindow final : public QWidget {
   Q_OBJECT
  public:
-  explicit ProgressWindow(QWidget* parent = nullptr);
+  ProgressWindow(WindowChannel& channel, QWidget* parent = nullptr);
   ~ProgressWindow() override;
 
   // Shows the window in front with the gauge at 0.
@@ -47,7 +48,7 @@ class ProgressWindow final : public QWidget {
 
  private:
   std::unique_ptr<Ui::TIndicator> ui_;
-  std::unique_ptr<QueuedProgress> progress_;
+  std::unique_ptr<ChannelProgress> progress_;
 };
 
 }  // namespace quorvel

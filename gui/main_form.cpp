@@ -150,6 +150,8 @@ MainWindow::MainWindow(Messages& messages, MainFormOptions options, QWidget* par
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QStringLiteral("Case-Based Planning "));
   runner_ = std::make_unique<CommandRunner>();
+  runner_->setChannel(threadPorts_.channel());
+  runner_->setMessages(&threadPorts_.messages());
   threadPorts_.progress().setCancelToken(&runner_->token());
   // Called on the worker during preprocessing: the sign is shown by the GUI thread,
   // and the preprocessing goes on once it is on screen.
@@ -187,7 +189,7 @@ MainWindow::MainWindow(Messages& messages, MainFormOptions options, QWidget* par
   help_ = new HelpWindow(messages_, this);
   loadCB_ = new LoadCaseBaseDialog(*ws_, programFolder_, this);
   vercases_ = new CaseBaseInvestigationWindow(*ws_, programFolder_, this);
-  indicator_ = new ProgressWindow(this);
+  indicator_ = new ProgressWindow(threadPorts_.channel(), this);
   loadRelat_ = new LoadRelationDialog(*ws_, programFolder_, this);
   testResult_ = new BatchTestWindow(*ws_, programFolder_, this);
   form1_ = new ComparisonReportWindow(

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <optional>
 
 #include "command_runner.h"
@@ -17,19 +16,18 @@
 
 namespace quorvel {
 
-// The newest state of the window that the command reported and the GUI thread has
-// not painted yet. One paint is queued at a time; it paints whatever is newest then.
-struct SeedingProgressWindow::Mailbox {
-  std::mutex mutex;
-  std::optional<SeedingWindow> newest;
-  bool queued = false;
-};
+namespace {
+// What the window does with a command that stopped on an error (its message was
+// shown): what it does with a refused one.
+SeedingOutcome stoppedOnError() {
+  SeedingOutcome outcome;
+  outcome.refused = true;
+  return outcome;
+}
+}  // namespace
 
 SeedingProgressWindow::SeedingProgressWindow(Workspace& ws, QWidget* parent)
-    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint),
-      ui_(std::make_unique<Ui::TIndicCB>()),
-      ws_(ws),
-      mailbox_(std::make_shared<Mailbox>()) {
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TIndicCB>()), ws_(ws) {
   ui_->setupUi(this);
   scaleFont(ui_->titleLabel, 1.4, true);
   for (QProgressBar* g : {ui_->gauge1, ui_->gauge2, ui_->gauge3, ui_->gauge4}) g->setRange(0, 100);
@@ -49,6 +47,11 @@ SeedingProgressWindow::SeedingProgressWindow(Workspace& ws, QWidget* parent)
 }
 
 SeedingProgressWindow::~SeedingProgressWindow() = default;
+
+void SeedingProgressWindow::setRunner(CommandRunner* runner) {
+  runner_ = runner;
+  lane_ = runner ? &runner->channel().openLane(this) : nullptr;
+}
 
 QPushButton* SeedingProgressWindow::closeButton() const { return ui_->closeButton; }
 QPushButton* SeedingProgressWindow::cancelButton() const { return ui_->cancelButton; }
@@ -102,40 +105,24 @@ bool SeedingProgressWindow::start() {
   show();
   raise();
   running_ = true;
-  {
-    const std::lock_guard<std::mutex> lock(mailbox_->mutex);
-    mailbox_->newest.reset();
-    mailbox_->queued = false;
-  }
-  // Called on the command's thread after every change of the window.
-  SeedingObserver observer = [this, box = mailbox_](const SeedingWindow& w) {
-    {
-      const std::lock_guard<std::mutex> lock(box->mutex);
-      box->newest = w;
-      if (box->queued) return;
-      box->queued = true;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, box] {
-          std::optional<SeedingWindow> w;
-          {
-            const std::lock_guard<std::mutex> lock(box->mutex);
-            w.swap(box->newest);
-            box->queued = false;
-          }
-          if (w && running_) showWindow(*w);
-        },
-        Qt::QueuedConnection);
-  };
   if (runner_ == nullptr) {
     finish(computeSeeding(ws_, nullptr));
     return true;
   }
+  // Called on the command's thread after every change of the window: the newest
+  // state replaces one not shown yet.
+  SeedingObserver observer = [this, &channel = runner_->channel(), &lane = *lane_](const SeedingWindow& w) {
+    channel.sendLatest(lane, 0, [this, w] {
+      if (running_) showWindow(w);
+    });
+  };
   const bool started = runner_->startFor<SeedingOutcome>(
       tr("Seeding"),
-      [this, observer = std::move(observer)](const CancelToken&) { return computeSeeding(ws_, observer); },
-      [this](SeedingOutcome outcome, bool) { finish(std::move(outcome)); });
+      [this, observer = std::move(observer)](const CancelToken& token) {
+        const CancelScope scope(ws_.ports.progress, token);
+        return computeSeeding(ws_, observer);
+      },
+      [this](SeedingOutcome outcome, bool) { finish(std::move(outcome)); }, stoppedOnError());
   if (!started) {
     running_ = false;
     hide();

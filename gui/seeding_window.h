@@ -4,13 +4,14 @@
 // competence line, the reduction block (Gauge3, Gauge4), the generation step (Label1,
 // Gauge2) and the report (Memo1). It runs the seeding command on the command runner:
 // the command reports every change of the window's fields from its thread, and the
-// window paints the newest. Cancel stops the command at its next step and asks
+// window shows the newest through the window channel. Cancel stops the command at its next step and asks
 // whether the cases created so far are kept; "close" makes the seeded case base the
 // workspace's unsaved "Seeded (No Name)".
 #include <QFrame>
 #include <memory>
 
 #include "shell/seeding_commands.h"
+#include "window_channel.h"
 
 class QPushButton;
 
@@ -30,7 +31,7 @@ class SeedingProgressWindow final : public QFrame {
   ~SeedingProgressWindow() override;
 
   // Without a runner the command runs at once on the calling thread.
-  void setRunner(CommandRunner* runner) { runner_ = runner; }
+  void setRunner(CommandRunner* runner);
   // Shows the window and starts seeding with the workspace's setup (the caller has
   // checked that the setup can seed). False when the command could not start.
   bool start();
@@ -51,7 +52,6 @@ class SeedingProgressWindow final : public QFrame {
   void hideEvent(QHideEvent* e) override;
 
  private:
-  struct Mailbox;
   void finish(SeedingOutcome outcome);
   void placeMarker();
   void closeWindow();
@@ -62,7 +62,8 @@ class SeedingProgressWindow final : public QFrame {
   QFrame* shape1_;
   int markerPercent_ = 0;
   bool running_ = false;
-  std::shared_ptr<Mailbox> mailbox_;
+  // The window's state as the command reports it, newest first (see setRunner).
+  WindowChannel::Lane* lane_ = nullptr;
 };
 
 }  // namespace quorvel

@@ -177,6 +177,7 @@ BatchTestWindow::~BatchTestWindow() = default;
 
 void BatchTestWindow::setRunner(CommandRunner* runner) {
   runner_ = runner;
+  lane_ = runner ? &runner->channel().openLane(this) : nullptr;
   if (runner_)
     for (QWidget* w : commandControls()) runner_->disableWhileBusy(w);
 }
@@ -253,14 +254,17 @@ void BatchTestWindow::showPanel(const BatchPanel& p) {
   }
 }
 
-// The command reports from the worker thread: each report is painted on the GUI
-// thread, in order (at once when the command runs on the GUI thread itself).
+// The command reports from the worker thread: the newest report is shown on the
+// GUI thread through the window channel (at once when the command runs on the GUI
+// thread itself, without a runner).
 BatchHooks BatchTestWindow::hooks() {
   BatchHooks h;
-  h.panel = [this](const BatchPanel& p) {
-    QMetaObject::invokeMethod(
-        this, [this, p] { showPanel(p); }, Qt::AutoConnection);
-  };
+  if (runner_)
+    h.panel = [this, &channel = runner_->channel(), &lane = *lane_](const BatchPanel& p) {
+      channel.sendLatest(lane, 0, [this, p] { showPanel(p); });
+    };
+  else
+    h.panel = [this](const BatchPanel& p) { showPanel(p); };
   h.dateTime = localDateTime;
   return h;
 }
@@ -303,7 +307,8 @@ void BatchTestWindow::runCommand(Command command) {
   beginRun(caption);
   const BatchHooks h = hooks();
   if (comparison) {
-    auto job = [this, s, h, command](const CancelToken&) {
+    auto job = [this, s, h, command](const CancelToken& token) {
+      const CancelScope scope(ws_.ports.progress, token);
       return command == Command::Rules ? runRuleComparison(ws_, s, h) : runGenerativeVsCbp(ws_, s, h);
     };
     if (runner_ == nullptr) {
@@ -315,7 +320,8 @@ void BatchTestWindow::runCommand(Command command) {
     if (!started) endRun();
     return;
   }
-  auto job = [this, s, h, command](const CancelToken&) {
+  auto job = [this, s, h, command](const CancelToken& token) {
+    const CancelScope scope(ws_.ports.progress, token);
     return command == Command::Thesis ? runThesisTests(ws_, s, h) : runBatchStart(ws_, s, h);
   };
   if (runner_ == nullptr) {

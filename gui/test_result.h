@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "experiments/comparison.h"
+#include "window_channel.h"
 
 class QListWidget;
 class QPushButton;
@@ -93,6 +94,8 @@ class BatchTestWindow final : public QWidget {
   RadioGroup* typeGroup_;
   RadioGroup* similarityGroup_;
   CommandRunner* runner_ = nullptr;
+  // The progress panel's reports, newest first (see setRunner).
+  WindowChannel::Lane* lane_ = nullptr;
   ComparisonReportWindow* report_ = nullptr;
   bool running_ = false;
   int tests_ = 0;

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "command_picture.h"
 #include "command_runner.h"
@@ -37,6 +39,44 @@ std::string exampleText(const std::string& relative) {
 // Long enough that a worker that never comes back fails the test instead of
 // hanging it; never a measure of speed.
 constexpr int kDeadlockGuardMs = 20000;
+
+// What reached the GUI thread through the ports, in the order it came.
+class GuiLog final : public Messages, public Trace, public Progress {
+ public:
+  std::vector<std::string> entries;
+  void show(const std::string& text) override { entries.push_back("show " + text); }
+  Answer ask(const std::string& text, Question) override {
+    entries.push_back("ask " + text);
+    return Answer::Yes;
+  }
+  void beep(int) override {}
+  void hist(const std::string& line) override { entries.push_back("hist " + line); }
+  void minimal(const std::string& line) override { entries.push_back("minimal " + line); }
+  void setGauge(int position, int maximum) override {
+    entries.push_back("gauge " + std::to_string(position) + "/" + std::to_string(maximum));
+  }
+  void setLabel(const std::string& text) override { entries.push_back("label " + text); }
+};
+
+// Counts the events delivered to an object.
+class EventCounter final : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    ++count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The ports over a GuiLog, and a runner whose commands report through them.
+struct LoggedRunner {
+  GuiLog log;
+  GuiThreadPorts ports{log, log, log};
+  CommandRunner runner;
+  LoggedRunner() { runner.setChannel(ports.channel()); }
+};
 
 }  // namespace
 
@@ -236,6 +276,179 @@ class CommandRunnerTest : public QObject {
     QVERIFY(jobThread != QThread::currentThread());
     QCOMPARE(doneThread, QThread::currentThread());
     QVERIFY(!secondRan);
+  }
+
+  // A search that writes every node to the history: the worker's lines reach the
+  // GUI thread in one flush, not one event each, so a Cancel posted after them is
+  // not queued behind thousands of events; no line is lost or reordered.
+  void floodOfTraceLinesLetsCancelThrough() {
+    LoggedRunner bench;
+    EventCounter channelEvents;
+    bench.ports.channel().installEventFilter(&channelEvents);
+    constexpr int kLines = 5000;
+    QSemaphore flooded;
+    std::atomic<bool> cancelSeen{false};
+    QVERIFY(bench.runner.start(
+        QStringLiteral("Flood"),
+        [&](const CancelToken& token) {
+          for (int i = 0; i < kLines; ++i) bench.ports.trace().hist("node " + std::to_string(i));
+          flooded.release();
+          const QDeadlineTimer guard(kDeadlockGuardMs);
+          while (!token.requested() && !guard.hasExpired()) QThread::msleep(1);
+          cancelSeen = token.requested();
+        },
+        [](bool) {}));
+    // The GUI thread turns no event loop while the worker floods it.
+    QVERIFY(flooded.tryAcquire(1, kDeadlockGuardMs));
+    int eventsBeforeCancel = -1;
+    QMetaObject::invokeMethod(
+        &bench.runner,
+        [&] {
+          eventsBeforeCancel = channelEvents.count;
+          bench.runner.cancel();
+        },
+        Qt::QueuedConnection);
+    QVERIFY(bench.runner.waitUntilIdle(kDeadlockGuardMs));
+
+    QVERIFY(cancelSeen);
+    QVERIFY2(eventsBeforeCancel >= 0 && eventsBeforeCancel <= 1,
+             qPrintable(QString::number(eventsBeforeCancel)));
+    QVERIFY2(bench.ports.channel().flushesRun() <= 2,
+             qPrintable(QString::number(bench.ports.channel().flushesRun())));
+    QCOMPARE(bench.log.entries.size(), std::size_t{kLines});
+    for (int i = 0; i < kLines; ++i) QCOMPARE(bench.log.entries[i], "hist node " + std::to_string(i));
+  }
+
+  // A question comes after the lines written before it and before those written
+  // after it, and the worker gets its answer.
+  void traceOrderKeptAcrossAQuestion() {
+    LoggedRunner bench;
+    std::atomic<int> answer{-1};
+    QVERIFY(bench.runner.start(
+        QStringLiteral("Ask"),
+        [&] {
+          Trace& trace = bench.ports.trace();
+          trace.hist("first");
+          trace.hist("second");
+          answer = static_cast<int>(bench.ports.messages().ask("Go on ?", Question::YesNo));
+          trace.hist("third");
+          bench.ports.messages().show("Done");
+          trace.hist("fourth");
+        },
+        [](bool) {}));
+    QVERIFY(bench.runner.waitUntilIdle(kDeadlockGuardMs));
+    QCOMPARE(answer.load(), static_cast<int>(Answer::Yes));
+    const std::vector<std::string> expected = {"hist first", "hist second", "ask Go on ?",
+                                               "hist third", "show Done",   "hist fourth"};
+    QCOMPARE(bench.log.entries, expected);
+  }
+
+  // Gauge steps and labels sent while the GUI thread is busy: each keeps only its
+  // newest value, but a label sent between two steps stays between them (a window
+  // that reads the label as the gauge moves sees every phase end).
+  void gaugeKeepsItsNewestValue_data() {
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("shown");
+    QStringList steps;
+    for (int i = 1; i <= 100; ++i) steps << QStringLiteral("G %1 100").arg(i);
+    QTest::newRow("steps") << steps << QStringList{"gauge 100/100"};
+    QTest::newRow("labels") << QStringList{"L Reading", "L Grounding"} << QStringList{"label Grounding"};
+    QTest::newRow("phases") << QStringList{"L Cases",    "G 1 3", "G 2 3", "G 3 3",
+                                           "L Problems", "G 1 2", "G 2 2"}
+                            << QStringList{"label Cases", "gauge 3/3", "label Problems", "gauge 2/2"};
+    QTest::newRow("step back") << QStringList{"G 7 10", "G 2 10"} << QStringList{"gauge 2/10"};
+  }
+  void gaugeKeepsItsNewestValue() {
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, shown);
+    LoggedRunner bench;
+    QSemaphore allSent;
+    QVERIFY(bench.runner.start(
+        QStringLiteral("Gauge"),
+        [&] {
+          for (const QString& op : sent) {
+            const QStringList parts = op.split(QLatin1Char(' '));
+            if (parts[0] == QLatin1String("L"))
+              bench.ports.progress().setLabel(parts[1].toStdString());
+            else
+              bench.ports.progress().setGauge(parts[1].toInt(), parts[2].toInt());
+          }
+          allSent.release();
+        },
+        [](bool) {}));
+    // Nothing is shown before the worker has sent everything.
+    QVERIFY(allSent.tryAcquire(1, kDeadlockGuardMs));
+    QVERIFY(bench.runner.waitUntilIdle(kDeadlockGuardMs));
+    QStringList got;
+    for (const std::string& e : bench.log.entries) got << QString::fromStdString(e);
+    QCOMPARE(got, shown);
+  }
+
+  // A job that throws ends like a failed command: the error is shown, the callback
+  // gets the failure result, and the runner takes the next command.
+  void jobThatThrowsShowsTheError_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("std::exception") << 0 << "The command stopped on an internal error: disk on fire";
+    QTest::newRow("out of memory") << 1 << "The command stopped on an internal error: std::bad_alloc";
+    QTest::newRow("anything") << 2 << "The command stopped on an internal error: an unknown error";
+  }
+  void jobThatThrowsShowsTheError() {
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    RecordingMessages shown;
+    CommandRunner runner;
+    runner.setMessages(&shown);
+    int result = 0;
+    bool doneRan = false;
+    QVERIFY(runner.startFor<int>(
+        QStringLiteral("Throw"),
+        [kind](const CancelToken&) -> int {
+          if (kind == 0) throw std::runtime_error("disk on fire");
+          if (kind == 1) throw std::bad_alloc();
+          throw 7;
+        },
+        [&](int r, bool cancelled) {
+          doneRan = true;
+          result = cancelled ? -100 : r;
+        },
+        -1));
+    QVERIFY(runner.waitUntilIdle(kDeadlockGuardMs));
+    QVERIFY(doneRan);
+    QCOMPARE(result, -1);
+    QCOMPARE(shown.shown, std::vector<std::string>{message.toStdString()});
+    // The next command runs as usual.
+    QVERIFY(runner.startFor<int>(
+        QStringLiteral("Sum"), [](const CancelToken&) { return 2 + 3; }, [&](int r, bool) { result = r; }));
+    QVERIFY(runner.waitUntilIdle(kDeadlockGuardMs));
+    QCOMPARE(result, 5);
+    QCOMPARE(shown.shown.size(), std::size_t{1});
+  }
+
+  // A planning run that throws half-way: the error is the only message, and the
+  // workspace, the panels and the controls are as they were before the run.
+  void runThatThrowsLeavesTheWorkspace() {
+    openBlocks04();
+    const PlanningResults before = form->workspace().results.planning;
+    std::atomic<int> plannings{0};
+    form->planningPanel()->setRunHooks(RunHooks{[&] {
+      clock.advance(150);
+      if (++plannings == 3) throw std::runtime_error("no room for the search");
+    }});
+    messages.answers = {Answer::No};
+    QTest::mouseClick(find<QPushButton>("Button31"), Qt::LeftButton);
+    QVERIFY(waitForCommands(*form));
+    QCOMPARE(plannings.load(), 3);
+    QCOMPARE(messages.shown,
+             std::vector<std::string>{"The command stopped on an internal error: no room for the search"});
+    QVERIFY(messages.asked.empty());
+    QVERIFY(!find<QWidget>("CommandProgress")->isVisible());
+    QVERIFY(find<QPushButton>("Button31")->isEnabled());
+    QVERIFY(!find<QWidget>("Panel18")->isVisible());
+    const PlanningResults& after = form->workspace().results.planning;
+    QCOMPARE(after.estimatedActions, before.estimatedActions);
+    QCOMPARE(after.planningTime, before.planningTime);
+    QCOMPARE(after.repetitionNote, before.repetitionNote);
   }
 
   // A window that closes while its command waits for an answer: the question is

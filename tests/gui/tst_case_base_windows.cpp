@@ -401,6 +401,35 @@ class CaseBaseWindowsTest : public QObject {
     QCOMPARE(form->workspace().caseBase.CaseCount, 3);
   }
 
+  // The save runs on the command runner; when the file cannot be written the
+  // workspace keeps its case base, the panel stays open and the file on disk is
+  // not touched.
+  void aFailedCaseBaseSaveLeavesTheWorkspaceAsItWas() {
+    loadCaseBase("two.ccb");
+    const CaseBase* before = form->workspace().caseBase.base.get();
+    QTest::mouseClick(find<QPushButton>("Button48"), Qt::LeftButton);
+    auto* panel = find<QWidget>("Panel18");
+    const std::filesystem::path out = folder->path() / "out";
+    // A folder where the file should go: it cannot be replaced by a file.
+    std::filesystem::create_directories(out / "copy.ccb");
+    panel->findChild<FileSavePanel*>()->folderBrowser()->setFolder(out);
+    find<QLineEdit>("Edit20", panel)->setText(QStringLiteral("copy.ccb"));
+    messages.answers = {Answer::Yes};
+    messages.shown.clear();
+    click("Button42", panel);
+    QVERIFY(form->commandRunner()->busy());
+    QVERIFY(quorvel::testing::waitForCommands(*form));
+    QCOMPARE(messages.asked.back(),
+             "The file " + (out / "copy.ccb").string() + " already exists. Overwrite it ?");
+    QCOMPARE(messages.shown, std::vector<std::string>{"ERROR ! The case-base file " +
+                                                      (out / "copy.ccb").string() + " cannot be written"});
+    QVERIFY(panel->isVisible());
+    QVERIFY(std::filesystem::is_directory(out / "copy.ccb"));
+    QCOMPARE(form->workspace().caseBase.base.get(), before);
+    QCOMPARE(form->workspace().caseBase.CaseCount, 2);
+    QCOMPARE(readFile(caseBases() / "two.ccb"), kTwoCases);
+  }
+
   void browsingTheWorkspaceCases() {
     loadCaseBase("three.ccb");
     QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);

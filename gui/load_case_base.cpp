@@ -5,12 +5,8 @@
 
 #include "command_runner.h"
 #include "file_browser.h"
-#include "form_style.h"
-#include "load_domain.h"
 #include "ports/messages.h"
 #include "shell/casebase_commands.h"
-#include "shell/status_panel.h"
-#include "shell/working_dirs.h"
 #include "shell/workspace.h"
 #include "ui_load_case_base.h"
 
@@ -30,23 +26,24 @@ void paintGauge(QProgressBar* gauge, bool used) {
 
 LoadCaseBaseDialog::LoadCaseBaseDialog(Workspace& ws, const std::filesystem::path& programFolder,
                                        QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TLoadCB>()), ws_(ws), programFolder_(programFolder) {
+    : LoadFileDialog(ws, programFolder, parent), ui_(std::make_unique<Ui::TLoadCB>()) {
   ui_->setupUi(this);
-  scaleFont(ui_->titleLabel, 1.5, true);
-  browser_ = placeBrowser(ui_->browserPlaceholder, programFolder);
-
-  connect(ui_->changeButton, &QPushButton::clicked, this,
-          [this] { browser_->setMask(ui_->maskEdit->text()); });
-  connect(browser_, &FileBrowser::fileChosen, this,
-          [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
+  setUpFileChoice(
+      {ui_->titleLabel, ui_->browserPlaceholder, ui_->maskEdit, ui_->changeButton, ui_->cancelButton});
   connect(ui_->loadButton, &QPushButton::clicked, this, &LoadCaseBaseDialog::load);
-  connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::close);
-
-  browser_->setMask(ui_->maskEdit->text());
   showPreview();
 }
 
 LoadCaseBaseDialog::~LoadCaseBaseDialog() = default;
+
+void LoadCaseBaseDialog::setRunner(CommandRunner* runner) {
+  runner_ = runner;
+  // A file chosen while another command held the runner is read once it is free.
+  if (runner_)
+    connect(runner_, &CommandRunner::busyChanged, this, [this](bool busy) {
+      if (!busy) readChosenFile();
+    });
+}
 
 QPushButton* LoadCaseBaseDialog::loadButton() const { return ui_->loadButton; }
 
@@ -76,10 +73,8 @@ void LoadCaseBaseDialog::onProgress(int value) {
 }
 
 void LoadCaseBaseDialog::prepare() {
-  browser_->setFolder(
-      resolveWorkingDir(programFolder_, "casebases", statusPanel(ws_).domainRow.caption, browser_->folder())
-          .folder);
-  browser_->refresh();
+  pointAtWorkingDir("casebases");
+  browser()->refresh();
   for (QProgressBar* g : {ui_->casesGauge, ui_->problemsGauge, ui_->adgGauge, ui_->competenceGauge,
                           ui_->footprintGauge, ui_->relatedGauge})
     g->setValue(0);
@@ -90,9 +85,49 @@ void LoadCaseBaseDialog::chooseFile(const std::filesystem::path& file) {
   ui_->fileEdit->setText(QString::fromStdString(file.filename().string()));
   preview_ = CaseBasePreview{};
   showPreview();
-  preview_ = askPending(ws_.ports.messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
-    return previewCaseBase(ws_, file, a, q);
+  readWanted_ = true;
+  readChosenFile();
+}
+
+namespace {
+
+// Reads what a case-base file holds; a file naming another domain asks first.
+CaseBasePreview readPreview(Workspace& ws, const std::filesystem::path& file) {
+  return askPending(ws.ports.messages, [&](std::optional<Answer> a, std::optional<PendingQuestion>& q) {
+    return previewCaseBase(ws, file, a, q);
   });
+}
+
+}  // namespace
+
+void LoadCaseBaseDialog::readChosenFile() {
+  // A running read of an older choice starts the newest one when it is done.
+  if (!readWanted_ || reading_) return;
+  const std::filesystem::path file = file_;
+  if (runner_ == nullptr) {
+    readWanted_ = false;
+    finishRead(file, readPreview(ws_, file), false);
+    return;
+  }
+  reading_ = runner_->startFor<CaseBasePreview>(
+      tr("Reading the case base"), [this, file](const CancelToken&) { return readPreview(ws_, file); },
+      [this, file](CaseBasePreview preview, bool cancelled) {
+        reading_ = false;
+        finishRead(file, std::move(preview), cancelled);
+      });
+  // Refused while another command runs: the read starts when the runner is free.
+}
+
+void LoadCaseBaseDialog::finishRead(const std::filesystem::path& file, CaseBasePreview preview,
+                                    bool cancelled) {
+  if (file != file_) {
+    // Superseded by a newer choice: that one is read now.
+    readChosenFile();
+    return;
+  }
+  readWanted_ = false;
+  if (cancelled) return;
+  preview_ = std::move(preview);
   showPreview();
 }
 
@@ -142,11 +177,6 @@ void LoadCaseBaseDialog::finishLoad(CaseBaseLoadResult result, bool cancelled) {
     if (gaugeUsed(g)) g->setValue(100);
   emit caseBaseLoaded();
   close();
-}
-
-void LoadCaseBaseDialog::hideEvent(QHideEvent* e) {
-  QDialog::hideEvent(e);
-  if (parentWidget()) parentWidget()->activateWindow();
 }
 
 }  // namespace quorvel

@@ -1,31 +1,20 @@
 #include "load_prob.h"
 
-#include "file_browser.h"
 #include "form_style.h"
-#include "load_domain.h"
 #include "shell/load_commands.h"
-#include "shell/status_panel.h"
-#include "shell/working_dirs.h"
 #include "shell/workspace.h"
 #include "ui_load_prob.h"
 
 namespace quorvel {
+
 LoadProblemDialog::LoadProblemDialog(Workspace& ws, const std::filesystem::path& programFolder,
                                      QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TLoadProb>()), ws_(ws), programFolder_(programFolder) {
+    : LoadFileDialog(ws, programFolder, parent), ui_(std::make_unique<Ui::TLoadProb>()) {
   ui_->setupUi(this);
-  scaleFont(ui_->titleLabel, 1.5, true);
-  browser_ = placeBrowser(ui_->browserPlaceholder, programFolder);
-
-  connect(ui_->changeButton, &QPushButton::clicked, this,
-          [this] { browser_->setMask(ui_->maskEdit->text()); });
-  connect(browser_, &FileBrowser::fileChosen, this,
-          [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
+  setUpFileChoice(
+      {ui_->titleLabel, ui_->browserPlaceholder, ui_->maskEdit, ui_->changeButton, ui_->cancelButton});
   connect(ui_->loadButton, &QPushButton::clicked, this, &LoadProblemDialog::load);
   connect(ui_->noneButton, &QPushButton::clicked, this, &LoadProblemDialog::none);
-  connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::close);
-
-  browser_->setMask(ui_->maskEdit->text());
   pointAtProblems();
 }
 
@@ -33,11 +22,7 @@ LoadProblemDialog::~LoadProblemDialog() = default;
 
 QPushButton* LoadProblemDialog::loadButton() const { return ui_->loadButton; }
 
-void LoadProblemDialog::pointAtProblems() {
-  browser_->setFolder(
-      resolveWorkingDir(programFolder_, "problems", statusPanel(ws_).domainRow.caption, browser_->folder())
-          .folder);
-}
+void LoadProblemDialog::pointAtProblems() { pointAtWorkingDir("problems"); }
 
 void LoadProblemDialog::chooseFile(const std::filesystem::path& file) {
   ui_->loadButton->setEnabled(false);
@@ -69,11 +54,6 @@ void LoadProblemDialog::none() {
   clearProblem(ws_);
   emit problemChanged();
   close();
-}
-
-void LoadProblemDialog::hideEvent(QHideEvent* e) {
-  QDialog::hideEvent(e);
-  if (parentWidget()) parentWidget()->activateWindow();
 }
 
 }  // namespace quorvel

@@ -5,11 +5,7 @@
 #include <QPushButton>
 
 #include "file_browser.h"
-#include "form_style.h"
-#include "load_domain.h"
 #include "shell/relation_commands.h"
-#include "shell/status_panel.h"
-#include "shell/working_dirs.h"
 #include "shell/workspace.h"
 #include "ui_load_relation.h"
 
@@ -17,20 +13,12 @@ namespace quorvel {
 
 LoadRelationDialog::LoadRelationDialog(Workspace& ws, const std::filesystem::path& programFolder,
                                        QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TLoadRelat>()), ws_(ws), programFolder_(programFolder) {
+    : LoadFileDialog(ws, programFolder, parent), ui_(std::make_unique<Ui::TLoadRelat>()) {
   ui_->setupUi(this);
-  scaleFont(ui_->titleLabel, 1.5, true);
-  browser_ = placeBrowser(ui_->browserPlaceholder, programFolder);
-
-  connect(ui_->changeButton, &QPushButton::clicked, this,
-          [this] { browser_->setMask(ui_->maskEdit->text()); });
-  connect(browser_, &FileBrowser::fileChosen, this,
-          [this](const QString& path) { chooseFile(std::filesystem::path(path.toStdString())); });
+  setUpFileChoice(
+      {ui_->titleLabel, ui_->browserPlaceholder, ui_->maskEdit, ui_->changeButton, ui_->cancelButton});
   connect(ui_->okButton, &QPushButton::clicked, this, &LoadRelationDialog::load);
-  connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::close);
   connect(ui_->clearButton, &QPushButton::clicked, this, &LoadRelationDialog::clearRelation);
-
-  browser_->setMask(ui_->maskEdit->text());
 }
 
 LoadRelationDialog::~LoadRelationDialog() = default;
@@ -41,9 +29,7 @@ void LoadRelationDialog::prepare() {
   ui_->okButton->setEnabled(false);
   file_.clear();
   ui_->domainEdit->clear();
-  browser_->setFolder(
-      resolveWorkingDir(programFolder_, "casebases", statusPanel(ws_).domainRow.caption, browser_->folder())
-          .folder);
+  pointAtWorkingDir("casebases");
 }
 
 void LoadRelationDialog::chooseFile(const std::filesystem::path& file) {
@@ -69,18 +55,13 @@ void LoadRelationDialog::clearRelation() {
 }
 
 void LoadRelationDialog::changeEvent(QEvent* e) {
-  QDialog::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) browser_->refresh();
+  LoadFileDialog::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) browser()->refresh();
 }
 
 void LoadRelationDialog::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  browser_->refresh();
-}
-
-void LoadRelationDialog::hideEvent(QHideEvent* e) {
-  QDialog::hideEvent(e);
-  if (parentWidget()) parentWidget()->activateWindow();
+  LoadFileDialog::showEvent(e);
+  browser()->refresh();
 }
 
 }  // namespace quorvel

@@ -3,9 +3,10 @@
 // (*.rsd), see the domain it was written for (Edit1), and load it into the workspace
 // ("OK") or empty the workspace's relation ("Clear Relation"). A file that cannot be
 // read completely is refused and the relation in use stays as it was.
-#include <QDialog>
 #include <filesystem>
 #include <memory>
+
+#include "load_file_dialog.h"
 
 class QPushButton;
 
@@ -15,22 +16,18 @@ class TLoadRelat;
 
 namespace quorvel {
 
-class FileBrowser;
-class Workspace;
-
-class LoadRelationDialog final : public QDialog {
+class LoadRelationDialog final : public LoadFileDialog {
   Q_OBJECT
  public:
   LoadRelationDialog(Workspace& ws, const std::filesystem::path& programFolder, QWidget* parent = nullptr);
   ~LoadRelationDialog() override;
 
-  FileBrowser* browser() const { return browser_; }
   QPushButton* okButton() const;
   // What "Load" of the relation row does before showing the dialog: "OK" disabled,
   // the folder list at the loaded domain's case bases (where relation files are kept).
   void prepare();
   // A click on a file in the file list (FileListBox1Click).
-  void chooseFile(const std::filesystem::path& file);
+  void chooseFile(const std::filesystem::path& file) override;
   // "OK" (Button1Click).
   void load();
   // "Clear Relation" (Button3Click).
@@ -43,15 +40,10 @@ class LoadRelationDialog final : public QDialog {
  protected:
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  // The main window gets the activation back, and with it its refresh.
-  void hideEvent(QHideEvent* e) override;
 
  private:
   std::unique_ptr<Ui::TLoadRelat> ui_;
-  Workspace& ws_;
-  std::filesystem::path programFolder_;
   std::filesystem::path file_;
-  FileBrowser* browser_;
 };
 
 }  // namespace quorvel

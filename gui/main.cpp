@@ -116,6 +116,132 @@ int dumpObjectNames(const QString& file) {
   return 0;
 }
 
+// The start options; all but --help and --version are hidden from --help.
+struct StartOptions {
+  QCommandLineOption load{QStringLiteral("load")};
+  QCommandLineOption screenshot{QStringLiteral("screenshot"), QString(), QStringLiteral("FILE")};
+  QCommandLineOption open{QStringLiteral("open"), QString(), QStringLiteral("PANEL")};
+  QCommandLineOption showHelp{QStringLiteral("show-help"), QString(), QStringLiteral("FILE")};
+  QCommandLineOption run{QStringLiteral("run")};
+  QCommandLineOption checkInstall{QStringLiteral("check-install")};
+  QCommandLineOption dumpNames{QStringLiteral("dump-object-names"), QString(), QStringLiteral("FILE")};
+
+  void addTo(QCommandLineParser& parser) {
+    for (QCommandLineOption* option :
+         {&showHelp, &load, &screenshot, &open, &run, &checkInstall, &dumpNames}) {
+      option->setFlags(QCommandLineOption::HiddenFromHelp);
+      parser.addOption(*option);
+    }
+  }
+};
+
+// Tells the user that the data folder cannot be used: on the error stream, and in a
+// message box unless the program was started for a picture or a check, where nobody
+// is there to close it.
+void reportDataFolder(const quorvel::DataFolder& data, const QCommandLineParser& parser,
+                      const StartOptions& o, quorvel::QtMessages& messages, quorvel::MainWindow& form) {
+  if (data.error.empty()) return;
+  const std::string text = "The data folder cannot be used: " + data.error + "\nThe installed examples in " +
+                           data.folder.string() + " are opened read-only; save into a folder of your own.";
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (!parser.isSet(o.screenshot) && !parser.isSet(o.run) && !parser.isSet(o.checkInstall) &&
+      !parser.isSet(o.dumpNames))
+    QTimer::singleShot(0, &form, [&messages, text] { messages.show(text); });
+}
+
+// --check-install DOMAIN PROBLEM.
+int runCheckInstall(quorvel::MainWindow& form, const QStringList& files) {
+  if (files.size() != 2) {
+    std::fprintf(stderr, "--check-install needs a domain file name and a problem file name\n");
+    return 2;
+  }
+  form.show();
+  QTimer::singleShot(300, &form,
+                     [&form, files] { QApplication::exit(checkInstall(form, files[0], files[1])); });
+  return QApplication::exec();
+}
+
+// --dump-object-names FILE, after the first refresh.
+int runDumpObjectNames(quorvel::MainWindow& form, const QString& file) {
+  form.show();
+  QTimer::singleShot(300, &form, [&form, file] {
+    form.refreshOnActivation();
+    form.commandRunner()->waitUntilIdle();
+    QApplication::exit(dumpObjectNames(file));
+  });
+  return QApplication::exec();
+}
+
+// The picture of --run: the main window with the solution's message box over it.
+// Without a window manager the box has no frame of its own: one is drawn.
+bool savePictureWithBox(quorvel::MainWindow& form, QMessageBox* box, const QString& file) {
+  QPixmap picture = form.grab();
+  QPainter painter(&picture);
+  const QRect where(box->frameGeometry().topLeft() - form.geometry().topLeft(), box->size());
+  painter.fillRect(where.translated(5, 5), QColor(0, 0, 0, 70));
+  painter.drawPixmap(where.topLeft(), box->grab());
+  painter.setPen(QColor(44, 74, 120));
+  painter.drawRect(where.adjusted(0, 0, -1, -1));
+  painter.end();
+  const bool saved = picture.save(file);
+  if (!saved) std::fprintf(stderr, "could not save %s\n", qPrintable(file));
+  return saved;
+}
+
+// --run [--screenshot FILE]: opens the planning panel and runs the loaded problem.
+void planAtStart(quorvel::MainWindow& form, const QString& file) {
+  form.refreshOnActivation();
+  form.commandRunner()->waitUntilIdle();
+  form.openPlanningPanel();
+  bool saved = false;
+  // Message boxes are answered from here: the result is pictured with the
+  // window behind it, questions are answered No, the rest is closed.
+  QTimer answer;
+  answer.setInterval(100);
+  QObject::connect(&answer, &QTimer::timeout, &form, [&form, &saved, file] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (!file.isEmpty() && !saved && box->text().contains(QStringLiteral("SOLUTION:")))
+      saved = savePictureWithBox(form, box, file);
+    if (file.isEmpty()) return;  // without a picture to take, the user answers
+    box->done(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+  });
+  answer.start();
+  form.planningPanel()->run();
+  form.commandRunner()->waitUntilIdle(24 * 3600 * 1000);
+  answer.stop();
+  if (file.isEmpty()) return;
+  QApplication::exit(saved ? 0 : 1);
+}
+
+// --screenshot FILE [--open PANEL] [--show-help FILE]: a picture of the main window,
+// or of the help window, after the first refresh.
+void takeScreenshot(quorvel::MainWindow& form, const QString& file, const QString& panel,
+                    const QString& helpFile) {
+  // The refresh a window manager's activation would run.
+  form.refreshOnActivation();
+  form.commandRunner()->waitUntilIdle();
+  if (!panel.isEmpty()) {
+    if (QWidget* w = form.findChild<QWidget*>(panel)) {
+      w->show();
+      w->raise();
+    }
+  }
+  QWidget* target = &form;
+  if (!helpFile.isEmpty()) {
+    if (!form.showHelp(helpFile)) {
+      QApplication::exit(1);
+      return;
+    }
+    target = form.helpWindow();
+  }
+  QTimer::singleShot(300, &form, [target, file] {
+    const bool saved = target->grab().save(file);
+    if (!saved) std::fprintf(stderr, "could not save %s\n", qPrintable(file));
+    QApplication::exit(saved ? 0 : 1);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -128,27 +254,8 @@ int main(int argc, char* argv[]) {
   parser.setApplicationDescription(QStringLiteral("Quorvel: a workbench for case-based planning over PDDL."));
   parser.addHelpOption();
   parser.addVersionOption();
-  QCommandLineOption load(QStringLiteral("load"));
-  load.setFlags(QCommandLineOption::HiddenFromHelp);
-  QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
-  screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-  QCommandLineOption open(QStringLiteral("open"), QString(), QStringLiteral("PANEL"));
-  open.setFlags(QCommandLineOption::HiddenFromHelp);
-  QCommandLineOption showHelp(QStringLiteral("show-help"), QString(), QStringLiteral("FILE"));
-  showHelp.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(showHelp);
-  parser.addOption(load);
-  parser.addOption(screenshot);
-  parser.addOption(open);
-  QCommandLineOption run(QStringLiteral("run"));
-  run.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(run);
-  QCommandLineOption checkInstallOption(QStringLiteral("check-install"));
-  checkInstallOption.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(checkInstallOption);
-  QCommandLineOption dumpNames(QStringLiteral("dump-object-names"), QString(), QStringLiteral("FILE"));
-  dumpNames.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(dumpNames);
+  StartOptions o;
+  o.addTo(parser);
   parser.process(app);
 
   const quorvel::DataFolder data = quorvel::chooseDataFolder(
@@ -157,38 +264,10 @@ int main(int argc, char* argv[]) {
   quorvel::MainFormOptions options;
   options.programFolder = data.folder;
   quorvel::MainWindow form(messages, options);
-  if (!data.error.empty()) {
-    const std::string text = "The data folder cannot be used: " + data.error +
-                             "\nThe installed examples in " + data.folder.string() +
-                             " are opened read-only; save into a folder of your own.";
-    std::fprintf(stderr, "%s\n", text.c_str());
-    // Started for a picture or a check, nobody is there to close a message box.
-    if (!parser.isSet(screenshot) && !parser.isSet(run) && !parser.isSet(checkInstallOption) &&
-        !parser.isSet(dumpNames))
-      QTimer::singleShot(0, &form, [&messages, text] { messages.show(text); });
-  }
-  if (parser.isSet(checkInstallOption)) {
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 2) {
-      std::fprintf(stderr, "--check-install needs a domain file name and a problem file name\n");
-      return 2;
-    }
-    form.show();
-    QTimer::singleShot(300, &form,
-                       [&form, files] { QApplication::exit(checkInstall(form, files[0], files[1])); });
-    return QApplication::exec();
-  }
-  if (parser.isSet(dumpNames)) {
-    form.show();
-    const QString file = parser.value(dumpNames);
-    QTimer::singleShot(300, &form, [&form, file] {
-      form.refreshOnActivation();
-      form.commandRunner()->waitUntilIdle();
-      QApplication::exit(dumpObjectNames(file));
-    });
-    return QApplication::exec();
-  }
-  if (parser.isSet(load)) {
+  reportDataFolder(data, parser, o, messages, form);
+  if (parser.isSet(o.checkInstall)) return runCheckInstall(form, parser.positionalArguments());
+  if (parser.isSet(o.dumpNames)) return runDumpObjectNames(form, parser.value(o.dumpNames));
+  if (parser.isSet(o.load)) {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2) {
       std::fprintf(stderr, "--load needs a domain file and a problem file\n");
@@ -202,71 +281,14 @@ int main(int argc, char* argv[]) {
   form.show();
   form.activateWindow();
 
-  if (parser.isSet(run)) {
-    const QString file = parser.value(screenshot);
-    QTimer::singleShot(300, &form, [&form, file] {
-      form.refreshOnActivation();
-      form.commandRunner()->waitUntilIdle();
-      form.openPlanningPanel();
-      bool saved = false;
-      // Message boxes are answered from here: the result is pictured with the
-      // window behind it, questions are answered No, the rest is closed.
-      QTimer answer;
-      answer.setInterval(100);
-      QObject::connect(&answer, &QTimer::timeout, &form, [&form, &saved, file] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        if (!file.isEmpty() && !saved && box->text().contains(QStringLiteral("SOLUTION:"))) {
-          QPixmap picture = form.grab();
-          QPainter painter(&picture);
-          // Without a window manager the box has no frame of its own: draw one.
-          const QRect where(box->frameGeometry().topLeft() - form.geometry().topLeft(), box->size());
-          painter.fillRect(where.translated(5, 5), QColor(0, 0, 0, 70));
-          painter.drawPixmap(where.topLeft(), box->grab());
-          painter.setPen(QColor(44, 74, 120));
-          painter.drawRect(where.adjusted(0, 0, -1, -1));
-          painter.end();
-          saved = picture.save(file);
-          if (!saved) std::fprintf(stderr, "could not save %s\n", qPrintable(file));
-        }
-        if (file.isEmpty()) return;  // without a picture to take, the user answers
-        box->done(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
-      });
-      answer.start();
-      form.planningPanel()->run();
-      form.commandRunner()->waitUntilIdle(24 * 3600 * 1000);
-      answer.stop();
-      if (file.isEmpty()) return;
-      QApplication::exit(saved ? 0 : 1);
-    });
-  } else if (parser.isSet(screenshot)) {
-    const QString file = parser.value(screenshot);
-    const QString panel = parser.value(open);
-    const QString helpFile = parser.value(showHelp);
-    QTimer::singleShot(300, &form, [&form, file, panel, helpFile] {
-      // The refresh a window manager's activation would run.
-      form.refreshOnActivation();
-      form.commandRunner()->waitUntilIdle();
-      if (!panel.isEmpty()) {
-        if (QWidget* w = form.findChild<QWidget*>(panel)) {
-          w->show();
-          w->raise();
-        }
-      }
-      QWidget* target = &form;
-      if (!helpFile.isEmpty()) {
-        if (!form.showHelp(helpFile)) {
-          QApplication::exit(1);
-          return;
-        }
-        target = form.helpWindow();
-      }
-      QTimer::singleShot(300, &form, [target, file] {
-        const bool saved = target->grab().save(file);
-        if (!saved) std::fprintf(stderr, "could not save %s\n", qPrintable(file));
-        QApplication::exit(saved ? 0 : 1);
-      });
-    });
+  const QString file = parser.value(o.screenshot);
+  if (parser.isSet(o.run)) {
+    QTimer::singleShot(300, &form, [&form, file] { planAtStart(form, file); });
+  } else if (parser.isSet(o.screenshot)) {
+    const QString panel = parser.value(o.open);
+    const QString helpFile = parser.value(o.showHelp);
+    QTimer::singleShot(300, &form,
+                       [&form, file, panel, helpFile] { takeScreenshot(form, file, panel, helpFile); });
   }
   return QApplication::exec();
 }

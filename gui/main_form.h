@@ -1,9 +1,10 @@
 #pragma once
-// The main window (objectName "TMainForm"): the holder of the workspace. Its status panel shows
-// the four workspace items (domain, relation, problem, case base); its pictures are
-// the main commands; its panels show the planning problem, the history report, the
-// domain's features and the save panel. Every activation of the window runs the
-// activation refresh (shell/activation.h) and applies what it decides.
+// The main window (objectName "TMainForm"): the holder of the workspace and the composition
+// root of the workbench. It makes the workspace's ports and the command runner,
+// the desk with its pictures and panels (desk_controller.h), the status panel
+// (status_panel_controller.h), the save panel's saves (save_controller.h) and the
+// other windows, and wires them to each other. Every activation of the window runs
+// the activation refresh (shell/activation.h) and applies what it decides.
 #include <QMainWindow>
 #include <filesystem>
 #include <functional>
@@ -16,47 +17,30 @@
 #include "shell/activation.h"
 #include "shell/save_panel.h"
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
 class QPrinter;
-class QPushButton;
-class QTextEdit;
 
 namespace quorvel {
 
-class ClickLabel;
-class CommandPictureWidget;
+class BatchTestWindow;
+class BuildCaseBaseDialog;
+class CaseBaseInvestigationWindow;
 class CommandProgressPanel;
 class CommandRunner;
-class CompetencePanel;
-class DomainFeaturesPanel;
-class FileBrowser;
-class FileSavePanel;
-class HistoryPanel;
-class ObjectGroupPanel;
-class PanelFrame;
-class PlanningSetupPanel;
-class PreprocessingSign;
-class ProblemPanel;
-class RelationEditor;
-class SeedingSetupPanel;
-class StatusPanelWidget;
 class ComparisonReportWindow;
+class CompetencePanel;
+class DeskController;
 class HelpWindow;
-class SeedingProgressWindow;
-class BuildCaseBaseDialog;
-class ProgressWindow;
 class LoadCaseBaseDialog;
 class LoadDomainDialog;
 class LoadProblemDialog;
 class LoadRelationDialog;
-class BatchTestWindow;
-class CaseBaseInvestigationWindow;
+class PlanningSetupPanel;
+class ProgressWindow;
+class RelationEditor;
+class SaveController;
+class SeedingProgressWindow;
+class SeedingSetupPanel;
+class StatusPanelController;
 class Workspace;
 
 struct MainFormOptions {
@@ -80,21 +64,21 @@ class MainWindow final : public QMainWindow {
 
   Workspace& workspace() { return *ws_; }
   const std::filesystem::path& programFolder() const { return programFolder_; }
-  LoadDomainDialog* loadDomainDialog() const { return loadDomain_; }
-  LoadProblemDialog* loadProbDialog() const { return loadProb_; }
-  HelpWindow* helpWindow() const { return help_; }
-  LoadCaseBaseDialog* loadCaseBaseDialog() const { return loadCB_; }
-  CaseBaseInvestigationWindow* caseBrowser() const { return vercases_; }
-  CompetencePanel* competencePanel() const { return competence_; }
-  LoadRelationDialog* loadRelationDialog() const { return loadRelat_; }
-  RelationEditor* relationEditor() const { return relationEditor_; }
-  SeedingSetupPanel* seedingSetupPanel() const { return seedingSetup_; }
+  LoadDomainDialog* loadDomainDialog() const { return loadDomainDialog_; }
+  LoadProblemDialog* loadProbDialog() const { return loadProblemDialog_; }
+  HelpWindow* helpWindow() const { return helpWindow_; }
+  LoadCaseBaseDialog* loadCaseBaseDialog() const { return loadCaseBaseDialog_; }
+  CaseBaseInvestigationWindow* caseBrowser() const { return caseBaseWindow_; }
+  CompetencePanel* competencePanel() const;
+  LoadRelationDialog* loadRelationDialog() const { return loadRelationDialog_; }
+  RelationEditor* relationEditor() const;
+  SeedingSetupPanel* seedingSetupPanel() const;
   // The general progress window and the seeding window.
-  ProgressWindow* indicator() const { return indicator_; }
-  SeedingProgressWindow* seedingWindow() const { return indicCB_; }
+  ProgressWindow* indicator() const { return progressWindow_; }
+  SeedingProgressWindow* seedingWindow() const { return seedingWindow_; }
   // The batch test window and the comparison report window.
-  BatchTestWindow* batchTestWindow() const { return testResult_; }
-  ComparisonReportWindow* reportWindow() const { return form1_; }
+  BatchTestWindow* batchTestWindow() const { return batchTestWindow_; }
+  ComparisonReportWindow* reportWindow() const { return reportWindow_; }
   // Runs the long commands (preprocessing, planning) off the GUI thread.
   CommandRunner* commandRunner() const { return runner_.get(); }
 
@@ -123,11 +107,11 @@ class MainWindow final : public QMainWindow {
   void createRandomStates();
   // "Seeding" (Button44 of the seeding setup panel).
   void startSeeding();
-  PlanningExecutionPanel* planningPanel() const { return exec_; }
-  PlanningSetupPanel* planningSetupPanel() const { return setup_; }
+  PlanningExecutionPanel* planningPanel() const;
+  PlanningSetupPanel* planningSetupPanel() const;
 
   // How often the preprocessing sign has been shown.
-  int preprocessingSignShows() const { return signShows_; }
+  int preprocessingSignShows() const;
 
   // Windows that later parts of the workbench provide; until one is set its command
   // says that it is not available.
@@ -137,28 +121,24 @@ class MainWindow final : public QMainWindow {
   void changeEvent(QEvent* e) override;
 
  private:
+  QWidget* buildBody();
   void buildMenu(QWidget* root);
-  QWidget* buildDesk(QWidget* root);
-  void buildStatusPanel(QWidget* root);
-  void buildPanels();
-  void placePanels();
+  void wireDesk();
+  void createWindows();
+  void wireWindows();
+  void wireStatusPanel();
   void applyView(const ActivationView& v);
   // The commands and pictures that the workspace's state makes available.
   void applyAvailability(const ActivationView& v);
   // The same, decided again after a change inside the main window.
   void refreshAvailability();
   void guardWhileBusy();
-  void setPicture(CommandPictureWidget* picture, QLabel* label, const CommandPicture& state);
   void notAvailable(const QString& what);
-  void showPreprocessingSign(bool on);
   void onPlanningFinished(bool saveWanted);
   void onActionClicked(int row);
-  void onGroupChosen(int index);
-  void openSaveMode(SaveMode mode);
+  void onDomainLoaded();
   void onCaseBaseChanged();
   void onRelationChanged();
-  void onPredicateClicked(int row);
-  void onSaveOk();
   // Puts a top-level window of the workbench over the middle of the main window.
   void centreOver(QWidget* w);
   // A batch or comparison command of the batch window ended.
@@ -179,62 +159,22 @@ class MainWindow final : public QMainWindow {
   std::function<MemoryStatus()> memory_;
   bool refreshing_ = false;
   bool refreshAgain_ = false;
-  int signShows_ = 0;
 
-  QWidget* desk_ = nullptr;
-  // Status panel.
-  PanelFrame* status_ = nullptr;
-  StatusPanelWidget* statusBody_ = nullptr;
-  QPushButton* button26_ = nullptr;
-  QPushButton* button19_ = nullptr;
-  QPushButton* button48_ = nullptr;
-  QPushButton* button41_ = nullptr;
-  QPushButton* button1_ = nullptr;
-  QPushButton* button53_ = nullptr;
-  QPushButton* buildButton_ = nullptr;  // "Build from problems…"
-  // Pictures.
-  CommandPictureWidget* image4_ = nullptr;
-  CommandPictureWidget* image1_ = nullptr;
-  CommandPictureWidget* image3_ = nullptr;
-  QLabel* label100_ = nullptr;
-  QLabel* label98_ = nullptr;
-  QLabel* label99_ = nullptr;
-  // Panels over the desk.
-  PanelFrame* panel15_ = nullptr;
-  PlanningExecutionPanel* exec_ = nullptr;
-  PanelFrame* pState_ = nullptr;
-  QFrame* pStateS_ = nullptr;
-  ProblemPanel* problem_ = nullptr;
-  PanelFrame* pHist_ = nullptr;
-  HistoryPanel* history_ = nullptr;
-  PanelFrame* panel17_ = nullptr;
-  PlanningSetupPanel* setup_ = nullptr;
-  PanelFrame* panel20_ = nullptr;
-  SeedingSetupPanel* seedingSetup_ = nullptr;
-  PanelFrame* panel5_ = nullptr;
-  RelationEditor* relationEditor_ = nullptr;
-  PanelFrame* panel2_ = nullptr;
-  PanelFrame* panel1_ = nullptr;
-  DomainFeaturesPanel* features_ = nullptr;
-  PanelFrame* panel19_ = nullptr;
-  ObjectGroupPanel* objectGroup_ = nullptr;
-  PanelFrame* panel18_ = nullptr;
-  FileSavePanel* fileSave_ = nullptr;
-  PanelFrame* panel24_ = nullptr;
-  CompetencePanel* competence_ = nullptr;
-  PreprocessingSign* sign_ = nullptr;
-  // Windows.
-  LoadProblemDialog* loadProb_ = nullptr;
-  LoadDomainDialog* loadDomain_ = nullptr;
-  HelpWindow* help_ = nullptr;
-  LoadCaseBaseDialog* loadCB_ = nullptr;
-  CaseBaseInvestigationWindow* vercases_ = nullptr;
-  LoadRelationDialog* loadRelat_ = nullptr;
-  ProgressWindow* indicator_ = nullptr;
-  SeedingProgressWindow* indicCB_ = nullptr;
-  BatchTestWindow* testResult_ = nullptr;
-  ComparisonReportWindow* form1_ = nullptr;
-  BuildCaseBaseDialog* buildCB_ = nullptr;
+  DeskController* desk_ = nullptr;
+  StatusPanelController* status_ = nullptr;
+  SaveController* saves_ = nullptr;
+  // The other windows, created hidden.
+  LoadProblemDialog* loadProblemDialog_ = nullptr;
+  LoadDomainDialog* loadDomainDialog_ = nullptr;
+  HelpWindow* helpWindow_ = nullptr;
+  LoadCaseBaseDialog* loadCaseBaseDialog_ = nullptr;
+  CaseBaseInvestigationWindow* caseBaseWindow_ = nullptr;
+  LoadRelationDialog* loadRelationDialog_ = nullptr;
+  ProgressWindow* progressWindow_ = nullptr;
+  SeedingProgressWindow* seedingWindow_ = nullptr;
+  BatchTestWindow* batchTestWindow_ = nullptr;
+  ComparisonReportWindow* reportWindow_ = nullptr;
+  BuildCaseBaseDialog* buildCaseBaseDialog_ = nullptr;
   CommandProgressPanel* progressPanel_ = nullptr;
   // Last, so that it goes first: a running command still uses the workspace.
   std::unique_ptr<CommandRunner> runner_;

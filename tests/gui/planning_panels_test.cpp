@@ -668,6 +668,7 @@ class PlanningWorkbenchTest : public QObject {
     QVERIFY(browser);
     browser->setFolder(saveDir->path().toStdString());
     QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QCOMPARE(messages.shown.back(), std::string("The solution was saved"));
     QVERIFY(!visible("Panel18"));
     const auto file = std::filesystem::path(saveDir->path().toStdString()) / "blocks-04.sol";
@@ -681,11 +682,13 @@ class PlanningWorkbenchTest : public QObject {
     run();
     QVERIFY(visible("Panel18"));
     QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QCOMPARE(messages.asked.back(), "The file " + file.string() + " already exists. Overwrite it ?");
     QVERIFY(visible("Panel18"));
     QCOMPARE(fileLines(file), expected);
     find<QLineEdit>("Edit20")->clear();
     QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QCOMPARE(messages.shown.back(), std::string("There is no file name"));
     QVERIFY(visible("Panel18"));
     QTest::mouseClick(find<QPushButton>("Button36"), Qt::LeftButton);
@@ -709,6 +712,7 @@ class PlanningWorkbenchTest : public QObject {
     QCOMPARE(find<QLineEdit>("Edit20")->text(), QStringLiteral("stuck.sol"));
     find<QWidget>("Panel18")->findChild<FileBrowser*>()->setFolder(saveDir->path().toStdString());
     QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QCOMPARE(fileLines(std::filesystem::path(saveDir->path().toStdString()) / "stuck.sol"),
              (std::vector<std::string>{";; Planning Type: Generative", ";; stuck.pddl",
                                        ";; TOTAL TIME (msec): 150", ";; STEPS: -1", ";; No Solution"}));

@@ -116,6 +116,8 @@ class CaseBaseWindowsTest : public QObject {
     QVERIFY(!items.isEmpty());
     list->scrollToItem(items.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    // The file is read on the command runner; its fields show when the read is done.
+    QVERIFY(quorvel::testing::waitForCommands(*form));
   }
   void loadCaseBase(const char* name) {
     choose(name);
@@ -346,6 +348,7 @@ class CaseBaseWindowsTest : public QObject {
     panel->findChild<FileSavePanel*>()->folderBrowser()->setFolder(out);
     name->setText(QStringLiteral("copy"));
     click("Button42", panel);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(std::filesystem::exists(out / "copy.ccb"));
     QCOMPARE(find<QLabel>("StatCBLabel")->text(), QStringLiteral("copy.ccb"));
     QVERIFY(!panel->isVisible());
@@ -364,9 +367,67 @@ class CaseBaseWindowsTest : public QObject {
       panel->findChild<FileSavePanel*>()->folderBrowser()->setFolder(out);
       name->setText(QStringLiteral("copy.ccb"));
       click("Button42", panel);
+      QVERIFY(quorvel::testing::waitForCommands(*form));
       QCOMPARE(messages.asked.size(), std::size_t(1));
       QCOMPARE(readFile(out / "copy.ccb") == "kept", answer == Answer::No);
     }
+  }
+
+  // A click in the file list reads the file on the command runner: the fields are
+  // empty when the click returns and fill in when the read is done. A second click
+  // before that supersedes the first; the first file's fields never show.
+  void readingAChosenFileRunsOnTheRunnerAndTheNewestWins() {
+    loadBlocks();
+    QTest::mouseClick(find<QPushButton>("Button19"), Qt::LeftButton);
+    auto* cases = find<QLineEdit>("Edit2", dialog());
+    QStringList casesShown;
+    connect(cases, &QLineEdit::textChanged, this, [&casesShown](const QString& t) { casesShown << t; });
+
+    dialog()->chooseFile(caseBases() / "two.ccb");
+    QVERIFY(form->commandRunner()->busy());
+    QCOMPARE(find<QLineEdit>("Edit1", dialog())->text(), QStringLiteral("two.ccb"));
+    QCOMPARE(find<QLineEdit>("Edit4", dialog())->text(), QStringLiteral("Not defined"));
+    QCOMPARE(cases->text(), QStringLiteral("0"));
+    QVERIFY(!find<QPushButton>("Button1", dialog())->isEnabled());
+
+    dialog()->chooseFile(caseBases() / "three.ccb");
+    QVERIFY(quorvel::testing::waitForCommands(*form));
+    QCOMPARE(find<QLineEdit>("Edit1", dialog())->text(), QStringLiteral("three.ccb"));
+    QCOMPARE(cases->text(), QStringLiteral("3"));
+    QVERIFY(!casesShown.contains(QStringLiteral("2")));
+    QVERIFY(find<QPushButton>("Button1", dialog())->isEnabled());
+    click("Button1", dialog());
+    QVERIFY(quorvel::testing::waitForCommands(*form));
+    QCOMPARE(form->workspace().caseBase.CaseCount, 3);
+  }
+
+  // The save runs on the command runner; when the file cannot be written the
+  // workspace keeps its case base, the panel stays open and the file on disk is
+  // not touched.
+  void aFailedCaseBaseSaveLeavesTheWorkspaceAsItWas() {
+    loadCaseBase("two.ccb");
+    const CaseBase* before = form->workspace().caseBase.base.get();
+    QTest::mouseClick(find<QPushButton>("Button48"), Qt::LeftButton);
+    auto* panel = find<QWidget>("Panel18");
+    const std::filesystem::path out = folder->path() / "out";
+    // A folder where the file should go: it cannot be replaced by a file.
+    std::filesystem::create_directories(out / "copy.ccb");
+    panel->findChild<FileSavePanel*>()->folderBrowser()->setFolder(out);
+    find<QLineEdit>("Edit20", panel)->setText(QStringLiteral("copy.ccb"));
+    messages.answers = {Answer::Yes};
+    messages.shown.clear();
+    click("Button42", panel);
+    QVERIFY(form->commandRunner()->busy());
+    QVERIFY(quorvel::testing::waitForCommands(*form));
+    QCOMPARE(messages.asked.back(),
+             "The file " + (out / "copy.ccb").string() + " already exists. Overwrite it ?");
+    QCOMPARE(messages.shown, std::vector<std::string>{"ERROR ! The case-base file " +
+                                                      (out / "copy.ccb").string() + " cannot be written"});
+    QVERIFY(panel->isVisible());
+    QVERIFY(std::filesystem::is_directory(out / "copy.ccb"));
+    QCOMPARE(form->workspace().caseBase.base.get(), before);
+    QCOMPARE(form->workspace().caseBase.CaseCount, 2);
+    QCOMPARE(readFile(caseBases() / "two.ccb"), kTwoCases);
   }
 
   void browsingTheWorkspaceCases() {

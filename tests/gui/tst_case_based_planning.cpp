@@ -102,6 +102,8 @@ class CaseBasedPlanningTest : public QObject {
     const auto items = list->findItems(QString::fromLatin1(name), Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    // The file is read on the command runner; its fields show when the read is done.
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QTest::mouseClick(find<QPushButton>("Button1", dialog), Qt::LeftButton);
     QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(!dialog->isVisible());
@@ -228,6 +230,7 @@ class CaseBasedPlanningTest : public QObject {
     QVERIFY(browser);
     browser->setFolder(saveDir->path().toStdString());
     QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QCOMPARE(messages.shown.back(), std::string("The solution was saved"));
     const auto lines = fileLines(std::filesystem::path(saveDir->path().toStdString()) / "blocks-04.sol");
     QVERIFY(lines.size() > 5);

@@ -1,4 +1,5 @@
-// The domain and problem dialogs: their main paths and their messages.
+// The load dialogs: what the four share (file list, mask, Cancel), and the main
+// paths and messages of the domain and problem dialogs.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +11,10 @@
 #include "command_picture.h"
 #include "file_browser.h"
 #include "gui_fixture.h"
+#include "load_case_base.h"
 #include "load_domain.h"
 #include "load_prob.h"
+#include "load_relation.h"
 #include "main_form.h"
 #include "pddl/problem_reader.h"
 #include "shell/workspace.h"
@@ -59,6 +62,48 @@ class LoadDialogsTest : public QObject {
   void cleanup() {
     form.reset();
     folderOwner.reset();
+  }
+
+  // Each dialog lists the files its mask matches, "Change" applies a typed mask and
+  // "Cancel" closes it; the mask edit and the buttons have each form's own names.
+  void everyDialogFiltersItsFilesAndCancels_data() {
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<QString>("maskEdit");
+    QTest::addColumn<QString>("changeButton");
+    QTest::addColumn<QString>("cancelButton");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("domain") << 0 << "Edit5"
+                            << "Button16"
+                            << "Button1" << QStringList{"a.pddl"};
+    QTest::newRow("problem") << 1 << "Edit4"
+                             << "Button3"
+                             << "Button2" << QStringList{"a.pddl"};
+    QTest::newRow("relation") << 2 << "Edit5"
+                              << "Button16"
+                              << "Button2" << QStringList{"c.rsd"};
+    QTest::newRow("case base") << 3 << "Edit5"
+                               << "Button16"
+                               << "Button2" << QStringList{"b.ccb"};
+  }
+  void everyDialogFiltersItsFilesAndCancels() {
+    QFETCH(int, dialog);
+    QFETCH(QString, maskEdit);
+    QFETCH(QString, changeButton);
+    QFETCH(QString, cancelButton);
+    QFETCH(QStringList, listed);
+    for (const char* name : {"mixed/a.pddl", "mixed/b.ccb", "mixed/c.rsd", "mixed/d.txt"})
+      folder->write(name, "");
+    LoadFileDialog* const dialogs[] = {form->loadDomainDialog(), form->loadProbDialog(),
+                                       form->loadRelationDialog(), form->loadCaseBaseDialog()};
+    LoadFileDialog* d = dialogs[dialog];
+    d->show();
+    d->browser()->setFolder(folder->path() / "mixed");
+    QCOMPARE(files(d), listed);
+    d->findChild<QLineEdit*>(maskEdit)->setText(QStringLiteral("*.txt"));
+    QTest::mouseClick(d->findChild<QPushButton*>(changeButton), Qt::LeftButton);
+    QCOMPARE(files(d), QStringList{"d.txt"});
+    QTest::mouseClick(d->findChild<QPushButton*>(cancelButton), Qt::LeftButton);
+    QVERIFY(!d->isVisible());
   }
 
   void domainDialogOpensInTheDomainsFolder() {

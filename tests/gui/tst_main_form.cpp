@@ -407,6 +407,7 @@ class MainFormTest : public QObject {
     QVERIFY(!find<QWidget>("CheckBox12")->isVisible());
     find<QLineEdit>("Edit20")->clear();
     QTest::mouseClick(find<QPushButton>("Button42"), Qt::LeftButton);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QCOMPARE(messages.shown, std::vector<std::string>{"There is no file name"});
     QVERIFY(panel->isVisible());
     QTest::mouseClick(find<QPushButton>("Button36"), Qt::LeftButton);

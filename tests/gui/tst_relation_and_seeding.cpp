@@ -387,6 +387,7 @@ class RelationAndSeedingTest : public QObject {
     name->setText(QStringLiteral("rel"));
     messages.shown.clear();
     click("Button42", panel);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QCOMPARE(messages.shown, std::vector<std::string>{"The predicates relation was saved"});
     QVERIFY(panel->isVisible());
     QCOMPARE(find<QLabel>("StatRelatLabel")->text(), QStringLiteral("rel.rsd"));
@@ -403,6 +404,7 @@ class RelationAndSeedingTest : public QObject {
     // A name with a "." is used as it is.
     name->setText(QStringLiteral("rel.txt"));
     click("Button42", panel);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QCOMPARE(readFile(out / "rel.txt"), written);
     QCOMPARE(find<QLabel>("StatRelatLabel")->text(), QStringLiteral("rel.txt"));
     click("Button36", panel);
@@ -432,6 +434,7 @@ class RelationAndSeedingTest : public QObject {
     QCOMPARE(find<QLineEdit>("Edit20", panel)->text(), QStringLiteral("BLOCKS"));
     panel->findChild<FileSavePanel*>()->folderBrowser()->setFolder(caseBases());
     click("Button42", panel);
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(std::filesystem::exists(caseBases() / "BLOCKS.rsd"));
     QCOMPARE(find<QLabel>("StatRelatLabel")->text(), QStringLiteral("BLOCKS.rsd"));
     QVERIFY(picture("Image1")->isAvailable());

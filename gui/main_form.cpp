@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "build_case_base_dialog.h"
 #include "case_browser.h"
@@ -311,12 +312,21 @@ void MainWindow::refreshOnActivation() {
     refreshing_ = false;
     return;
   }
-  const bool started = runner_->startFor<ActivationView>(
-      tr("Preprocessing"), [this](const CancelToken&) { return activationRefresh(*ws_, memory_); },
-      [this](ActivationView v, bool) {
-        applyView(v);
+  // A refresh that stopped on an internal error has no view: the window then shows
+  // what the workspace holds, which the failed refresh left as it was.
+  const bool started = runner_->startFor<std::optional<ActivationView>>(
+      tr("Preprocessing"),
+      [this](const CancelToken&) { return std::optional<ActivationView>(activationRefresh(*ws_, memory_)); },
+      [this](std::optional<ActivationView> v, bool) {
+        if (v) {
+          applyView(*v);
+        } else {
+          refreshAvailability();
+          refreshStatusPanel();
+        }
         refreshing_ = false;
-      });
+      },
+      std::nullopt);
   if (!started) refreshing_ = false;
 }
 

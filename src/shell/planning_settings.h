@@ -217,7 +217,7 @@ struct PlanningResults {
   std::string runHeader;       // first header line of the solution file
   std::string planText;        // ";a;b;" or "|failed"
   std::string displayText;     // plan text as shown, with line breaks
-  int steps = 0;               // number of actions, -1 when planning failed
+  std::optional<int> steps;    // number of actions; none when planning failed
   bool planOk = false;         // plan check
   std::string verdict;         // " OK ! " or "solution is false !"
   std::string report;          // "PROBLEM: ..." up to the solution

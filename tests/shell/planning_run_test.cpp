@@ -348,7 +348,7 @@ TEST_F(PlanningRunTest, AFailedPlanningIsReportedAndStillOffersToSave) {
   auto out = run(ws);
   EXPECT_TRUE(out.completed);
   EXPECT_EQ(ws.results.planning.estimatedActions, "Not determined");
-  EXPECT_EQ(ws.results.planning.steps, -1);
+  EXPECT_EQ(ws.results.planning.steps, std::nullopt);
   EXPECT_EQ(ws.results.planning.lastPlan.count(), -1);
   ASSERT_EQ(ports.messages.shown.size(), 1u);
   EXPECT_EQ(ports.messages.shown[0],

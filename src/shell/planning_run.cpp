@@ -7,6 +7,7 @@
 #include "pddl/grounding.h"
 #include "planner/solution_text.h"
 #include "planner/squire.h"
+#include "ports/forwarding_progress.h"
 #include "ports/text.h"
 #include "shell/memory_report.h"
 #include "shell/preprocess.h"
@@ -254,19 +255,6 @@ std::string estimateText(int value) {
 
 namespace {
 
-// The run's own progress port: the gauge and the label go to the workspace's port,
-// the cancellation is read from the token the run was given, so that a caller (a
-// batch) can let a run go to its end without touching the shared port.
-class RunProgress final : public Progress {
- public:
-  RunProgress(Progress& shown, const CancelToken* token) : shown_(shown) { setCancelToken(token); }
-  void setGauge(int position, int maximum) override { shown_.setGauge(position, maximum); }
-  void setLabel(const std::string& text) override { shown_.setLabel(text); }
-
- private:
-  Progress& shown_;
-};
-
 // One run: what it reads and what it stages. Everything the run changes is staged
 // in `results` (and `pending`) and put into the workspace by commit(): at the end,
 // or when a refused number abandons the run after the estimate. A cancelled run
@@ -305,7 +293,8 @@ class PlanningRun {
   Workspace& ws_;
   const PlanningOptions& o_;
   const RunHooks& hooks_;
-  RunProgress progress_;
+  // The gauge and label of the workspace's port, the cancellation of the options' token.
+  ForwardingProgress progress_;
   Ports ports_;
   const bool shown_;
   const bool caseBased_;
@@ -615,7 +604,10 @@ PanelOptions readPanelOptions(const Workspace& ws) {
 }
 
 RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
-  const PanelOptions read = readPanelOptions(ws);
+  return runPlanning(ws, readPanelOptions(ws), hooks);
+}
+
+RunOutcome runPlanning(Workspace& ws, const PanelOptions& read, const RunHooks& hooks) {
   if (read.hashKeyRefusal) {
     ws.ports.messages.show(*read.hashKeyRefusal);
     const bool shown = problemShown(ws);

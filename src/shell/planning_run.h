@@ -53,6 +53,9 @@ struct RunHooks {
 RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks = {});
 // A run with the options given.
 RunOutcome runPlanning(Workspace& ws, const PlanningOptions& options, const RunHooks& hooks = {});
+// A run with the options read from the panels: a refused hash key ends it at once, a
+// refused number after the estimate.
+RunOutcome runPlanning(Workspace& ws, const PanelOptions& read, const RunHooks& hooks = {});
 // The planning panels' settings read for the panel's Run, with the loaded case base.
 PanelOptions readPanelOptions(const Workspace& ws);
 
@@ -93,7 +96,7 @@ std::string breakDisplayText(std::string text);
 std::string statisticsTable(const RunStats& findCases, const RunStats& completing,
                             const RunStats& generative);
 
-// The estimate as label36 shows it: the value below 9001, else "Not determined".
+// The estimate as the estimated-actions label shows it: the value below 9001, else "Not determined".
 std::string estimateText(int value);
 // The steps of a run as its reports write them: -1 when there is no plan.
 inline std::string stepsText(const std::optional<int>& steps) { return std::to_string(steps.value_or(-1)); }

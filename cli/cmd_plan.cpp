@@ -74,14 +74,21 @@ MonitorLevel monitorLevel(const std::string& word) {
   return MonitorLevel::None;
 }
 
+// The steps of the --timings line: -1 for a run without a plan, 0 when no plan was
+// described (the run was refused).
+std::string timingSteps(const PlanningResults& r) {
+  if (r.steps) return std::to_string(*r.steps);
+  return r.planText.empty() ? "0" : "-1";
+}
+
 void printTimings(const Session& s, const PlanOptions& o, std::int64_t preprocessMs, const char* result) {
   const Workspace& ws = s.ws;
   const PlanningResults& r = ws.results.planning;
   std::cerr << "timings: facts=" << ws.grounding.ground.factCount()
             << " actions=" << ws.grounding.ground.actionCount() << " preprocess_ms=" << preprocessMs
-            << " plan_ms=" << r.averageTime << " steps=" << stepsText(r.steps)
-            << " nodes=" << r.stats.numStates << " graphs=" << r.stats.graphsBuilt
-            << " extractions=" << r.stats.extractions << " result=" << result;
+            << " plan_ms=" << r.averageTime << " steps=" << timingSteps(r) << " nodes=" << r.stats.numStates
+            << " graphs=" << r.stats.graphsBuilt << " extractions=" << r.stats.extractions
+            << " result=" << result;
   if (o.squire) std::cerr << " squire_ms=" << r.squireTime;
   const bool lazy = ws.settings.setup.search != SearchVariant::HillClimbing;
   if ((o.completeSearch || o.large) && lazy)

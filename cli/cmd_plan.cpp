@@ -3,6 +3,7 @@
 // "only CBP", and prints the solution file.
 // quorvel estimate DOMAIN PROBLEM: prints the estimate as the planning panel shows it.
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,17 +73,24 @@ MonitorLevel monitorLevel(const std::string& word) {
   return MonitorLevel::None;
 }
 
+// The steps of the --timings line: -1 for a run without a plan, 0 when no plan was
+// described (the run was refused).
+std::string timingSteps(const PlanningResults& r) {
+  if (r.steps) return std::to_string(*r.steps);
+  return r.planText.empty() ? "0" : "-1";
+}
+
 void printTimings(const Session& s, const PlanOptions& o, std::int64_t preprocessMs, const char* result) {
   const Workspace& ws = s.ws;
   const PlanningResults& r = ws.results.planning;
   std::cerr << "timings: facts=" << ws.grounding.ground.factCount()
             << " actions=" << ws.grounding.ground.actionCount() << " preprocess_ms=" << preprocessMs
-            << " plan_ms=" << r.averageTime << " steps=" << r.steps << " nodes=" << r.stats.numStates
+            << " plan_ms=" << r.averageTime << " steps=" << timingSteps(r) << " nodes=" << r.stats.numStates
             << " graphs=" << r.stats.graphsBuilt << " extractions=" << r.stats.extractions
             << " result=" << result;
   if (o.squire) std::cerr << " squire_ms=" << r.squireTime;
   const bool lazy = ws.settings.setup.search != SearchVariant::HillClimbing;
-  if (ws.settings.setup.completeSearch && lazy)
+  if ((o.completeSearch || o.large) && lazy)
     std::cerr << " search="
               << (r.foundBy == PlanFoundBy::LazyBestFirst    ? "lazy-best-first"
                   : r.foundBy == PlanFoundBy::CompleteSearch ? "best-first"
@@ -119,6 +127,57 @@ std::optional<std::string> optionClash(const PlanOptions& o, bool caseBased) {
   if (!option) return std::nullopt;
   return std::string(option) + " is for generative planning: it cannot go with --type " + o.type +
          " (cases are completed by the hill-climbing, from initial states of their own)";
+}
+
+// The run's options from the flags. The grounding options are the workspace's setup,
+// written before the problem was loaded; a case base, when given, is loaded.
+PlanningOptions planningOptions(const Workspace& ws, const PlanOptions& o, int hashKey,
+                                const std::optional<CheckedRetrieval>& retrieval) {
+  PlanningOptions options;
+  PlannerFlags& f = options.planner;
+  f.goalOrdering = o.goalOrdering;
+  f.heuristicFinal = o.heuristicFinal;
+  f.minhBfs = o.minhBfs;
+  f.tryAllGroups = o.tryAllGroups;
+  f.cutPlan = o.cutPlan;
+  f.wiAsGoal = retrieval && o.retrieval.wiAsGoal;
+  f.completeSearch = o.completeSearch || o.large;
+  f.search = ws.settings.setup.search;
+  f.noCapacityLimits = ws.settings.setup.noCapacityLimits;
+  f.maxPlanLength = f.noCapacityLimits ? std::numeric_limits<int>::max() : kMaxPlanLength;
+  f.hashKey = hashKey;
+  f.monitor = monitorLevel(o.monitor);
+  options.largeProblemOptions = largeProblemOptions(ws.settings.setup);
+
+  options.type = planningType(o.type);
+  options.adaptive = o.adaptive;
+  options.statistics = o.stats;
+  options.repeat.automatic = o.repeat == "auto";
+  if (!options.repeat.automatic) options.repeat.times = parseInt(o.repeat).value_or(1);
+  if (retrieval) {
+    const CaseBase* caseBase = ws.caseBase.base.get();
+    CaseBasedOptions& cb = options.caseBased;
+    cb.rule = retrieval->rule;
+    cb.fallback = options.type == PlanningType::Quorvel || options.type == PlanningType::Adaptive;
+    cb.k = retrieval->k;
+    cb.useFootprint = caseBase != nullptr && !caseBase->FootprintCases.empty() && o.retrieval.footprint;
+    cb.useRelatedSet = cb.useFootprint && o.retrieval.related;
+    options.casesToConsider = retrieval->n.value_or(ws.caseBase.CaseCount);
+    cb.n = cb.useFootprint ? 0 : options.casesToConsider;
+    cb.threads = ws.caseBase.competenceThreads;
+    if (!o.retrievalTimes.empty()) {
+      // One planning, its retrieval repeated.
+      options.showRetrievalTime = true;
+      options.repeat = RepeatOptions{false, 1};
+      cb.retrievalRepeats = parseInt(trim(o.retrievalTimes)).value_or(1);
+    }
+  }
+  options.squire = SquireOptions{o.squire, o.maxDepth, o.squireMonitor};
+  options.runHeader = runHeaderText(options);
+  // The result goes to the workspace, not to message boxes; nothing is asked.
+  options.quiet = true;
+  options.cancel = ws.ports.progress.cancelToken();
+  return options;
 }
 
 ExitCode runPlan(const PlanOptions& o) {
@@ -165,38 +224,14 @@ ExitCode runPlan(const PlanOptions& o) {
     return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused;
   }
 
-  PlanningSetup& setup = ws.settings.setup;
-  setup.goalOrdering = o.goalOrdering;
-  setup.heuristicFinal = o.heuristicFinal;
-  setup.minhBfs = o.minhBfs;
-  setup.tryAllGroups = o.tryAllGroups;
-  setup.cutPlan = o.cutPlan;
-  setup.hashKey = o.hashKey;
-  setup.completeSearch = o.completeSearch || o.large;
-
-  PlanningExecution& ex = ws.settings.execution;
-  ex.type = type;
-  ex.adaptive = o.adaptive;
-  if (caseBased) applyRetrievalSettings(ws, o.retrieval, *retrieval);
-  ex.monitor = monitorLevel(o.monitor);
-  ex.showExecutionStatistic = o.stats;
-  if (o.repeat == "auto") {
-    ex.setRepeatAutomatically(true);
-  } else {
-    ex.setRepeatAutomatically(false);
-    ex.repeatTimes = o.repeat;
+  const std::optional<int> hashKey = readHashKey(o.hashKey);
+  if (!hashKey) {
+    s.messages.show(hashKeyRefusal(o.hashKey));
+    if (o.timings) printTimings(s, o, preprocessMs, "refused");
+    return ExitCode::Refused;
   }
-  if (caseBased && !o.retrievalTimes.empty()) {
-    ex.setShowRetrievalTime(true);
-    ex.retrievalTimes = trim(o.retrievalTimes);
-  }
-  ex.squireApply = o.squire;
-  ex.maxProfund = std::to_string(o.maxDepth);
-  ex.squireMonitoring = o.squireMonitor;
-
-  // The result goes to the workspace, not to message boxes; nothing is asked.
-  ws.results.batchMode = true;
-  RunOutcome outcome = runPlanning(ws);
+  const PlanningOptions options = planningOptions(ws, o, *hashKey, retrieval);
+  RunOutcome outcome = runPlanning(ws, options);
   const PlanningResults& r = ws.results.planning;
   if (outcome.cancelled) {
     std::cerr << "Cancelled: nothing was written\n";

@@ -231,7 +231,12 @@ void PlanningExecutionPanel::run() {
     return;
   }
   const bool started = runner_->startFor<RunOutcome>(
-      tr("Planning"), [this, hooks = hooks_](const CancelToken&) { return runPlanning(ws_, hooks); },
+      tr("Planning"),
+      [this, hooks = hooks_](const CancelToken& token) {
+        PanelOptions read = readPanelOptions(ws_);
+        read.options.cancel = &token;
+        return runPlanning(ws_, read, hooks);
+      },
       [this](RunOutcome outcome, bool) {
         busy_ = false;
         showResults();

@@ -6,7 +6,7 @@
 #include "numeric_edit.h"
 #include "panel_frame.h"
 #include "radio_group.h"
-#include "shell/planning_run.h"
+#include "shell/planning_options.h"
 #include "shell/workspace.h"
 #include "ui_planning_setup_panel.h"
 

@@ -1,9 +1,11 @@
 #include "experiments/batch.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "planner/solution_text.h"
 #include "ports/file_write.h"
+#include "ports/forwarding_progress.h"
 #include "ports/text.h"
 #include "shell/casebase_commands.h"
 #include "shell/load_commands.h"
@@ -206,11 +208,12 @@ void BatchSettings::leaveRetrievedCases() {
   retrievedCases = ex.retrievedCases;
 }
 
-CancelHold::CancelHold(Progress& progress) : progress_(progress), token_(progress.cancelToken()) {}
-CancelHold::~CancelHold() { release(); }
-bool CancelHold::requested() const { return token_ != nullptr && token_->requested(); }
-void CancelHold::hold() { progress_.setCancelToken(nullptr); }
-void CancelHold::release() { progress_.setCancelToken(token_); }
+bool runTestPlanning(Workspace& ws) {
+  PanelOptions read = readPanelOptions(ws);
+  read.options.quiet = true;
+  read.options.cancel = nullptr;
+  return runPlanning(ws, read).completed;
+}
 
 void presentMessages(Workspace& ws, const std::vector<std::string>& messages) {
   for (const auto& m : messages) ws.ports.messages.show(m);
@@ -354,7 +357,9 @@ TestLoad loadTestProblem(Workspace& ws, const fs::path& file, int testNumber, bo
   state.configuration.clear();
   if (panel) panel(state);
   runObjectPropagation(ws);
-  const bool preprocessed = runPreprocessing(ws);
+  // A test's steps run to their end: the batch reads the request to stop between tests.
+  ForwardingProgress toTheEnd(ws.ports.progress, nullptr);
+  const bool preprocessed = runPreprocessing(ws, nullptr, &toTheEnd);
   state.visible = false;
   if (panel) panel(state);
   if (!preprocessed || !ws.problem.loaded())
@@ -374,37 +379,165 @@ TestLoad loadTestCaseBase(Workspace& ws, const fs::path& file, bool acceptOtherD
   }
   if (preview.unreadable) return {false, "the case-base file " + file.string() + " cannot be read"};
   if (!preview.loadEnabled) return {false, "the case base " + file.filename().string() + " was not accepted"};
-  if (!loadCaseBase(ws, file))
+  ForwardingProgress toTheEnd(ws.ports.progress, nullptr);
+  if (!applyCaseBaseLoad(ws, file, computeCaseBaseLoad(ws, file, &toTheEnd)))
     return {false, "the case base " + file.filename().string() + " was not loaded"};
   if (ws.caseBase.CaseCount <= 0)
     return {false, "the case base " + file.filename().string() + " holds no case"};
   return {true, {}};
 }
 
-BatchOutcome runBatchStart(Workspace& ws, const BatchSettings& s, const BatchHooks& hooks) {
-  BatchOutcome out;
-  Messages& messages = ws.ports.messages;
-  BatchPanel panel;
-  auto showPanel = [&] {
-    if (hooks.panel) hooks.panel(panel);
-  };
-  showPanel();
-  const bool caseBased = s.type != PlanningType::Generative;
-  if (!checkSettings(ws, s, caseBased, s.applySquire)) return out;
+namespace {
 
-  // The result file, with its header line.
+// How the tests of a batch went.
+struct LoopEnd {
+  int lastDone = 0;
+  bool stopped = false;
+  bool writeFailed = false;
+};
+
+// What both batch commands share around their tests: the tests of the shard in order,
+// the gauge and the label, the request to stop read between tests, and the files
+// written after each test (saveAfterTest: false when they could not be).
+LoopEnd runTests(Workspace& ws, const BatchSettings& s, int tests, const BatchHooks& hooks,
+                 const std::function<void(int)>& runTest, const std::function<bool()>& saveAfterTest) {
+  Progress& progress = ws.ports.progress;
+  const CancelToken* stop = progress.cancelToken();
+  LoopEnd end;
+  for (int i = 1; i <= tests; ++i) {
+    if ((i - 1) % s.shardCount != s.shardIndex) continue;
+    if (stop != nullptr && stop->requested()) {
+      end.stopped = true;
+      break;
+    }
+    progress.setGauge(i - 1, tests);
+    progress.setLabel(kTestNumberPrefix + std::to_string(i));
+    runTest(i);
+    end.lastDone = i;
+    if (!saveAfterTest()) end.writeFailed = true;
+    if (hooks.afterTest) hooks.afterTest(i);
+    if (end.writeFailed) break;
+  }
+  progress.setGauge(0, 100);
+  return end;
+}
+
+// The progress panel while a test plans, with the configuration in force.
+void showPlanning(BatchPanel& panel, const BatchHooks& hooks, int test, const PlanningExecution& ex) {
+  panel.visible = true;
+  panel.testNumber = kTestNumberPrefix + std::to_string(test);
+  panel.label = kPlanningLabel;
+  panel.configuration = configurationLines(ex);
+  if (hooks.panel) hooks.panel(panel);
+}
+
+void hidePlanning(BatchPanel& panel, const BatchHooks& hooks) {
+  panel.visible = false;
+  if (hooks.panel) hooks.panel(panel);
+}
+
+// One START test: its problem (and case base) loaded, planned, and its record and
+// solution file lines.
+struct StartTest {
+  BatchRecord record;
+  std::vector<std::string> solution;
+};
+
+StartTest runStartTest(Workspace& ws, const BatchSettings& s, const BatchHooks& hooks, BatchPanel& panel,
+                       int i, const std::string& conditions) {
+  const bool caseBased = s.type != PlanningType::Generative;
+  StartTest t;
+  BatchRecord& rec = t.record;
+  rec.test = i;
+  rec.settings = recordSettings(s);
+  BatchResult& b = ws.results.batch;
+  b.clear();
+  const int problems = static_cast<int>(s.problems.size());
+  const int caseBases = static_cast<int>(s.caseBases.size());
+  const bool hasProblem = i <= problems;
+  const bool hasCaseBase = i <= caseBases;
+  if (hasProblem) b.problemFile = fileNameOf(s.problems[static_cast<std::size_t>(i - 1)]);
+  panel.selectedProblem = hasProblem ? i - 1 : -1;
+  if (caseBased) {
+    if (hasCaseBase) b.caseBaseFile = fileNameOf(s.caseBases[static_cast<std::size_t>(i - 1)]);
+    panel.selectedCaseBase = hasCaseBase ? i - 1 : -1;
+  }
+  if (hooks.panel) hooks.panel(panel);
+
+  TestLoad load{true, {}};
+  if (!hasProblem)
+    load = {false, "no problem is paired with this case base"};
+  else if (caseBased && !hasCaseBase)
+    load = {false, "no case base is paired with this problem"};
+  if (load.ok)
+    load = loadTestProblem(ws, s.problemFolder / s.problems[static_cast<std::size_t>(i - 1)], i,
+                           s.acceptOtherDomain, hooks.panel, panel);
+  PlanningExecution& ex = ws.settings.execution;
+  if (load.ok && caseBased) {
+    load = loadTestCaseBase(ws, s.caseBaseFolder / s.caseBases[static_cast<std::size_t>(i - 1)],
+                            s.acceptOtherDomain);
+    if (load.ok) ex.casesToConsider = std::to_string(ws.caseBase.CaseCount);
+  }
+  if (!load.ok) {
+    rec.batch = ws.results.batch;
+    rec.status = TestStatus::Refused;
+    rec.reason = load.reason;
+    t.solution = notRunSolutionFileLines(conditions, rec.batch, caseBased, rec.reason);
+    return t;
+  }
+
+  // "only CBP" plans a second time to time the retrieval on its own.
+  ex.setShowRetrievalTime(false);
+  ex.setRepeatAutomatically(true);
+  showPlanning(panel, hooks, i, ex);
+  bool completed = runTestPlanning(ws);
+  if (completed && ex.type == PlanningType::OnlyCbp) {
+    ex.setShowRetrievalTime(true);
+    ex.setRepeatAutomatically(false);
+    showPlanning(panel, hooks, i, ex);
+    completed = runTestPlanning(ws);
+  }
+  hidePlanning(panel, hooks);
+  if (!completed) {
+    rec.batch = ws.results.batch;
+    rec.status = TestStatus::Failed;
+    rec.reason = "the run was abandoned";
+    t.solution = notRunSolutionFileLines(conditions, rec.batch, caseBased, rec.reason);
+    return t;
+  }
+  takeRun(ws, rec);
+  const PlanningResults& r = ws.results.planning;
+  SolutionFileInput in;
+  in.conditions = conditions;
+  in.batch = ws.results.batch;
+  in.caseBased = caseBased;
+  in.onlyCbp = s.type == PlanningType::OnlyCbp;
+  in.foundPlan = planActionTexts(ws.grounding.ground, r.foundPlan);
+  in.squire = s.applySquire;
+  in.squireTimeMs = r.squireTime;
+  in.squireSteps = r.squirePlan.count();
+  in.squirePlan = planActionTexts(ws.grounding.ground, r.squirePlan);
+  t.solution = solutionFileLines(in);
+  return t;
+}
+
+// START's checks and its folder's first files; nothing when the batch cannot start.
+std::optional<StartFolder> startFolder(Workspace& ws, const BatchSettings& s, BatchOutcome& out, int& tests) {
+  Messages& messages = ws.ports.messages;
+  const bool caseBased = s.type != PlanningType::Generative;
+  if (!checkSettings(ws, s, caseBased, s.applySquire)) return std::nullopt;
   out.resultName = resultFileName(s.resultName);
   if (!isResultFileName(out.resultName)) {
     messages.show(
         "The result file name \"" + out.resultName +
         "\" is not accepted: give a file name, without folders, that no other file of the batch has");
-    return out;
+    return std::nullopt;
   }
-  if (!makeFolder(ws, s.outputFolder)) return out;
+  if (!makeFolder(ws, s.outputFolder)) return std::nullopt;
   out.resultFile = s.outputFolder / out.resultName;
   const int problems = static_cast<int>(s.problems.size());
   const int caseBases = static_cast<int>(s.caseBases.size());
-  const int tests = caseBased ? std::max(problems, caseBases) : problems;
+  tests = caseBased ? std::max(problems, caseBases) : problems;
   BatchManifest manifest;
   manifest.domain = statusPanel(ws).domainRow.caption;
   manifest.tests = tests;
@@ -416,164 +549,196 @@ BatchOutcome runBatchStart(Workspace& ws, const BatchSettings& s, const BatchHoo
   std::string error;
   if (!folder.write(error)) {
     messages.show(error);
-    return out;
+    return std::nullopt;
   }
   out.ran = true;
-
   // Lists of different length: the pairs that exist run; each entry without a partner
   // gets a row saying so.
   if (caseBased && problems != caseBases) messages.show(kListsDiffer);
+  return folder;
+}
 
+}  // namespace
+
+BatchOutcome runBatchStart(Workspace& ws, const BatchSettings& s, const BatchHooks& hooks) {
+  BatchOutcome out;
+  Messages& messages = ws.ports.messages;
+  BatchPanel panel;
+  if (hooks.panel) hooks.panel(panel);
+  int tests = 0;
+  std::optional<StartFolder> folder = startFolder(ws, s, out, tests);
+  if (!folder) return out;
+  const std::string conditions = folder->manifest().conditions;
   writeMainSettings(ws, s);
-  PlanningExecution& ex = ws.settings.execution;
-  const RecordSettings recSettings = recordSettings(s);
-  CancelHold cancel(ws.ports.progress);
-  Progress& progress = ws.ports.progress;
+
   WritePacer pacer(ws.ports.clock);
-  int lastDone = 0;
-  bool writeFailed = false;
   bool unwritten = false;
-
-  for (int i = 1; i <= tests; ++i) {
-    if ((i - 1) % s.shardCount != s.shardIndex) continue;
-    if (cancel.requested()) {
-      out.stopped = true;
-      break;
-    }
-    cancel.hold();
-    progress.setGauge(i - 1, tests);
-    progress.setLabel(kTestNumberPrefix + std::to_string(i));
-
-    BatchRecord rec;
-    rec.test = i;
-    rec.settings = recSettings;
-    BatchResult& b = ws.results.batch;
-    b.clear();
-    const bool hasProblem = i <= problems;
-    const bool hasCaseBase = i <= caseBases;
-    if (hasProblem) b.problemFile = fileNameOf(s.problems[static_cast<std::size_t>(i - 1)]);
-    panel.selectedProblem = hasProblem ? i - 1 : -1;
-    if (caseBased) {
-      if (hasCaseBase) b.caseBaseFile = fileNameOf(s.caseBases[static_cast<std::size_t>(i - 1)]);
-      panel.selectedCaseBase = hasCaseBase ? i - 1 : -1;
-    }
-    showPanel();
-
-    TestLoad load{true, {}};
-    if (!hasProblem)
-      load = {false, "no problem is paired with this case base"};
-    else if (caseBased && !hasCaseBase)
-      load = {false, "no case base is paired with this problem"};
-    if (load.ok)
-      load = loadTestProblem(ws, s.problemFolder / s.problems[static_cast<std::size_t>(i - 1)], i,
-                             s.acceptOtherDomain, hooks.panel, panel);
-    if (load.ok && caseBased) {
-      load = loadTestCaseBase(ws, s.caseBaseFolder / s.caseBases[static_cast<std::size_t>(i - 1)],
-                              s.acceptOtherDomain);
-      if (load.ok) ex.casesToConsider = std::to_string(ws.caseBase.CaseCount);
-    }
-
-    std::vector<std::string> solution;
-    if (load.ok) {
-      auto run = [&] {
-        panel.visible = true;
-        panel.testNumber = kTestNumberPrefix + std::to_string(i);
-        panel.label = kPlanningLabel;
-        panel.configuration = configurationLines(ex);
-        showPanel();
-        return runPlanning(ws).completed;
-      };
-      ex.setShowRetrievalTime(false);
-      ex.setRepeatAutomatically(true);
-      bool completed = run();
-      if (completed && ex.type == PlanningType::OnlyCbp) {
-        ex.setShowRetrievalTime(true);
-        ex.setRepeatAutomatically(false);
-        completed = run();
-      }
-      panel.visible = false;
-      showPanel();
-      if (completed) {
-        takeRun(ws, rec);
-        const PlanningResults& r = ws.results.planning;
-        SolutionFileInput in;
-        in.conditions = manifest.conditions;
-        in.batch = ws.results.batch;
-        in.caseBased = caseBased;
-        in.onlyCbp = s.type == PlanningType::OnlyCbp;
-        in.foundPlan = planActionTexts(ws.grounding.ground, r.foundPlan);
-        in.squire = s.applySquire;
-        in.squireTimeMs = r.squireTime;
-        in.squireSteps = r.squirePlan.count();
-        in.squirePlan = planActionTexts(ws.grounding.ground, r.squirePlan);
-        solution = solutionFileLines(in);
-      } else {
-        rec.batch = ws.results.batch;
-        rec.status = TestStatus::Failed;
-        rec.reason = "the run was abandoned";
-        solution = notRunSolutionFileLines(manifest.conditions, rec.batch, caseBased, rec.reason);
-      }
-    } else {
-      rec.batch = ws.results.batch;
-      rec.status = TestStatus::Refused;
-      rec.reason = load.reason;
-      solution = notRunSolutionFileLines(manifest.conditions, rec.batch, caseBased, rec.reason);
-    }
-
+  std::string error;
+  auto runTest = [&](int i) {
+    StartTest t = runStartTest(ws, s, hooks, panel, i, conditions);
     const fs::path solutionPath = s.outputFolder / solutionFileName(i);
-    if (!writeLinesSafely(solutionPath, solution, error)) {
+    if (!writeLinesSafely(solutionPath, t.solution, error)) {
       const std::string text = "The solution file " + solutionPath.string() + " cannot be written: " + error;
       out.writeErrors.push_back(text);
       messages.show(text);
     }
-    folder.add(rec);
-    out.records.push_back(std::move(rec));
-    lastDone = i;
+    folder->add(t.record);
+    out.records.push_back(std::move(t.record));
+  };
+  auto save = [&] {
     unwritten = true;
-    if (pacer.due()) {
-      unwritten = false;
-      if (!pacer.write([&] { return folder.write(error); })) {
-        out.writeErrors.push_back(error);
-        messages.show(error);
-        writeFailed = true;
-      }
-    }
-    cancel.release();
-    if (hooks.afterTest) hooks.afterTest(i);
-    if (writeFailed) break;
-  }
-  progress.setGauge(0, 100);
+    if (!pacer.due()) return true;
+    unwritten = false;
+    if (pacer.write([&] { return folder->write(error); })) return true;
+    out.writeErrors.push_back(error);
+    messages.show(error);
+    return false;
+  };
+  const LoopEnd end = runTests(ws, s, tests, hooks, runTest, save);
+  out.stopped = end.stopped;
+  bool writeFailed = end.writeFailed;
   if (out.stopped) {
-    out.stoppedAfter = lastDone;
-    folder.manifest().stoppedAfter = lastDone;
+    out.stoppedAfter = end.lastDone;
+    folder->manifest().stoppedAfter = end.lastDone;
   }
-  if ((unwritten || out.stopped) && !writeFailed && !folder.write(error)) {
+  if ((unwritten || out.stopped) && !writeFailed && !folder->write(error)) {
     out.writeErrors.push_back(error);
     messages.show(error);
     writeFailed = true;
   }
 
   if (out.stopped) {
-    out.messages.push_back(stoppedLine(lastDone, tests) + ". See the solution files !");
+    out.messages.push_back(stoppedLine(end.lastDone, tests) + ". See the solution files !");
   } else if (writeFailed) {
-    out.messages.push_back("The batch stopped after test " + std::to_string(lastDone) +
+    out.messages.push_back("The batch stopped after test " + std::to_string(end.lastDone) +
                            ": its results could not be written");
   } else {
     out.messages.push_back(kBatchDone);
   }
   panel = BatchPanel{};
-  showPanel();
+  if (hooks.panel) hooks.panel(panel);
   return out;
 }
+
+namespace {
+
+std::string timeLine(const char* head, std::int64_t ms, const std::string& tail) {
+  return std::string(head) + std::to_string(ms) + tail;
+}
+
+// The planning panel's settings for the whole series of THESIS TESTS; they stay in
+// force afterwards, as do the batch mode and the rule ADG.
+void writeThesisSettings(Workspace& ws) {
+  PlanningExecution& ex = ws.settings.execution;
+  ws.results.batchMode = true;
+  ex.setRepeatAutomatically(true);
+  ex.setShowRetrievalTime(false);
+  ex.showExecutionStatistic = false;
+  ex.squireApply = true;
+  ex.squireMonitoring = false;
+  ex.monitor = MonitorLevel::None;
+  ex.maxProfund = "15";
+  ex.retrievedCases = "5";
+}
+
+// The case-based half of a thesis test: looking at all cases, then at the footprint cases.
+void thesisCaseBasedLines(Workspace& ws, const BatchHooks& hooks, BatchPanel& panel, int i,
+                          std::vector<std::string>& report) {
+  PlanningExecution& ex = ws.settings.execution;
+  const CaseBase& cb = *ws.caseBase.base;
+  ex.selectType(PlanningType::OnlyCbp, !cb.FootprintCases.empty());
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 0) {
+      ex.setUseFootprint(false);
+      ex.useRelatedSet = false;
+      ex.casesToConsider = std::to_string(cb.count());
+      report.push_back("Looking all cases  ------------------------------");
+    } else {
+      ex.setUseFootprint(true);
+      ex.useRelatedSet = true;
+      report.push_back(" ");
+      report.push_back("Using Footprint cases ------------------------------");
+    }
+    showPlanning(panel, hooks, i, ex);
+    if (runTestPlanning(ws)) {
+      const PlanningResults& c = ws.results.planning;
+      report.push_back(timeLine("Retrieval       Time: ", c.cbp.retrievalMs,
+                                "   Number of visited cases: " + std::to_string(c.casesVisited)));
+      report.push_back(timeLine("Adaptation      Time: ", c.cbp.adaptationMs,
+                                "   Chosen case: " + std::to_string(c.cbp.caseNumber) +
+                                    " - rank: " + std::to_string(c.cbp.position)));
+      report.push_back(timeLine("Solution        Time: ", c.averageTime,
+                                "   #STEPS: " + std::to_string(c.foundPlan.count())));
+      report.push_back(timeLine("SQUIRE          Time: ", c.squireTime,
+                                "   #STEPS: " + std::to_string(c.squirePlan.count())));
+    } else {
+      report.push_back("NOT RUN: the case-based run was abandoned");
+    }
+    hidePlanning(panel, hooks);
+  }
+}
+
+// One thesis test: the problem planned generatively, then from its case base.
+void runThesisTest(Workspace& ws, const BatchSettings& s, const BatchHooks& hooks, BatchPanel& panel, int i,
+                   std::vector<std::string>& report) {
+  const int problems = static_cast<int>(s.problems.size());
+  const int caseBases = static_cast<int>(s.caseBases.size());
+  const bool hasProblem = i <= problems;
+  const bool hasCaseBase = i <= caseBases;
+  const std::string problemName = hasProblem ? fileNameOf(s.problems[static_cast<std::size_t>(i - 1)]) : "";
+  report.push_back("=============================================================");
+  report.push_back(problemName);
+  report.push_back("-------------------------------------------------------------");
+  panel.selectedProblem = hasProblem ? i - 1 : -1;
+  panel.selectedCaseBase = hasCaseBase ? i - 1 : -1;
+  if (hooks.panel) hooks.panel(panel);
+
+  TestLoad load{true, {}};
+  if (!hasProblem)
+    load = {false, "no problem is paired with this case base"};
+  else if (!hasCaseBase)
+    load = {false, "no case base is paired with this problem"};
+  if (load.ok)
+    load = loadTestProblem(ws, s.problemFolder / s.problems[static_cast<std::size_t>(i - 1)], i,
+                           s.acceptOtherDomain, hooks.panel, panel);
+  if (!load.ok) {
+    report.push_back("NOT RUN: " + load.reason);
+    return;
+  }
+  PlanningExecution& ex = ws.settings.execution;
+  ex.selectType(PlanningType::Generative, false);
+  showPlanning(panel, hooks, i, ex);
+  if (runTestPlanning(ws)) {
+    const PlanningResults& r = ws.results.planning;
+    report.push_back(timeLine("FF Generative   Time: ", r.averageTime,
+                              "   #STEPS: " + std::to_string(r.foundPlan.count())));
+    report.push_back(timeLine("SQUIRE          Time: ", r.squireTime,
+                              "   #STEPS: " + std::to_string(r.squirePlan.count())));
+  } else {
+    report.push_back("NOT RUN: the generative run was abandoned");
+  }
+  hidePlanning(panel, hooks);
+  load = loadTestCaseBase(ws, s.caseBaseFolder / s.caseBases[static_cast<std::size_t>(i - 1)],
+                          s.acceptOtherDomain);
+  report.push_back("  ");
+  if (!load.ok) {
+    report.push_back("NOT RUN: " + load.reason);
+    return;
+  }
+  const CaseBase& cb = *ws.caseBase.base;
+  report.push_back("##" + fileNameOf(s.caseBases[static_cast<std::size_t>(i - 1)]) +
+                   "  - FP: " + std::to_string(cb.FootprintCases.size()) + " - Total Cases: " +
+                   std::to_string(cb.count()) + "  - Sim: " + std::to_string(cb.CompetenceLimit));
+  thesisCaseBasedLines(ws, hooks, panel, i, report);
+}
+
+}  // namespace
 
 BatchOutcome runThesisTests(Workspace& ws, const BatchSettings& s, const BatchHooks& hooks) {
   BatchOutcome out;
   Messages& messages = ws.ports.messages;
   BatchPanel panel;
-  auto showPanel = [&] {
-    if (hooks.panel) hooks.panel(panel);
-  };
-  showPanel();
+  if (hooks.panel) hooks.panel(panel);
   if (!checkSettings(ws, s, false, false)) return out;
   if (s.shardCount != 1) {
     messages.show("THESIS TESTS run as one batch: shards are for START");
@@ -585,8 +750,7 @@ BatchOutcome runThesisTests(Workspace& ws, const BatchSettings& s, const BatchHo
   if (problems != caseBases) messages.show(kListsDiffer);
 
   // The report file.
-  PlanningExecution& ex = ws.settings.execution;
-  ex.similarity = SimilarityRule::Adg;
+  ws.settings.execution.similarity = SimilarityRule::Adg;
   if (!makeFolder(ws, s.outputFolder)) return out;
   out.resultFile = thesisReportPath(s.outputFolder);
   out.resultName = out.resultFile.filename().string();
@@ -600,141 +764,26 @@ BatchOutcome runThesisTests(Workspace& ws, const BatchSettings& s, const BatchHo
     return out;
   }
   out.ran = true;
+  writeThesisSettings(ws);
 
-  // The planning panel's settings for the whole series.
-  ws.results.batchMode = true;
-  ex.setRepeatAutomatically(true);
-  ex.setShowRetrievalTime(false);
-  ex.showExecutionStatistic = false;
-  ex.squireApply = true;
-  ex.squireMonitoring = false;
-  ex.monitor = MonitorLevel::None;
-  ex.maxProfund = "15";
-  ex.retrievedCases = "5";
-
-  CancelHold cancel(ws.ports.progress);
-  Progress& progress = ws.ports.progress;
   WritePacer pacer(ws.ports.clock);
-  int lastDone = 0;
-  bool writeFailed = false;
-  auto timeLine = [](const char* head, std::int64_t ms, const std::string& tail) {
-    return std::string(head) + std::to_string(ms) + tail;
+  auto runTest = [&](int i) { runThesisTest(ws, s, hooks, panel, i, report); };
+  auto save = [&] {
+    if (!pacer.due() ||
+        pacer.write([&] { return writeFileAtomically(out.resultFile, joinLines(report), error); }))
+      return true;
+    out.writeErrors.push_back("The report file " + out.resultFile.string() + " cannot be written: " + error);
+    messages.show(out.writeErrors.back());
+    return false;
   };
-
-  for (int i = 1; i <= tests; ++i) {
-    if (cancel.requested()) {
-      out.stopped = true;
-      break;
-    }
-    cancel.hold();
-    progress.setGauge(i - 1, tests);
-    progress.setLabel(kTestNumberPrefix + std::to_string(i));
-    const bool hasProblem = i <= problems;
-    const bool hasCaseBase = i <= caseBases;
-    const std::string problemName = hasProblem ? fileNameOf(s.problems[static_cast<std::size_t>(i - 1)]) : "";
-    report.push_back("=============================================================");
-    report.push_back(problemName);
-    report.push_back("-------------------------------------------------------------");
-    panel.selectedProblem = hasProblem ? i - 1 : -1;
-    panel.selectedCaseBase = hasCaseBase ? i - 1 : -1;
-    showPanel();
-
-    auto showConfiguration = [&] {
-      panel.visible = true;
-      panel.testNumber = kTestNumberPrefix + std::to_string(i);
-      panel.label = kPlanningLabel;
-      panel.configuration = configurationLines(ex);
-      showPanel();
-    };
-    auto hidePanel = [&] {
-      panel.visible = false;
-      showPanel();
-    };
-    TestLoad load{true, {}};
-    if (!hasProblem)
-      load = {false, "no problem is paired with this case base"};
-    else if (!hasCaseBase)
-      load = {false, "no case base is paired with this problem"};
-    if (load.ok)
-      load = loadTestProblem(ws, s.problemFolder / s.problems[static_cast<std::size_t>(i - 1)], i,
-                             s.acceptOtherDomain, hooks.panel, panel);
-    if (load.ok) {
-      ex.selectType(PlanningType::Generative, false);
-      showConfiguration();
-      const bool completed = runPlanning(ws).completed;
-      const PlanningResults& r = ws.results.planning;
-      if (completed) {
-        report.push_back(timeLine("FF Generative   Time: ", r.averageTime,
-                                  "   #STEPS: " + std::to_string(r.foundPlan.count())));
-        report.push_back(timeLine("SQUIRE          Time: ", r.squireTime,
-                                  "   #STEPS: " + std::to_string(r.squirePlan.count())));
-      } else {
-        report.push_back("NOT RUN: the generative run was abandoned");
-      }
-      hidePanel();
-      load = loadTestCaseBase(ws, s.caseBaseFolder / s.caseBases[static_cast<std::size_t>(i - 1)],
-                              s.acceptOtherDomain);
-      report.push_back("  ");
-      if (load.ok) {
-        const CaseBase& cb = *ws.caseBase.base;
-        report.push_back("##" + fileNameOf(s.caseBases[static_cast<std::size_t>(i - 1)]) +
-                         "  - FP: " + std::to_string(cb.FootprintCases.size()) + " - Total Cases: " +
-                         std::to_string(cb.count()) + "  - Sim: " + std::to_string(cb.CompetenceLimit));
-        ex.selectType(PlanningType::OnlyCbp, !cb.FootprintCases.empty());
-        for (int pass = 0; pass < 2; ++pass) {
-          if (pass == 0) {
-            ex.setUseFootprint(false);
-            ex.useRelatedSet = false;
-            ex.casesToConsider = std::to_string(cb.count());
-            report.push_back("Looking all cases  ------------------------------");
-          } else {
-            ex.setUseFootprint(true);
-            ex.useRelatedSet = true;
-            report.push_back(" ");
-            report.push_back("Using Footprint cases ------------------------------");
-          }
-          showConfiguration();
-          if (runPlanning(ws).completed) {
-            const PlanningResults& c = ws.results.planning;
-            report.push_back(timeLine("Retrieval       Time: ", c.cbp.retrievalMs,
-                                      "   Number of visited cases: " + std::to_string(c.casesVisited)));
-            report.push_back(timeLine("Adaptation      Time: ", c.cbp.adaptationMs,
-                                      "   Chosen case: " + std::to_string(c.cbp.caseNumber) +
-                                          " - rank: " + std::to_string(c.cbp.position)));
-            report.push_back(timeLine("Solution        Time: ", c.averageTime,
-                                      "   #STEPS: " + std::to_string(c.foundPlan.count())));
-            report.push_back(timeLine("SQUIRE          Time: ", c.squireTime,
-                                      "   #STEPS: " + std::to_string(c.squirePlan.count())));
-          } else {
-            report.push_back("NOT RUN: the case-based run was abandoned");
-          }
-          hidePanel();
-        }
-      } else {
-        report.push_back("NOT RUN: " + load.reason);
-      }
-    } else {
-      report.push_back("NOT RUN: " + load.reason);
-    }
-
-    lastDone = i;
-    if (pacer.due() &&
-        !pacer.write([&] { return writeFileAtomically(out.resultFile, joinLines(report), error); })) {
-      out.writeErrors.push_back("The report file " + out.resultFile.string() +
-                                " cannot be written: " + error);
-      messages.show(out.writeErrors.back());
-      writeFailed = true;
-    }
-    cancel.release();
-    if (hooks.afterTest) hooks.afterTest(i);
-    if (writeFailed) break;
-  }
-  progress.setGauge(0, 100);
+  const LoopEnd end = runTests(ws, s, tests, hooks, runTest, save);
+  out.stopped = end.stopped;
+  bool writeFailed = end.writeFailed;
 
   if (out.stopped) {
-    out.stoppedAfter = lastDone;
+    out.stoppedAfter = end.lastDone;
     report.push_back(" ");
-    report.push_back(stoppedLine(lastDone, tests));
+    report.push_back(stoppedLine(end.lastDone, tests));
   }
   report.push_back(" ");
   report.push_back("------ ENDFILE ------------");
@@ -745,13 +794,13 @@ BatchOutcome runThesisTests(Workspace& ws, const BatchSettings& s, const BatchHo
   if (writeFailed)
     out.messages.push_back(out.writeErrors.back());
   else if (out.stopped)
-    out.messages.push_back(stoppedLine(lastDone, tests) + "\rThe results were saved in " +
+    out.messages.push_back(stoppedLine(end.lastDone, tests) + "\rThe results were saved in " +
                            out.resultFile.string());
   else
     out.messages.push_back(std::string(kThesisDone) + "\rThe results were saved in " +
                            out.resultFile.string());
   panel = BatchPanel{};
-  showPanel();
+  if (hooks.panel) hooks.panel(panel);
   return out;
 }
 

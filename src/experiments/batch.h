@@ -6,8 +6,10 @@
 // and at the footprint cases, and writes one report file.
 //
 // The commands drive the workspace as the window drives the main window: they load
-// each test's problem (and case base) through the loaders, write the planning panel's
-// settings (which stay in force afterwards), switch batch mode on and press "Run".
+// each test's problem (and case base) through the loaders and write the planning
+// panel's settings, which stay in force afterwards, as does the batch mode (a Run of
+// the main window keeps its results quiet until the planning panel is opened again).
+// Each test's planning runs with the options read from those settings, quietly.
 // They compute, then the front door presents: the texts of the progress panel
 // (Panel1) and the list selections go to BatchHooks::panel as they change, the gauge
 // and the label to the Progress port, and the closing message comes back in the
@@ -15,8 +17,8 @@
 // Messages port as they arise.
 //
 // Cancel (the Progress port's token) stops a batch after the test that is running:
-// the token is held back from the loaders and the run while a test runs, and read
-// between tests. Every file is written whole through a temporary file, so that a
+// the token is read between tests, and the loaders and the run of a test are given
+// none, so that the test goes to its end. Every file is written whole through a temporary file, so that a
 // batch killed half-way leaves complete files: each test's solution file when the test
 // ends, the result file, the CSV, the JSON and the manifest after each test (once they
 // are so large that rewriting them costs more than a millisecond, no more often than
@@ -157,21 +159,9 @@ TestLoad loadTestProblem(Workspace& ws, const std::filesystem::path& file, int t
                          BatchPanel& state);
 TestLoad loadTestCaseBase(Workspace& ws, const std::filesystem::path& file, bool acceptOtherDomain);
 
-// Holds the Progress port's cancel token back while a test runs, and gives it back.
-class CancelHold {
- public:
-  explicit CancelHold(Progress& progress);
-  ~CancelHold();
-  CancelHold(const CancelHold&) = delete;
-  CancelHold& operator=(const CancelHold&) = delete;
-  // Whether the user asked to stop (read with the token given back or held).
-  bool requested() const;
-  void hold();
-  void release();
-
- private:
-  Progress& progress_;
-  const CancelToken* token_;
-};
+// A test's planning with the planning panels' settings as the batch wrote them: its
+// results kept quietly (the figures in the workspace's BatchResult), and run to its
+// end, the request to stop being read between tests. False when it was abandoned.
+bool runTestPlanning(Workspace& ws);
 
 }  // namespace quorvel

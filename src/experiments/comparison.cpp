@@ -20,7 +20,7 @@ bool hasFootprintCases(const Workspace& ws) {
 }
 
 // The loop both commands share: the pairs in list order, the progress panel, the
-// cancel token held back while a pair runs.
+// request to stop read between pairs (a pair's runs go to their end).
 template <class PerPair>
 void forEachPair(Workspace& ws, const BatchSettings& s, const BatchHooks& hooks, ComparisonOutcome& out,
                  PerPair perPair) {
@@ -28,17 +28,16 @@ void forEachPair(Workspace& ws, const BatchSettings& s, const BatchHooks& hooks,
   auto showPanel = [&] {
     if (hooks.panel) hooks.panel(panel);
   };
-  CancelHold cancel(ws.ports.progress);
   Progress& progress = ws.ports.progress;
+  const CancelToken* stop = progress.cancelToken();
   const int pairs = static_cast<int>(s.problems.size());
   int lastDone = 0;
   for (int i = 1; i <= pairs; ++i) {
-    if (cancel.requested()) {
+    if (stop != nullptr && stop->requested()) {
       out.stopped = true;
       out.stoppedAfter = lastDone;
       break;
     }
-    cancel.hold();
     progress.setGauge(i - 1, pairs);
     progress.setLabel(kTestNumberPrefix + std::to_string(i));
     panel.selectedProblem = i - 1;
@@ -61,7 +60,6 @@ void forEachPair(Workspace& ws, const BatchSettings& s, const BatchHooks& hooks,
     panel.visible = false;
     showPanel();
     lastDone = i;
-    cancel.release();
     if (hooks.afterTest) hooks.afterTest(i);
   }
   progress.setGauge(0, 100);
@@ -227,12 +225,12 @@ ComparisonOutcome runGenerativeVsCbp(Workspace& ws, const BatchSettings& s, cons
                   ex.selectType(PlanningType::Generative, hasFootprintCases(ws));
                   setRetrievalTiming(ex, false);
                   showConfiguration();
-                  runPlanning(ws);
+                  runTestPlanning(ws);
                   ex.selectType(PlanningType::OnlyCbp, hasFootprintCases(ws));
                   showConfiguration();
-                  runPlanning(ws);
+                  runTestPlanning(ws);
                   setRetrievalTiming(ex, true);
-                  runPlanning(ws);
+                  runTestPlanning(ws);
                 }
                 out.pairs.push_back(b);
                 lines.push_back({tableARow(b), false, true});
@@ -273,9 +271,9 @@ ComparisonOutcome runRuleComparison(Workspace& ws, const BatchSettings& s, const
                     ex.similarity = rules[r];
                     setRetrievalTiming(ex, false);
                     showConfiguration();
-                    runPlanning(ws);
+                    runTestPlanning(ws);
                     setRetrievalTiming(ex, true);
-                    runPlanning(ws);
+                    runTestPlanning(ws);
                     result.rules[r] = {b.caseBasedMs, b.caseBasedSteps, b.retrievalMs, b.caseUsed};
                   }
                 }

@@ -83,8 +83,10 @@ CaseBasePreview previewCaseBase(Workspace& ws, const std::filesystem::path& file
   });
 }
 
-CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesystem::path& file) {
-  Ports ports = ws.ports;
+CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesystem::path& file,
+                                       Progress* progress) {
+  Ports ports{ws.ports.messages, ws.ports.trace, progress ? *progress : ws.ports.progress, ws.ports.clock,
+              ws.ports.random};
   const auto text = readTextFile(file);
   if (!text) {
     ports.messages.show("The file " + file.string() + " cannot be read");

@@ -30,7 +30,9 @@ CaseBasePreview previewCaseBase(Workspace& ws, const std::filesystem::path& file
 
 // "Load" of the dialog, computed: reads the file against the ground tables without
 // changing the workspace (and without writing any file).
-CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesystem::path& file);
+// progress: the port to report to and poll instead of the workspace's.
+CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesystem::path& file,
+                                       Progress* progress = nullptr);
 // Puts a loaded case base in place: the case-base row shows the file name, the
 // planning panel its count; an extensible file that had no ADG values is written back
 // with the values just computed. False (and nothing changed) when it did not load.

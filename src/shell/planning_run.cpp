@@ -1,12 +1,13 @@
 #include "shell/planning_run.h"
 
-#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pddl/grounding.h"
 #include "planner/solution_text.h"
 #include "planner/squire.h"
+#include "ports/forwarding_progress.h"
 #include "ports/text.h"
 #include "shell/memory_report.h"
 #include "shell/preprocess.h"
@@ -109,10 +110,6 @@ bool applyPending(Workspace& ws, PendingPreprocessing& p) {
   return applyPreprocessing(ws, std::move(p.result));
 }
 
-void reportBadNumber(Messages& messages, const std::string& text, const char* field) {
-  messages.show("\"" + text + "\" is not a valid number for \"" + field + "\": the run is abandoned");
-}
-
 // Plan text, verdict, display text and steps of a plan.
 void describePlan(PlanningResults& r, Planner& planner, const TPlanList& plan, const State& checkState,
                   const Goal& goal) {
@@ -132,7 +129,8 @@ void describePlan(PlanningResults& r, Planner& planner, const TPlanList& plan, c
   int semicolons = 0;
   for (char c : display)
     if (c == ';') ++semicolons;
-  r.steps = semicolons - 1;
+  // "|failed" has no semicolon: there is no plan.
+  r.steps = semicolons > 0 ? std::optional<int>(semicolons - 1) : std::nullopt;
   r.displayText = breakDisplayText(std::move(display));
 }
 
@@ -179,45 +177,6 @@ void describeSearch(PlanningResults& r, CompleteSearchOutcome outcome, CompleteS
 std::int64_t elapsedMs(std::int64_t from, std::int64_t to) {
   std::int64_t d = to - from;
   return d < 0 ? d + kDayMs : d;
-}
-
-std::optional<int> readHashKey(const std::string& edit) {
-  if (trim(edit).empty()) return 101;
-  std::optional<int> v = parseInt(edit);
-  if (!v || *v < 1 || *v > 102) return std::nullopt;
-  return v;
-}
-
-std::optional<PlannerFlags> readPlanningSetup(const PlanningSetup& setup) {
-  std::optional<int> key = readHashKey(setup.hashKey);
-  if (!key) return std::nullopt;
-  PlannerFlags f;
-  f.goalOrdering = setup.goalOrdering;
-  f.heuristicFinal = setup.heuristicFinal;
-  f.minhBfs = setup.minhBfs;
-  f.tryAllGroups = setup.tryAllGroups;
-  f.cutPlan = setup.cutPlan;
-  f.wiAsGoal = setup.adgFinalValueType == AdgFinalValueType::WiAsGoal;
-  f.completeSearch = setup.completeSearch;
-  f.search = setup.search;
-  f.maxPlanLength = setup.noCapacityLimits ? std::numeric_limits<int>::max() : kMaxPlanLength;
-  f.noCapacityLimits = setup.noCapacityLimits;
-  f.hashKey = *key;
-  return f;
-}
-
-std::string runHeaderText(const PlanningExecution& ex, bool hasFootprintCases) {
-  std::string h = std::string("Planning Type: ") + planningTypeText(ex.type);
-  if (ex.type != PlanningType::Generative) {
-    if (ex.useFootprint && hasFootprintCases)
-      h += " - Using Footprint cases";
-    else
-      h += " - Looking cases: " + ex.casesToConsider;
-    h += " - Number of Ret cases: " + ex.retrievedCases;
-    h += std::string(" - Similarity Rule: ") + similarityRuleText(ex.similarity);
-  }
-  if (ex.squireApply) h += " - Apply SQUIRE";
-  return h;
 }
 
 Repetition repeatPlanning(Clock& clock, bool automatic, int times, const std::function<void()>& planOnce,
@@ -290,250 +249,177 @@ std::string statisticsTable(const RunStats& findCases, const RunStats& completin
   return t;
 }
 
-bool largeProblemOptions(const PlanningSetup& setup) {
-  return setup.search != SearchVariant::HillClimbing || setup.reachableGrounding || setup.largeProblems;
-}
-
 std::string estimateText(int value) {
   return value < kNotDeterminedFrom ? std::to_string(value) : std::string("Not determined");
 }
 
-RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
-  RunOutcome outcome;
-  Messages& messages = ws.ports.messages;
-  const PlanningExecution& ex = ws.settings.execution;
-  const MonitorLevel level = ex.monitor;
+namespace {
 
-  // Everything the run changes is staged here and put into the workspace by commit():
-  // at the end, or when a refused setting abandons the run after the estimate. A
-  // cancelled run returns before any commit.
-  PlanningResults r;
-  const bool shown = problemShown(ws);
-  std::vector<std::string> initial, goalLines;
-  problemLines(ws, shown, initial, goalLines);
-  PendingPreprocessing pending;
-  int hashKey = ws.settings.HashKey;
-  bool planned = false;
-  auto commit = [&] {
-    ws.problem.initialMemo = initial;
-    ws.problem.goalMemo = goalLines;
-    if (!shown) ws.problem.testProblem = true;
-    ws.settings.HashKey = hashKey;
-    ws.currentInitial = initial;
-    ws.currentGoal = goalLines;
-    ws.results.planning = std::move(r);
-    if (planned && ws.results.batchMode) {
-      const PlanningResults& done = ws.results.planning;
-      BatchResult& b = ws.results.batch;
-      if (!done.caseBased) {
-        b.generativeMs = done.averageTime;
-        b.generativeSteps = done.steps;
-      } else if (ws.settings.execution.showRetrievalTime) {
-        b.retrievalMs = done.cbp.retrievalMs;
-      } else {
-        b.caseBasedMs = done.averageTime;
-        b.caseBasedSteps = done.steps;
-        b.caseUsed = done.cbp.caseNumber;
-        b.casePosition = done.cbp.position;
-      }
-    }
-  };
-  auto abandon = [&] {
-    // A refusal keeps what the run did up to there, as the panel already shows it.
-    if (!applyPending(ws, pending)) return outcome;
-    commit();
-    return outcome;
-  };
-  const std::string problemName = shown ? statusPanel(ws).ProbName.caption : std::string(kTestProblem);
-
-  // The Planning Setup into flags.
-  std::optional<PlannerFlags> flags = readPlanningSetup(ws.settings.setup);
-  if (!flags) {
-    messages.show("The Hash Key \"" + ws.settings.setup.hashKey +
-                  "\" is not accepted: it must be a whole number from 1 to 102");
-    if (!shown) ws.problem.testProblem = true;
-    ws.problem.initialMemo = initial;
-    ws.problem.goalMemo = goalLines;
-    return outcome;
+// One run: what it reads and what it stages. Everything the run changes is staged
+// in `results` (and `pending`) and put into the workspace by commit(): at the end,
+// or when a refused number abandons the run after the estimate. A cancelled run
+// returns before any commit.
+class PlanningRun {
+ public:
+  PlanningRun(Workspace& ws, const PlanningOptions& options, const RunHooks& hooks)
+      : ws_(ws),
+        o_(options),
+        hooks_(hooks),
+        progress_(ws.ports.progress, options.cancel),
+        ports_{ws.ports.messages, ws.ports.trace, progress_, ws.ports.clock, ws.ports.random},
+        shown_(problemShown(ws)),
+        caseBased_(options.type != PlanningType::Generative),
+        caseBase_(ws.caseBase.base.get()) {
+    problemLines(ws, shown_, initial_, goal_);
+    problemName_ = shown_ ? statusPanel(ws).ProbName.caption : std::string(kTestProblem);
   }
-  flags->monitor = level;
-  hashKey = flags->hashKey;
 
-  // Planning type: the case-based types need a loaded case base with cases.
-  const bool caseBased = ex.type != PlanningType::Generative;
-  const CaseBase* caseBase = ws.caseBase.base.get();
-  auto refuse = [&](const std::string& text) {
-    messages.show(text);
-    ws.problem.initialMemo = initial;
-    ws.problem.goalMemo = goalLines;
-    if (!shown) ws.problem.testProblem = true;
-    ws.settings.HashKey = hashKey;
-    return outcome;
-  };
+  RunOutcome run(const std::optional<std::string>& numberRefusal);
+
+ private:
+  std::optional<std::string> refusalBeforePlanning();
+  bool preprocess();
+  TPlanList planWithRepetition(Planner& planner, CaseBasedPlanResult& cbp, Repetition& rep);
+  void report(Planner& planner, const TPlanList& plan, const CaseBasedPlanResult& cbp, const Repetition& rep,
+              const State& checkState, const Goal& checkGoal);
+  void statistics(const Planner& planner);
+  void refineWithSquire(Planner& planner, const TPlanList& plan, const State& squireState,
+                        const State& checkState, const Goal& checkGoal, std::int64_t totalMs);
+  void keepProblem();
+  void commit();
+  RunOutcome abandon();
+  bool lazySearch() const { return o_.planner.search != SearchVariant::HillClimbing && !caseBased_; }
+
+  Workspace& ws_;
+  const PlanningOptions& o_;
+  const RunHooks& hooks_;
+  // The gauge and label of the workspace's port, the cancellation of the options' token.
+  ForwardingProgress progress_;
+  Ports ports_;
+  const bool shown_;
+  const bool caseBased_;
+  const CaseBase* caseBase_;
+  std::vector<std::string> initial_, goal_;
+  std::string problemName_;
+  RunOutcome outcome_;
+  PlanningResults r_;
+  PendingPreprocessing pending_;
+  int hashKey_ = 0;
+  bool planned_ = false;
+};
+
+// The problem planned becomes the memos' (and a test problem when none is shown).
+void PlanningRun::keepProblem() {
+  ws_.problem.initialMemo = initial_;
+  ws_.problem.goalMemo = goal_;
+  if (!shown_) ws_.problem.testProblem = true;
+  ws_.settings.HashKey = hashKey_;
+}
+
+void PlanningRun::commit() {
+  keepProblem();
+  ws_.currentInitial = initial_;
+  ws_.currentGoal = goal_;
+  ws_.results.planning = std::move(r_);
+  if (planned_ && o_.quiet) fillBatchResult(ws_.results.planning, o_.showRetrievalTime, ws_.results.batch);
+}
+
+// A refusal keeps what the run did up to there, as the panel already shows it.
+RunOutcome PlanningRun::abandon() {
+  if (!applyPending(ws_, pending_)) return outcome_;
+  commit();
+  return outcome_;
+}
+
+// The settings that cannot plan the problem with the workspace as it is.
+std::optional<std::string> PlanningRun::refusalBeforePlanning() {
+  const PlanningSetup& setup = ws_.settings.setup;
   // Cases are planned from other initial states than the one reachability followed.
-  if (caseBased && ws.settings.setup.reachableGrounding)
-    return refuse(
-        "\"Ground only reachable actions\" keeps the actions of one initial state: it cannot go "
-        "with case-based planning. Clear it, or choose \"Generative\" planning.");
-  if (caseBased && (caseBase == nullptr || caseBase->count() <= 0))
-    return refuse("No case base is loaded: \"" + std::string(planningTypeText(ex.type)) +
-                  "\" needs a case base. Choose \"Generative\" planning.");
-  // Without footprint cases "Use Footprint" and "Use Related Set" count as off.
-  const bool hasFootprintCases = caseBased && !caseBase->FootprintCases.empty();
-  const bool useFootprint = hasFootprintCases && ex.useFootprint;
-  const bool useRelatedSet = useFootprint && ex.useRelatedSet;
-  const bool showRetrievalTime = ex.showRetrievalTime;
-
+  if (caseBased_ && setup.reachableGrounding)
+    return "\"Ground only reachable actions\" keeps the actions of one initial state: it cannot go "
+           "with case-based planning. Clear it, or choose \"Generative\" planning.";
+  if (caseBased_ && (caseBase_ == nullptr || caseBase_->count() <= 0))
+    return "No case base is loaded: \"" + std::string(planningTypeText(o_.type)) +
+           "\" needs a case base. Choose \"Generative\" planning.";
   // Tables grounded under the other "Allow equal arguments" setting are grounded again,
   // and so are tables that keep only the actions reachable from another initial state.
-  if (ws.grounding.preprocessDone &&
-      ((shown && ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding) ||
-       reachableGroundingStale(ws, initial)))
-    ws.grounding.preprocessDone = false;
-
+  if (ws_.grounding.preprocessDone &&
+      ((shown_ && ws_.grounding.ground.equalArguments != setup.standardGrounding) ||
+       reachableGroundingStale(ws_, initial_)))
+    ws_.grounding.preprocessDone = false;
   // The case base's codes are those of the grounding it was read with.
-  if (caseBased && !ws.grounding.preprocessDone)
-    return refuse(
-        "The problem is to be grounded again (a Planning Setup option changed) and the case base "
-        "holds the codes of the old grounding: load the case base again to plan with it.");
+  if (caseBased_ && !ws_.grounding.preprocessDone)
+    return "The problem is to be grounded again (a Planning Setup option changed) and the case base "
+           "holds the codes of the old grounding: load the case base again to plan with it.";
+  return std::nullopt;
+}
 
-  // Pending preprocessing.
-  pending = preprocessPending(ws);
-  if (pending.ran) {
-    if (pending.result.status == PreprocessStatus::Cancelled) {
-      outcome.cancelled = true;
-      return outcome;
-    }
-    if (pending.result.status == PreprocessStatus::CapacityExceeded) {
-      ws.problem.initialMemo = initial;
-      ws.problem.goalMemo = goalLines;
-      if (!shown) ws.problem.testProblem = true;
-      ws.settings.HashKey = hashKey;
-      applyPending(ws, pending);
-      return outcome;
-    }
-    r.preprocessingTime = pending.durationMs;
-    messages.show("Time for preprocessing  = " + std::to_string(pending.durationMs));
+// Pending preprocessing, timed; false when it was cancelled or refused (the refusal
+// is put in place, as the panel shows it).
+bool PlanningRun::preprocess() {
+  pending_ = preprocessPending(ws_);
+  if (!pending_.ran) return true;
+  if (pending_.result.status == PreprocessStatus::Cancelled) {
+    outcome_.cancelled = true;
+    return false;
   }
-  const DomainModel& tables = pending.propagated ? pending.tables : ws.grounding.tables;
-  const GroundModel& ground = pending.ran ? pending.result.ground : ws.grounding.ground;
-
-  Planner planner(tables, ground, ws.ports);
-  planner.flags = *flags;
-  planner.depth = DepthLimitedMode{};
-  planner.stats = RunStats{};
-  const GroundView view = planner.view();
-
-  // The initial state for planning, for the plan check and for SQUIRE; the goal twice.
-  State planState = stateFromTexts(view, initial, messages);
-  State checkState = stateFromTexts(view, initial, messages);
-  State squireState = stateFromTexts(view, initial, messages);
-  Goal goal = goalFromTexts(view, goalLines, messages);
-  Goal checkGoal = goalFromTexts(view, goalLines, messages);
-
-  // Monitors and the estimate.
-  prepareMonitors(ws.ports.trace, r, level);
-  showEstimate(r, planner, planState, goal, level);
-
-  // Times to repeat (and the SQUIRE depth, read before the plannings so that a bad
-  // number does not cost a planning).
-  std::optional<int> times = parseInt(ex.repeatTimes);
-  if (!times) {
-    reportBadNumber(messages, ex.repeatTimes, "Times to repeat");
-    return abandon();
+  if (pending_.result.status == PreprocessStatus::CapacityExceeded) {
+    keepProblem();
+    applyPending(ws_, pending_);
+    return false;
   }
-  if (*times < 1 && !ex.repeatAutomatically && !showRetrievalTime) {
-    messages.show("The planning must be repeated at least once: \"" + ex.repeatTimes + "\" is not accepted");
-    return abandon();
-  }
-  CaseBasedOptions cbOptions;
-  if (caseBased) {
-    std::optional<int> k = parseInt(ex.retrievedCases);
-    if (!k) {
-      reportBadNumber(messages, ex.retrievedCases, "Num of Retrieved Cases");
-      return abandon();
-    }
-    if (*k < 1) {
-      messages.show("At least one case must be retrieved: \"" + ex.retrievedCases +
-                    "\" is not accepted for \"Num of Retrieved Cases\"");
-      return abandon();
-    }
-    std::optional<int> n = useFootprint ? std::optional<int>(0) : parseInt(ex.casesToConsider);
-    if (!n || *n < 0) {
-      reportBadNumber(messages, ex.casesToConsider, "Cases to consider in Searching");
-      return abandon();
-    }
-    std::optional<int> repeats = showRetrievalTime ? parseInt(ex.retrievalTimes) : std::optional<int>(1);
-    if (!repeats || *repeats < 1) {
-      reportBadNumber(messages, ex.retrievalTimes, "Retrievals to time");
-      return abandon();
-    }
-    cbOptions.rule = static_cast<RetrievalRule>(static_cast<int>(ex.similarity));
-    cbOptions.fallback = ex.type == PlanningType::Quorvel || ex.type == PlanningType::Adaptive;
-    cbOptions.k = std::min(*k, kMaxRetrieved);
-    cbOptions.n = *n;
-    cbOptions.useFootprint = useFootprint;
-    cbOptions.useRelatedSet = useRelatedSet;
-    cbOptions.retrievalRepeats = *repeats;
-    cbOptions.threads = ws.caseBase.competenceThreads;
-  }
-  std::optional<int> maxDepth;
-  if (ex.squireApply) {
-    maxDepth = parseInt(ex.maxProfund);
-    if (!maxDepth) {
-      reportBadNumber(messages, ex.maxProfund, "Max Profund");
-      return abandon();
-    }
-  }
-  r.reportTail = "Generative planning";
-  planner.stats = RunStats{};
+  r_.preprocessingTime = pending_.durationMs;
+  ws_.ports.messages.show("Time for preprocessing  = " + std::to_string(pending_.durationMs));
+  return true;
+}
 
-  // The run header.
-  r.runHeader = runHeaderText(ex, hasFootprintCases);
-
-  // Plan, repeating to measure the time. The retrieval time is measured on one
-  // planning. A cancelled planning ends the repetition.
+// Plans, repeating to measure the time. The retrieval time is measured on one
+// planning. A cancelled planning ends the repetition.
+TPlanList PlanningRun::planWithRepetition(Planner& planner, CaseBasedPlanResult& cbp, Repetition& rep) {
   TPlanList plan = TPlanList::none();
-  CaseBasedPlanResult cbp;
-  const bool lazy = flags->search != SearchVariant::HillClimbing && !caseBased;
+  const PlannerFlags& flags = o_.planner;
+  const bool lazy = lazySearch();
   auto planOnce = [&] {
-    if (outcome.cancelled) return;
-    if (caseBased) {
-      cbp = ex.type == PlanningType::Adaptive
-                ? AdaptivePlan(planner, *caseBase, initial, goalLines, cbOptions, ex.adaptive)
-                : CaseBasedPlan(planner, *caseBase, initial, goalLines, cbOptions);
+    if (outcome_.cancelled) return;
+    if (caseBased_) {
+      cbp = o_.type == PlanningType::Adaptive
+                ? AdaptivePlan(planner, *caseBase_, initial_, goal_, o_.caseBased, o_.adaptive)
+                : CaseBasedPlan(planner, *caseBase_, initial_, goal_, o_.caseBased);
       plan = cbp.plan;
-      if (cbp.cancelled || ws.ports.progress.cancelled()) outcome.cancelled = true;
-      if (hooks.afterPlanning) hooks.afterPlanning();
+      if (cbp.cancelled || progress_.cancelled()) outcome_.cancelled = true;
+      if (hooks_.afterPlanning) hooks_.afterPlanning();
       return;
     }
     planner.lazyOutcome = CompleteSearchOutcome::NotRun;
     if (lazy)
-      plan = planner.lazyBestFirstFromTexts(initial, goalLines,
-                                            flags->search == SearchVariant::ClimbingLazyBestFirst);
+      plan = planner.lazyBestFirstFromTexts(initial_, goal_,
+                                            flags.search == SearchVariant::ClimbingLazyBestFirst);
     else
-      plan = flags->goalOrdering ? planner.planWithAgendaFromTexts(initial, goalLines)
-                                 : planner.planFromTexts(initial, goalLines);
+      plan = flags.goalOrdering ? planner.planWithAgendaFromTexts(initial_, goal_)
+                                : planner.planFromTexts(initial_, goal_);
     planner.completeOutcome = CompleteSearchOutcome::NotRun;
     // The lazy search that saw every reachable state has proved that there is no plan.
-    if (plan.failed && flags->completeSearch && !ws.ports.progress.cancelled() &&
+    if (plan.failed && flags.completeSearch && !progress_.cancelled() &&
         planner.lazyOutcome != CompleteSearchOutcome::Exhausted)
-      plan = planner.completeSearchFromTexts(initial, goalLines);
-    if (ws.ports.progress.cancelled()) outcome.cancelled = true;
-    if (hooks.afterPlanning) hooks.afterPlanning();
+      plan = planner.completeSearchFromTexts(initial_, goal_);
+    if (progress_.cancelled()) outcome_.cancelled = true;
+    if (hooks_.afterPlanning) hooks_.afterPlanning();
   };
-  const bool automatic = ex.repeatAutomatically && !showRetrievalTime;
   // The first planning draws the search's progress; the repetitions only measure.
-  planner.searchTrace = &r.searchTrace;
-  Repetition rep = repeatPlanning(ws.ports.clock, automatic, showRetrievalTime ? 1 : *times, planOnce, [&] {
+  planner.searchTrace = &r_.searchTrace;
+  rep = repeatPlanning(ws_.ports.clock, o_.repeat.automatic, o_.repeat.times, planOnce, [&] {
     planner.flags.monitor = MonitorLevel::None;
     planner.searchTrace = nullptr;
   });
   planner.searchTrace = nullptr;
-  planner.flags.monitor = level;
-  if (outcome.cancelled) return outcome;
+  planner.flags.monitor = flags.monitor;
+  return plan;
+}
 
-  // Average time and the repetition note.
+// Times, plan text, verdict, the report and the result message.
+void PlanningRun::report(Planner& planner, const TPlanList& plan, const CaseBasedPlanResult& cbp,
+                         const Repetition& rep, const State& checkState, const Goal& checkGoal) {
+  PlanningResults& r = r_;
   r.repetitions = rep.runs;
   r.totalTime = rep.totalMs;
   r.averageTime = roundHalfEven(static_cast<double>(rep.totalMs) / rep.runs);
@@ -541,109 +427,202 @@ RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
   r.repetitionNote = rep.runs < 2 ? std::string()
                                   : " Test perfomed " + std::to_string(rep.runs) + " times(" +
                                         std::to_string(rep.totalMs) + " msecs)";
-
-  // Plan text, verdict, display text, steps.
   describePlan(r, planner, plan, checkState, checkGoal);
   r.foundPlan = plan;
   r.lastPlan = plan;
 
-  // The report.
-  r.report = "PROBLEM: " + problemName + "\r" + "TIME: " + seconds(r.averageTime);
-  if (showRetrievalTime) r.report += " (including the retrieval repetition)";
+  r.report = "PROBLEM: " + problemName_ + "\r" + "TIME: " + seconds(r.averageTime);
+  if (o_.showRetrievalTime) r.report += " (including the retrieval repetition)";
   if (rep.runs > 1)
     r.report += "  --> Test perfomed " + std::to_string(rep.runs) + " times (" + std::to_string(rep.totalMs) +
                 " msecs)";
-  if ((flags->completeSearch || lazy) && !caseBased) {
+  if ((o_.planner.completeSearch || lazySearch()) && !caseBased_) {
     describeSearch(r, planner.completeOutcome, planner.lazyOutcome, plan);
     r.completeExpanded = planner.completeExpanded;
     r.lazyEvaluated = planner.lazyEvaluated;
     r.report += "\r" + r.searchLine;
   }
-  r.report += "\r#STEPS :" + std::to_string(r.steps) + "\r\rSOLUTION:\r" + r.displayText;
+  r.report += "\r#STEPS :" + stepsText(r.steps) + "\r\rSOLUTION:\r" + r.displayText;
   r.lastTime = r.averageTime;
-  if (caseBased) {
+  if (caseBased_) {
     r.caseBased = true;
     r.reportTail = cbp.report;
     r.cbp = cbp.cbp;
     r.retrievalList = cbp.retrieval.list.entries();
     r.relatedSets = cbp.retrieval.visitedRelatedCases;
-    r.footprintCases = static_cast<int>(caseBase->FootprintCases.size());
+    r.footprintCases = static_cast<int>(caseBase_->FootprintCases.size());
     r.byFallback = cbp.byFallback;
     r.findCases = cbp.findCases;
     r.completing = cbp.completing;
-    r.casesVisited =
-        useFootprint ? r.relatedSets + r.footprintCases : parseInt(ex.casesToConsider).value_or(0);
+    r.casesVisited = o_.caseBased.useFootprint ? r.relatedSets + r.footprintCases : o_.casesToConsider;
   } else {
-    r.casesVisited = parseInt(ex.casesToConsider).value_or(0);
+    r.casesVisited = o_.casesToConsider;
   }
   r.message = r.report + "\r\r" + r.verdict + "\r\r\r" + r.reportTail;
-
-  // The result: into BatchResult in batch mode, else a message to present.
-  if (ws.results.batchMode)
+  if (o_.quiet)
     r.batchDisplayText = r.displayText;
   else
-    outcome.boxes.push_back(r.message);
+    outcome_.boxes.push_back(r.message);
+}
 
-  // Statistics.
+void PlanningRun::statistics(const Planner& planner) {
+  PlanningResults& r = r_;
   r.stats = planner.stats;
   r.statisticsText = statisticsTable(r.findCases, r.completing, r.stats);
-  if (caseBased)
+  if (caseBased_)
     r.statisticsText += "\rNumber of Related Set = " + std::to_string(r.relatedSets) +
                         "\rTotal of visited cases = " + std::to_string(r.relatedSets + r.footprintCases) +
                         "\r";
-  if (flags->completeSearch && !caseBased)
+  if (o_.planner.completeSearch && !caseBased_)
     r.statisticsText += r.searchLine + "\rBest-first   >       " + std::to_string(r.completeExpanded) + "\r";
-  if (largeProblemOptions(ws.settings.setup) && !caseBased) {
+  if (o_.largeProblemOptions && !caseBased_) {
     r.peakMemoryKb = peakMemoryKb();
-    if (lazy) r.statisticsText += "Lazy best-first >    " + std::to_string(r.lazyEvaluated) + "\r";
+    if (lazySearch()) r.statisticsText += "Lazy best-first >    " + std::to_string(r.lazyEvaluated) + "\r";
     r.statisticsText += "Peak memory (KiB) >  " + std::to_string(r.peakMemoryKb) + "\r";
   }
-  if (ex.showExecutionStatistic) outcome.boxes.push_back(r.statisticsText);
+  if (o_.statistics) outcome_.boxes.push_back(r.statisticsText);
+}
 
-  // SQUIRE.
-  if (ex.squireApply) {
-    Trace& trace = ws.ports.trace;
-    if (ex.squireMonitoring) {
-      trace.minimal(std::to_string(plan.count()) + " - " + squirePlanText(planner, plan));
-      trace.minimal(hProfileText(planner, plan, squireState));
-    }
-    std::int64_t s0 = ws.ports.clock.tickMs();
-    TPlanList refined = squire(planner, plan, squireState, *maxDepth, ex.squireMonitoring);
-    r.squireTime = ws.ports.clock.tickMs() - s0;
-    if (r.squireTime < 0) r.squireTime = 0;
-    r.squireApplied = true;
-    r.squirePlan = refined;
-    r.lastPlan = refined;
-    r.lastTime = r.averageTime + r.squireTime;
-    describePlan(r, planner, refined, checkState, checkGoal);
-    r.squireMessage = "APPLYING THE SQUIRE METHOD....\r\rPROBLEM: " + problemName + "\r" +
-                      "TIME: SQUIRE method: " + seconds(r.squireTime) + "\r" +
-                      "           Total: " + seconds(r.squireTime + r.averageTime) + "\r" +
-                      "#STEPS :" + std::to_string(r.steps) + "\r\rSOLUTION:\r" + r.displayText + "\r\r" +
-                      r.verdict + "\r";
-    if (!ws.results.batchMode) outcome.boxes.push_back(r.squireMessage);
-    if (ex.squireMonitoring) {
-      trace.minimal(std::to_string(refined.count()) + " - " + squirePlanText(planner, refined));
-      trace.minimal(hProfileText(planner, refined, squireState));
-      trace.minimal("------------------------------------");
-      trace.minimal("Time: " + std::to_string(rep.totalMs));
-    }
+void PlanningRun::refineWithSquire(Planner& planner, const TPlanList& plan, const State& squireState,
+                                   const State& checkState, const Goal& checkGoal, std::int64_t totalMs) {
+  PlanningResults& r = r_;
+  Trace& trace = ws_.ports.trace;
+  const bool monitoring = o_.squire.monitoring;
+  if (monitoring) {
+    trace.minimal(std::to_string(plan.count()) + " - " + squirePlanText(planner, plan));
+    trace.minimal(hProfileText(planner, plan, squireState));
   }
-  if (ws.ports.progress.cancelled()) {
-    outcome.cancelled = true;
-    return outcome;
+  std::int64_t s0 = ws_.ports.clock.tickMs();
+  TPlanList refined = squire(planner, plan, squireState, o_.squire.maxDepth, monitoring);
+  r.squireTime = ws_.ports.clock.tickMs() - s0;
+  if (r.squireTime < 0) r.squireTime = 0;
+  r.squireApplied = true;
+  r.squirePlan = refined;
+  r.lastPlan = refined;
+  r.lastTime = r.averageTime + r.squireTime;
+  describePlan(r, planner, refined, checkState, checkGoal);
+  r.squireMessage = "APPLYING THE SQUIRE METHOD....\r\rPROBLEM: " + problemName_ + "\r" +
+                    "TIME: SQUIRE method: " + seconds(r.squireTime) + "\r" +
+                    "           Total: " + seconds(r.squireTime + r.averageTime) + "\r" +
+                    "#STEPS :" + stepsText(r.steps) + "\r\rSOLUTION:\r" + r.displayText + "\r\r" + r.verdict +
+                    "\r";
+  if (!o_.quiet) outcome_.boxes.push_back(r.squireMessage);
+  if (monitoring) {
+    trace.minimal(std::to_string(refined.count()) + " - " + squirePlanText(planner, refined));
+    trace.minimal(hProfileText(planner, refined, squireState));
+    trace.minimal("------------------------------------");
+    trace.minimal("Time: " + std::to_string(totalMs));
   }
-  r.lastPlanTexts = planActionTexts(ground, r.lastPlan);
-  outcome.completed = true;
-  outcome.offerSave = !ws.results.batchMode;
+}
+
+RunOutcome PlanningRun::run(const std::optional<std::string>& numberRefusal) {
+  Messages& messages = ws_.ports.messages;
+  const MonitorLevel level = o_.planner.monitor;
+  hashKey_ = o_.planner.hashKey;
+  if (std::optional<std::string> refusal = refusalBeforePlanning()) {
+    messages.show(*refusal);
+    keepProblem();
+    return outcome_;
+  }
+  if (!preprocess()) return outcome_;
+  const DomainModel& tables = pending_.propagated ? pending_.tables : ws_.grounding.tables;
+  const GroundModel& ground = pending_.ran ? pending_.result.ground : ws_.grounding.ground;
+
+  Planner planner(tables, ground, ports_);
+  planner.flags = o_.planner;
+  planner.depth = DepthLimitedMode{};
+  planner.stats = RunStats{};
+  const GroundView view = planner.view();
+
+  // The initial state for planning, for the plan check and for SQUIRE; the goal twice.
+  State planState = stateFromTexts(view, initial_, messages);
+  State checkState = stateFromTexts(view, initial_, messages);
+  State squireState = stateFromTexts(view, initial_, messages);
+  Goal goal = goalFromTexts(view, goal_, messages);
+  Goal checkGoal = goalFromTexts(view, goal_, messages);
+
+  prepareMonitors(ws_.ports.trace, r_, level);
+  showEstimate(r_, planner, planState, goal, level);
+  // A number refused is reported before the plannings, so that it costs none.
+  if (numberRefusal) {
+    messages.show(*numberRefusal);
+    return abandon();
+  }
+  r_.reportTail = "Generative planning";
+  planner.stats = RunStats{};
+  r_.runHeader = o_.runHeader;
+
+  CaseBasedPlanResult cbp;
+  Repetition rep;
+  const TPlanList plan = planWithRepetition(planner, cbp, rep);
+  if (outcome_.cancelled) return outcome_;
+  report(planner, plan, cbp, rep, checkState, checkGoal);
+  statistics(planner);
+  if (o_.squire.apply) refineWithSquire(planner, plan, squireState, checkState, checkGoal, rep.totalMs);
+  if (progress_.cancelled()) {
+    outcome_.cancelled = true;
+    return outcome_;
+  }
+  r_.lastPlanTexts = planActionTexts(ground, r_.lastPlan);
+  outcome_.completed = true;
+  outcome_.offerSave = !o_.quiet;
 
   // Panels.
-  if (level == MonitorLevel::AllProcesses) r.histShown = true;
-  r.visualminVisible = true;
-  planned = true;
-  if (!applyPending(ws, pending)) return RunOutcome{};
+  if (level == MonitorLevel::AllProcesses) r_.histShown = true;
+  r_.visualminVisible = true;
+  planned_ = true;
+  if (!applyPending(ws_, pending_)) return RunOutcome{};
   commit();
-  return outcome;
+  return outcome_;
+}
+
+}  // namespace
+
+void fillBatchResult(const PlanningResults& done, bool showRetrievalTime, BatchResult& b) {
+  // A run without a plan gives -1 steps, as the batch files have always shown it.
+  if (!done.caseBased) {
+    b.generativeMs = done.averageTime;
+    b.generativeSteps = done.steps.value_or(-1);
+  } else if (showRetrievalTime) {
+    b.retrievalMs = done.cbp.retrievalMs;
+  } else {
+    b.caseBasedMs = done.averageTime;
+    b.caseBasedSteps = done.steps.value_or(-1);
+    b.caseUsed = done.cbp.caseNumber;
+    b.casePosition = done.cbp.position;
+  }
+}
+
+PanelOptions readPanelOptions(const Workspace& ws) {
+  const CaseBase* caseBase = ws.caseBase.base.get();
+  const bool hasFootprintCases = caseBase != nullptr && !caseBase->FootprintCases.empty();
+  PanelOptions read = readPanelOptions(ws.settings.setup, ws.settings.execution, hasFootprintCases,
+                                       ws.caseBase.competenceThreads);
+  read.options.quiet = ws.results.batchMode;
+  read.options.cancel = ws.ports.progress.cancelToken();
+  return read;
+}
+
+RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks) {
+  return runPlanning(ws, readPanelOptions(ws), hooks);
+}
+
+RunOutcome runPlanning(Workspace& ws, const PanelOptions& read, const RunHooks& hooks) {
+  if (read.hashKeyRefusal) {
+    ws.ports.messages.show(*read.hashKeyRefusal);
+    const bool shown = problemShown(ws);
+    std::vector<std::string> initial, goal;
+    problemLines(ws, shown, initial, goal);
+    if (!shown) ws.problem.testProblem = true;
+    ws.problem.initialMemo = initial;
+    ws.problem.goalMemo = goal;
+    return RunOutcome{};
+  }
+  return PlanningRun(ws, read.options, hooks).run(read.numberRefusal);
+}
+
+RunOutcome runPlanning(Workspace& ws, const PlanningOptions& options, const RunHooks& hooks) {
+  return PlanningRun(ws, options, hooks).run(std::nullopt);
 }
 
 bool presentRun(Workspace& ws, const RunOutcome& outcome) {

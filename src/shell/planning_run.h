@@ -2,22 +2,24 @@
 // "Run" and "Estimate" of the Planning Execution panel, as commands over the
 // workspace.
 //
-// Run computes, then the front door presents. runPlanning reads the Planning Setup
-// into the planner's flags, takes the problem as loaded, preprocesses when that is
-// pending, computes the estimate, plans (repeating the planning to measure its
-// time), checks the plan, writes plan, time and statistics texts, and refines the
-// plan with SQUIRE when asked. It asks nothing: the result boxes and the save offer
-// come back in the RunOutcome, and presentRun shows them and asks "Would you like to
-// save this solution ?". Its texts and figures are kept in ws.results.planning; in
-// batch mode the figures also go to ws.results.batch and nothing is presented.
+// Run computes, then the front door presents. A run takes its options typed
+// (planning_options.h): the panel's Run reads them from the planning panels, the
+// command line and the batch tests build them. It takes the problem as loaded,
+// preprocesses when that is pending, computes the estimate, plans (repeating the
+// planning to measure its time), checks the plan, writes plan, time and statistics
+// texts, and refines the plan with SQUIRE when asked. It asks nothing: the result
+// boxes and the save offer come back in the RunOutcome, and presentRun shows them and
+// asks "Would you like to save this solution ?". Its texts and figures are kept in
+// ws.results.planning; a quiet run (the batch tests, the command line) also puts its
+// figures into ws.results.batch and presents nothing.
 //
 // Everything the run changes is put in place at its end, so that a cancelled run
-// (the Progress port's token, polled by the search at every level) leaves the
+// (the token in its options, polled by the search at every level) leaves the
 // workspace as it was. A refused setting abandons the run with a message.
 //
-// The case-based types ("Quorvel", "only CBP") retrieve cases from the loaded case
-// base and complete them (casebase/case_adaptation.h); they are refused with a
-// message when no case base with cases is loaded.
+// The case-based types ("Quorvel", "only CBP", "Adaptive") retrieve cases from the
+// loaded case base and complete them (casebase/case_adaptation.h); they are refused
+// with a message when no case base with cases is loaded.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +28,7 @@
 
 #include "planner/planner.h"
 #include "ports/clock.h"
+#include "shell/planning_options.h"
 #include "shell/workspace.h"
 
 namespace quorvel {
@@ -44,8 +47,17 @@ struct RunHooks {
   std::function<void()> afterPlanning;  // called after every planning of the repetition
 };
 
-// "Run" (Button31), computed.
+// The panel's "Run", computed: the options read from the planning panels, the
+// results quiet while the workspace is in batch mode, cancelled by the Progress
+// port's token.
 RunOutcome runPlanning(Workspace& ws, const RunHooks& hooks = {});
+// A run with the options given.
+RunOutcome runPlanning(Workspace& ws, const PlanningOptions& options, const RunHooks& hooks = {});
+// A run with the options read from the panels: a refused hash key ends it at once, a
+// refused number after the estimate.
+RunOutcome runPlanning(Workspace& ws, const PanelOptions& read, const RunHooks& hooks = {});
+// The planning panels' settings read for the panel's Run, with the loaded case base.
+PanelOptions readPanelOptions(const Workspace& ws);
 
 // Presents a run through the workspace's Messages port: its boxes, then the save
 // question; on Yes the save panel is prepared. True when the save was wanted.
@@ -55,24 +67,11 @@ bool presentRun(Workspace& ws, const RunOutcome& outcome);
 // it prepares the save panel and returns true.
 bool offerSolutionSave(Workspace& ws, std::optional<Answer> answer, std::optional<PendingQuestion>& pending);
 
-// "Estimate" (Panel16): the estimate into Label36. False when preprocessing was
+// "Estimate": the estimate into the estimated-actions label. False when preprocessing was
 // abandoned or cancelled.
 bool estimatePlanning(Workspace& ws);
 
 // --- Pieces of the run, exposed for the command line and the tests ---
-
-// The Hash Key edit: empty counts as 101; anything but a whole number from 1 to 102
-// gives nothing.
-std::optional<int> readHashKey(const std::string& edit);
-
-// The Planning Setup as planner flags (the monitor level is left at its default).
-// Fails (nothing) when the hash key is refused.
-std::optional<PlannerFlags> readPlanningSetup(const PlanningSetup& setup);
-
-// The run header line: "Planning Type: Generative", with the case-based details and
-// " - Apply SQUIRE" as the settings ask. Footprint cases are looked at only when the
-// case base has some, whatever "Use Footprint" says.
-std::string runHeaderText(const PlanningExecution& ex, bool hasFootprintCases = true);
 
 // The repetition of the planning. Automatic: once, then up to 10 and up to 100 runs
 // in all while the total stays below 200 ms. Otherwise `times` runs. monitorsOff is
@@ -97,10 +96,14 @@ std::string breakDisplayText(std::string text);
 std::string statisticsTable(const RunStats& findCases, const RunStats& completing,
                             const RunStats& generative);
 
-// The estimate as label36 shows it: the value below 9001, else "Not determined".
+// The estimate as the estimated-actions label shows it: the value below 9001, else "Not determined".
 std::string estimateText(int value);
-// Whether an option for large problems is on (a search other than hill-climbing,
-// reachable grounding, "Large problems"): the statistics then add the peak memory.
-bool largeProblemOptions(const PlanningSetup& setup);
+// The steps of a run as its reports write them: -1 when there is no plan.
+inline std::string stepsText(const std::optional<int>& steps) { return std::to_string(steps.value_or(-1)); }
+
+// A run's figures as a batch test keeps them: the generative time and steps, or with
+// "Show Retrieval Time" the retrieval time, or the case-based time and steps with the
+// number and position of the case used.
+void fillBatchResult(const PlanningResults& run, bool showRetrievalTime, BatchResult& batch);
 
 }  // namespace quorvel

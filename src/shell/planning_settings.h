@@ -1,6 +1,6 @@
 #pragma once
-// The planning panels as data: the Planning Setup (Panel17) and the Planning
-// Execution panel (Panel15) settings with their defaults, and what a run leaves
+// The planning panels as data: the Planning Setup and the Planning Execution
+// panel's settings with their defaults, and what a run leaves
 // behind (the labels of the execution panel, the plans, times and texts that the
 // save panel, the batch tests and the command line read). The windows only present
 // these values and write back what the user changes; the commands in
@@ -19,21 +19,21 @@
 
 namespace quorvel {
 
-// "ADG Final Value Type" (RadioGroup5).
+// "ADG Final Value Type".
 enum class AdgFinalValueType { WiAsGoal = 0, NotWiAsGoal = 1 };
 
 // The search "Large problems" chooses.
 inline constexpr SearchVariant kLargeProblemsSearch = SearchVariant::ClimbingLazyBestFirst;
 
-// Planning Setup panel (Panel17). The edits hold texts, as typed.
+// The Planning Setup panel. The edit holds its text, as typed.
 struct PlanningSetup {
-  bool goalOrdering = true;     // CheckBox1 "Goal ordering"
-  bool heuristicFinal = false;  // CheckBox2 "Heuristic for the final"
-  bool minhBfs = false;         // CheckBox4 "MinH in BFS"
-  bool tryAllGroups = false;    // CheckBox5 "Try all groups"
-  bool cutPlan = true;          // CheckBox6 "Cut the plan"
-  std::string hashKey = "101";  // Edit21 "Hash Key"; empty counts as 101
-  AdgFinalValueType adgFinalValueType = AdgFinalValueType::NotWiAsGoal;  // RadioGroup5
+  bool goalOrdering = true;                                              // "Goal ordering"
+  bool heuristicFinal = false;                                           // "Heuristic for the final"
+  bool minhBfs = false;                                                  // "MinH in BFS"
+  bool tryAllGroups = false;                                             // "Try all groups"
+  bool cutPlan = true;                                                   // "Cut the plan"
+  std::string hashKey = "101";                                           // "Hash Key"; empty counts as 101
+  AdgFinalValueType adgFinalValueType = AdgFinalValueType::NotWiAsGoal;  // "ADG Final Value Type"
 
   // Beyond the text.
   bool completeSearch = false;                         // "Complete search when the hill-climbing fails"
@@ -48,15 +48,15 @@ struct PlanningSetup {
   // it puts those four back to their defaults.
   void setLargeProblems(bool on);
 
-  // "Default" (Button34).
+  // "Default".
   void setDefaults() { *this = PlanningSetup{}; }
 };
 
-// Planning type (RadioGroup3 "Type ").
+// Planning type ("Type ").
 // "Adaptive" (beyond the three of the panel's origin) is case-based planning that
 // spends on the cases only what they can save (casebase/adaptive_planning.h).
 enum class PlanningType { Generative = 0, Quorvel = 1, OnlyCbp = 2, Adaptive = 3 };
-// Similarity rule (RadioGroup4 "Similarity Rule Type").
+// Similarity rule ("Similarity Rule Type").
 enum class SimilarityRule { Adg = 0, Snn = 1, FootprintProdigy = 2 };
 
 // Item texts of the radio groups, as the panel shows them.
@@ -106,40 +106,41 @@ inline const char* monitorLevelText(MonitorLevel m) {
   }
 }
 
-// Planning Execution panel (Panel15).
+// The Planning Execution panel. The edits hold texts, as typed; a run reads them
+// (planning_options.h).
 struct PlanningExecution {
-  PlanningType type = PlanningType::Generative;  // RadioGroup3
+  PlanningType type = PlanningType::Generative;  // "Type "
   bool typeEnabled = true;
-  std::string repeatTimes = "1";  // Edit1
+  std::string repeatTimes = "1";  // "Times to repeat"
   bool repeatTimesEnabled = true;
-  bool repeatAutomatically = true;  // CheckBox10 "Repeat automatically"
-  bool showRetrievalTime = false;   // CheckBox13 "Show Retrieval Time"
+  bool repeatAutomatically = true;  // "Repeat automatically"
+  bool showRetrievalTime = false;   // "Show Retrieval Time"
   bool showRetrievalTimeEnabled = true;
-  // Edit35: retrievals per planning while "Show Retrieval Time" is ticked; the
+  // Retrievals per planning while "Show Retrieval Time" is ticked; the
   // retrieval time is their average, the planning time includes them all.
   std::string retrievalTimes = "1";
-  bool showExecutionStatistic = false;        // CheckBox15 "Show Execution Statistic"
-  MonitorLevel monitor = MonitorLevel::None;  // RadioGroup1 "Monitor Setup"
+  bool showExecutionStatistic = false;        // "Show Execution Statistic"
+  MonitorLevel monitor = MonitorLevel::None;  // "Monitor Setup"
 
-  // GroupBox4 "Details of the CBP".
-  std::string retrievedCases = "5";     // Edit23 "Num of Retrieved Cases"
-  std::string casesToConsider = "100";  // Edit24 "Cases to consider in Searching"
-  std::string casesTotal = "Total: ";   // Label53, the loaded case base's count
-  bool useFootprint = true;             // CheckBox8 "Use Footprint"
-  bool useRelatedSet = true;            // CheckBox14 "Use Related Set"
+  // "Details of the CBP".
+  std::string retrievedCases = "5";     // "Num of Retrieved Cases"
+  std::string casesToConsider = "100";  // "Cases to consider in Searching"
+  std::string casesTotal = "Total: ";   // the loaded case base's count
+  bool useFootprint = true;             // "Use Footprint"
+  bool useRelatedSet = true;            // "Use Related Set"
   bool useRelatedSetEnabled = true;
-  SimilarityRule similarity = SimilarityRule::Adg;  // RadioGroup4
+  SimilarityRule similarity = SimilarityRule::Adg;  // "Similarity Rule Type"
   AdaptiveOptions adaptive;                         // the means of "Adaptive"
 
-  // GroupBox1 "Method SQUIRE".
-  bool squireApply = false;       // CheckBox21 "Apply"
-  std::string maxProfund = "15";  // Edit22 "Max Profund"
-  bool squireMonitoring = false;  // CheckBox20 "Monitoring SQUIRE Method"
+  // "Method SQUIRE".
+  bool squireApply = false;       // "Apply"
+  std::string maxProfund = "15";  // "Max Profund"
+  bool squireMonitoring = false;  // "Monitoring SQUIRE Method"
 
   // What the panel shows or hides after a click on the type.
   bool cbpGroupsVisible = false;        // "Similarity Rule Type" and "Details of the CBP"
   bool footprintChecksVisible = true;   // "Use Footprint" and "Use Related Set"
-  bool casesToConsiderEnabled = false;  // Edit24 white and enabled, else gray and disabled
+  bool casesToConsiderEnabled = false;  // its edit white and enabled, else gray and disabled
 
   // "Show Retrieval Time" clicked: ticking it unticks "Repeat automatically" and
   // fixes the repetition at one planning.
@@ -191,12 +192,12 @@ std::vector<std::string> searchVariantNames();
 // What the last Run or Estimate left behind.
 struct PlanningResults {
   // Labels of the execution panel.
-  std::string estimatedActions = "0";  // Label36: the estimate, or "Not determined"
-  std::string planningTime = "0";      // Label40: planning time in milliseconds
-  std::string repetitionNote;          // Label7
+  std::string estimatedActions = "0";  // "Estimated actions": the estimate, or "Not determined"
+  std::string planningTime = "0";      // planning time in milliseconds
+  std::string repetitionNote;          // " Test perfomed n times(t msecs)" after repetitions
 
   // Panels the command asks to show.
-  bool histShown = false;  // PHist brought to the front
+  bool histShown = false;  // the heuristic history panel brought to the front
   bool visualminVisible = true;
 
   // Plans and times.
@@ -211,13 +212,13 @@ struct PlanningResults {
   int repetitions = 0;
   std::int64_t lastTime = 0;            // average time, plus the SQUIRE time when applied
   std::int64_t preprocessingTime = -1;  // ms, when the run preprocessed; -1 otherwise
-  int estimate = 0;                     // the value behind label36
+  int estimate = 0;                     // the value behind estimatedActions
 
   // Texts.
   std::string runHeader;       // first header line of the solution file
   std::string planText;        // ";a;b;" or "|failed"
   std::string displayText;     // plan text as shown, with line breaks
-  int steps = 0;               // number of actions, -1 when planning failed
+  std::optional<int> steps;    // number of actions; none when planning failed
   bool planOk = false;         // plan check
   std::string verdict;         // " OK ! " or "solution is false !"
   std::string report;          // "PROBLEM: ..." up to the solution

@@ -47,9 +47,10 @@ void runObjectPropagation(Workspace& ws) {
   ws.grounding.propagationPending = false;
 }
 
-PreprocessResult computePreprocessing(const Workspace& ws) {
+PreprocessResult computePreprocessing(const Workspace& ws, Progress* progress) {
   PreprocessResult result;
-  Ports ports = ws.ports;
+  Ports ports{ws.ports.messages, ws.ports.trace, progress ? *progress : ws.ports.progress, ws.ports.clock,
+              ws.ports.random};
   const std::int64_t start = ports.clock.msOfDay();
   auto groundingStart = std::chrono::steady_clock::now();
   GroundingOptions options;
@@ -112,9 +113,9 @@ bool applyPreprocessing(Workspace& ws, PreprocessResult&& result) {
   return true;
 }
 
-bool runPreprocessing(Workspace& ws, PreprocessTimings* timings) {
+bool runPreprocessing(Workspace& ws, PreprocessTimings* timings, Progress* progress) {
   if (ws.preprocessingSign) ws.preprocessingSign(true);
-  PreprocessResult result = computePreprocessing(ws);
+  PreprocessResult result = computePreprocessing(ws, progress);
   if (timings) *timings = result.timings;
   if (result.status == PreprocessStatus::Cancelled && ws.preprocessingSign) ws.preprocessingSign(false);
   return applyPreprocessing(ws, std::move(result));

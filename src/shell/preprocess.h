@@ -38,7 +38,8 @@ struct PreprocessResult {
 
 // Grounds, reports and refines into a new result. The workspace is not changed; the
 // sign is not shown. Polls the cancellation token between its steps.
-PreprocessResult computePreprocessing(const Workspace& ws);
+// progress: the port to poll instead of the workspace's.
+PreprocessResult computePreprocessing(const Workspace& ws, Progress* progress = nullptr);
 
 // Puts a computed result in place. A capacity error shows its message, hides the
 // sign, drops the problem (the row shows "No Problem Loaded" in #909090 with a green
@@ -50,7 +51,7 @@ bool applyPreprocessing(Workspace& ws, PreprocessResult&& result);
 // Shows the sign, computes, applies. The reported time is the difference of two
 // clock readings of the day; a run that passes midnight adds a whole day
 // (86,400,000 ms) so that it is never negative.
-bool runPreprocessing(Workspace& ws, PreprocessTimings* timings = nullptr);
+bool runPreprocessing(Workspace& ws, PreprocessTimings* timings = nullptr, Progress* progress = nullptr);
 
 // The preprocessing time from two readings of the day's clock, across midnight too.
 std::int64_t elapsedOfDay(std::int64_t startMs, std::int64_t endMs);

@@ -135,15 +135,17 @@ struct CaseBaseSlot {
 };
 
 struct PlanningSettingsSlot {
-  PlanningSetup setup;          // Panel17
-  PlanningExecution execution;  // Panel15
+  PlanningSetup setup;          // the Planning Setup panel
+  PlanningExecution execution;  // the Planning Execution panel
   int HashKey = 101;            // read from the setup at every run
 };
 
 struct ResultsSlot {
   PlanningResults planning;  // what the last Run or Estimate left behind
   BatchResult batch;         // the current batch test's figures
-  bool batchMode = false;    // results go to `batch`, no message box, no question
+  // Set by the batch tests and left on: the panel's Run keeps its results quiet (into
+  // `batch`, no message box, no question) until the planning panel is opened again.
+  bool batchMode = false;
 };
 
 class Workspace {

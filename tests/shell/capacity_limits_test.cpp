@@ -221,7 +221,7 @@ TEST_F(CapacityLimitsTest, APlanOf501Actions) {
     ASSERT_TRUE(loadsAndGrounds(ws, domain, problem));
     ports.messages.shown.clear();
     ASSERT_TRUE(runPlanning(ws).completed);
-    EXPECT_EQ(ws.results.planning.steps, limits ? -1 : 501);
+    EXPECT_EQ(ws.results.planning.steps, limits ? std::nullopt : std::optional<int>(501));
     EXPECT_EQ(ws.results.planning.planOk, !limits);
     EXPECT_EQ(ports.messages.saw("SYSTEM ERROR ! A plan cannot hold more than 500 actions"), limits);
   }

@@ -137,7 +137,7 @@ TEST_F(CaseBasedRun, OnlyCbpWithoutACompletableCaseFails) {
   ASSERT_TRUE(o.completed);
   const PlanningResults& r = ws.results.planning;
   EXPECT_EQ(r.planText, "|failed");
-  EXPECT_EQ(r.steps, -1);
+  EXPECT_EQ(r.steps, std::nullopt);
   EXPECT_EQ(r.verdict, "solution is false !");
   EXPECT_EQ(r.reportTail, "CBP report: ");
   EXPECT_EQ(r.cbp.caseNumber, -1);

@@ -348,7 +348,7 @@ TEST_F(PlanningRunTest, AFailedPlanningIsReportedAndStillOffersToSave) {
   auto out = run(ws);
   EXPECT_TRUE(out.completed);
   EXPECT_EQ(ws.results.planning.estimatedActions, "Not determined");
-  EXPECT_EQ(ws.results.planning.steps, -1);
+  EXPECT_EQ(ws.results.planning.steps, std::nullopt);
   EXPECT_EQ(ws.results.planning.lastPlan.count(), -1);
   ASSERT_EQ(ports.messages.shown.size(), 1u);
   EXPECT_EQ(ports.messages.shown[0],
@@ -432,6 +432,46 @@ TEST_F(PlanningRunTest, BatchModeFillsTheBatchResultInsteadOfAsking) {
   EXPECT_EQ(ws.results.batch.texts()[1], "1.5");
   EXPECT_EQ(ws.results.batch.texts()[2], "2");
   EXPECT_EQ(ws.results.planning.batchDisplayText, ";pick-up(a);stack(a,b);");
+}
+
+// The run polls the token it is given, not the Progress port's: a batch lets a test
+// go to its end while the port's token asks to stop.
+TEST_F(PlanningRunTest, TheRunStopsOnTheTokenItIsGivenOnly) {
+  loadProblem("two.pddl");
+  CancelToken stop;
+  stop.request();
+  PanelOptions read = readPanelOptions(ws);
+  ASSERT_FALSE(read.hashKeyRefusal);
+  ASSERT_FALSE(read.numberRefusal);
+  ports.progress.setCancelToken(&stop);
+  read.options.cancel = nullptr;
+  const RunOutcome toTheEnd = runPlanning(ws, read.options);
+  EXPECT_TRUE(toTheEnd.completed);
+  EXPECT_EQ(ws.results.planning.steps, 2);
+  EXPECT_EQ(ports.progress.cancelToken(), &stop);
+
+  ports.progress.setCancelToken(nullptr);
+  read.options.cancel = &stop;
+  ws.results.planning.planText.clear();
+  const RunOutcome stopped = runPlanning(ws, read.options);
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_FALSE(stopped.completed);
+  EXPECT_EQ(ws.results.planning.planText, "");  // a cancelled run changes nothing
+}
+
+// A quiet run keeps its figures for the batch tests and presents nothing, whatever
+// the workspace's batch mode says.
+TEST_F(PlanningRunTest, AQuietRunFillsTheBatchResult) {
+  loadProblem("two.pddl");
+  PanelOptions read = readPanelOptions(ws);
+  read.options.quiet = true;
+  ASSERT_FALSE(ws.results.batchMode);
+  const RunOutcome out = runPlanning(ws, read.options, advancing({250}));
+  EXPECT_TRUE(out.completed);
+  EXPECT_FALSE(out.offerSave);
+  EXPECT_TRUE(out.boxes.empty());
+  EXPECT_EQ(ws.results.batch.texts()[1], "0.25");
+  EXPECT_EQ(ws.results.batch.texts()[2], "2");
 }
 
 TEST_F(PlanningRunTest, StatisticsAndSquireMessagesFollowTheResult) {

@@ -168,7 +168,7 @@ TEST_F(SearchOptionsTest, ProofOfNoPlanExpandsOnlyTheLiveStates) {
   ASSERT_TRUE(runPlanning(ws).completed);
   EXPECT_TRUE(ws.results.planning.noPlanProved);
   EXPECT_EQ(ws.results.planning.completeExpanded, 2);
-  EXPECT_EQ(ws.results.planning.steps, -1);
+  EXPECT_EQ(ws.results.planning.steps, std::nullopt);
 }
 
 TEST_F(SearchOptionsTest, ChangingEqualArgumentsGroundsAgainAtTheNextRun) {

@@ -549,7 +549,7 @@ std::string caseBaseText(const CaseBase& cb, const GroundModel& ground, const st
     for (int i = 1; i <= n; ++i) {
       const CaseCompetence& r = cb.record(i);
       out += std::to_string(i) + ":%D0:%";
-      r.problemState.stcod.forEach([&](int f) {
+      r.problemState.trueFacts.forEach([&](int f) {
         if (f <= ground.factCount()) out += ground.factText[static_cast<std::size_t>(f)] + "%";
       });
       out += "%Goal:%";

@@ -26,9 +26,9 @@ class Evaluator {
     const Case& c = cb_.at(i);
     switch (rule_) {
       case RetrievalRule::Snn:
-        return SNNValue(d0_.stcod, c.Wi, c.Wf, goal_);
+        return SNNValue(d0_.trueFacts, c.Wi, c.Wf, goal_);
       case RetrievalRule::Prody:
-        return ProdigyValue(planner_.ground(), c.plan, d0_.stcod, c.Wf, goal_);
+        return ProdigyValue(planner_.ground(), c.plan, d0_.trueFacts, c.Wf, goal_);
       default:
         return ADGValue(planner_, c, bound, goal_);
     }

@@ -96,11 +96,11 @@ TPlanList Planner::completeSearch(const State& start, const Goal& goal) {
   const int actions = g.actionCount();
 
   State initial = emptyState(g);  // the start state over this grounding's facts
-  start.stcod.forEach([&](int f) {
+  start.trueFacts.forEach([&](int f) {
     if (f <= g.factCount()) setFact(initial, f);
   });
   State s = initial;
-  const std::size_t words = s.stcod.words().size();
+  const std::size_t words = s.trueFacts.words().size();
 
   // Precondition counting finds the applicable actions of a state.
   std::vector<int> needed(static_cast<std::size_t>(actions) + 1, 0), reached(needed.size(), 0);
@@ -112,13 +112,13 @@ TPlanList Planner::completeSearch(const State& start, const Goal& goal) {
   std::vector<int> applicableList;
   auto collectApplicable = [&](const State& st) {
     applicableList = alwaysApplicable;
-    st.stcod.forEach([&](int f) {
+    st.trueFacts.forEach([&](int f) {
       if (f >= g.precondOf.listCount()) return;
       for (int a : g.precondOf[f])
         if (++reached[static_cast<std::size_t>(a)] == needed[static_cast<std::size_t>(a)])
           applicableList.push_back(a);
     });
-    st.stcod.forEach([&](int f) {
+    st.trueFacts.forEach([&](int f) {
       if (f >= g.precondOf.listCount()) return;
       for (int a : g.precondOf[f]) reached[static_cast<std::size_t>(a)] = 0;
     });
@@ -147,9 +147,9 @@ TPlanList Planner::completeSearch(const State& start, const Goal& goal) {
     std::vector<int> plan;
     bool found = false;
 
-    registry.insert(s.stcod.words().data(), -1, 0);
+    registry.insert(s.trueFacts.words().data(), -1, 0);
     bool deadEnd = false;
-    if (goalHolds(goal, s.stcod)) {
+    if (goalHolds(goal, s.trueFacts)) {
       found = true;
     } else {
       const int h0 = evaluate(s, deadEnd);
@@ -160,18 +160,18 @@ TPlanList Planner::completeSearch(const State& start, const Goal& goal) {
       if (ports_.progress.cancelled()) return TPlanList::none();
       const OpenEntry e = open.top();
       open.pop();
-      std::copy_n(registry.wordsOf(e.id), words, s.stcod.words().data());
-      s.sumcod = 0;
-      s.stcod.forEach([&](int f) { s.sumcod += f; });
-      s.Last = s.stcod.highest();
+      std::copy_n(registry.wordsOf(e.id), words, s.trueFacts.words().data());
+      s.codeSum = 0;
+      s.trueFacts.forEach([&](int f) { s.codeSum += f; });
+      s.highestFact = s.trueFacts.highest();
       ++completeExpanded;
       collectApplicable(s);
       for (int a : applicableList) {
         next = s;
         if (!apply(g, a, next, ports_.messages)) continue;
-        const auto [id, added] = registry.insert(next.stcod.words().data(), e.id, a);
+        const auto [id, added] = registry.insert(next.trueFacts.words().data(), e.id, a);
         if (!added) continue;
-        if (goalHolds(goal, next.stcod)) {
+        if (goalHolds(goal, next.trueFacts)) {
           plan = planTo(registry, id);
           found = true;
           break;

@@ -181,7 +181,7 @@ TPlanList Planner::planWithAgenda(const State& s, const Goal& goal) {
           // A full plan can still take an action that closes a loop; anything else is refused.
           bool closesLoop = false;
           for (const State& st : states)
-            if (st.stcod == current.stcod) closesLoop = true;
+            if (st.trueFacts == current.trueFacts) closesLoop = true;
           if (!closesLoop) {
             impl_->refuse(kPlanCapacity);
             return TPlanList::none();

@@ -395,7 +395,7 @@ CorrectStates createCorrectStates(StateGenerator& generator, Planner& planner, b
       out.status = CorrectStatesStatus::Accepted;
       return out;
     }
-    s.stcod.forEach([&](int f) { everInitial[static_cast<std::size_t>(generator.predicateOf(f))] = 1; });
+    s.trueFacts.forEach([&](int f) { everInitial[static_cast<std::size_t>(generator.predicateOf(f))] = 1; });
   }
 
   // Given up: name the predicate whose goal facts were never reached, and what its

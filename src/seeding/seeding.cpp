@@ -142,9 +142,9 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
   fig.seed = ports.random.seed();
 
   // The window's gauges and labels as progress objects.
-  WindowProgress gauge2(w, &w.Gauge2, nullptr, observer, token);
-  WindowProgress coverage(w, &w.Gauge3, &w.Label1, observer, token);
-  WindowProgress footprintGauge(w, &w.Gauge4, nullptr, observer, token);
+  WindowProgress gauge2(w, &w.statesGauge, nullptr, observer, token);
+  WindowProgress coverage(w, &w.coverageGauge, &w.step, observer, token);
+  WindowProgress footprintGauge(w, &w.footprintGauge, nullptr, observer, token);
   WindowProgress pollOnly(w, nullptr, nullptr, observer, token);
   const SeedingGauges gauges{coverage, footprintGauge};
   Ports work{messages, p.history ? ports.trace : quiet, pollOnly, clock, ports.random};
@@ -152,32 +152,32 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
 
   // The window before the run.
   if (p.footprintMode) {
-    w.Shape1Visible = true;
-    w.Shape1Percent = p.percentage;
+    w.markerVisible = true;
+    w.markerPercent = p.percentage;
   }
   // Case sets as long as the largest case base, so that every set of the run has room.
   cb.setNoCaseSetLength(kMaxCases);
-  w.Memo1.clear();
-  w.Label9 = " ";
+  w.processReport.clear();
+  w.computeTime = " ";
   switch (p.reduction) {
     case SeedingReduction::Footprint:
       w.reductionVisible = true;
-      w.Label4 = "FootPrint-Based Cases";
-      w.Label5 = "Percentage of FootPrint Cases";
-      w.Label8 = "Similarity Limit ==> " + std::to_string(p.similarityLimit);
+      w.reductionMethod = "FootPrint-Based Cases";
+      w.reductionMeasure = "Percentage of FootPrint Cases";
+      w.similarityLimit = "Similarity Limit ==> " + std::to_string(p.similarityLimit);
       break;
     case SeedingReduction::MinInjury:
       w.reductionVisible = true;
-      w.Label4 = "Minimal-Injury Case-Deletion";
-      w.Label5 = "Residual Competence";
-      w.Label8 = " ";
+      w.reductionMethod = "Minimal-Injury Case-Deletion";
+      w.reductionMeasure = "Residual Competence";
+      w.similarityLimit = " ";
       break;
     case SeedingReduction::None:
       w.reductionVisible = false;
       break;
   }
-  w.Label7 = "Num of cases Max: " + std::to_string(p.footprintMode ? kMaxCases : p.total);
-  w.Gauge1 = w.Gauge2 = w.Gauge3 = w.Gauge4 = 0;
+  w.maxCases = "Num of cases Max: " + std::to_string(p.footprintMode ? kMaxCases : p.total);
+  w.casesGauge = w.statesGauge = w.coverageGauge = w.footprintGauge = 0;
   if (p.history) ports.trace.clearHist();
   show();
 
@@ -186,8 +186,8 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
   const int limit = p.limit();
   const bool considered = p.competenceConsidered();
   const int similarity = p.similarityLimit;
-  w.Label10 = "Creating Cases: 0 cases";
-  w.Label11.clear();
+  w.casesCreated = "Creating Cases: 0 cases";
+  w.competence.clear();
   cb.CompetenceLimit = considered ? similarity : 0;
 
   PlannerFlags flags = input.flags;
@@ -236,8 +236,8 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
     }
     ++fig.turns;
     ++idle;
-    w.Label1 = "Creating Initial and Final States ...";
-    w.Gauge2Visible = true;
+    w.step = "Creating Initial and Final States ...";
+    w.statesGaugeVisible = true;
     show();
     std::int64_t tick = clock.tickMs();
     CorrectStates states =
@@ -255,8 +255,8 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
 
     result.lastInitial = states.initial;
     result.lastGoal = states.goal;
-    w.Label1 = "Planning....";
-    w.Gauge2Visible = false;
+    w.step = "Planning....";
+    w.statesGaugeVisible = false;
     show();
     tick = clock.tickMs();
     const State initial = stateFromTexts(view, states.initial, messages);
@@ -284,11 +284,11 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
     const int n = cb.append(MakeCaseFromPlan(ground, plan));
     bool kept = true;
     if (considered) {
-      w.Label1 = "Estimating the competence....";
+      w.step = "Estimating the competence....";
       show();
       tick = clock.tickMs();
       std::vector<int> codes;
-      final.stcod.forEach([&](int f) {
+      final.trueFacts.forEach([&](int f) {
         if (f < static_cast<int>(relevantFact.size()) && relevantFact[static_cast<std::size_t>(f)])
           codes.push_back(f);
       });
@@ -315,18 +315,18 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
           result.status = SeedingStatus::Cancelled;
           break;
         }
-        w.Label9 = "Time to compute = " + std::to_string(fp.elapsedMs) + " (msec)";
+        w.computeTime = "Time to compute = " + std::to_string(fp.elapsedMs) + " (msec)";
         const int footprint = static_cast<int>(cb.FootprintCases.size());
         const int percentage = nearestPercent(footprint, count);
-        w.Gauge1 = percentage;
+        w.casesGauge = percentage;
         go = footprintStopContinues(footprint, count, limit);
-        w.Label11 = "Number of Footprint Cases: " + std::to_string(footprint);
+        w.competence = "Number of Footprint Cases: " + std::to_string(footprint);
       }
     } else {
       if (count == limit) go = false;
-      if (kept) w.Gauge1 = nearestPercent(count, limit);
+      if (kept) w.casesGauge = nearestPercent(count, limit);
     }
-    w.Label10 = "Creating Cases: " + std::to_string(count) + " cases";
+    w.casesCreated = "Creating Cases: " + std::to_string(count) + " cases";
     show();
     if (p.history) ports.trace.hist("---> Number of cases : " + std::to_string(count));
     if (count >= kMaxCases) go = false;
@@ -350,7 +350,7 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
       result.status = SeedingStatus::Cancelled;
       return result;
     }
-    w.Label9 = "Time to compute = " + std::to_string(fp.elapsedMs) + " (msec)";
+    w.computeTime = "Time to compute = " + std::to_string(fp.elapsedMs) + " (msec)";
     fig.footprintCases = static_cast<int>(cb.FootprintCases.size());
   }
   fig.reductionMs = elapsed(reductionStart, clock.msOfDay());
@@ -359,8 +359,8 @@ SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const Seedin
 
   for (std::string& line :
        seedingReportLines(cb.count(), fig.creationMs, fig.reductionMs, fig.footprintCases))
-    w.Memo1.push_back(std::move(line));
-  w.Label1 = kSeedingDone;
+    w.processReport.push_back(std::move(line));
+  w.step = kSeedingDone;
   show();
   return result;
 }

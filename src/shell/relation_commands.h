@@ -58,20 +58,30 @@ bool saveRelation(Workspace& ws, const std::filesystem::path& path);
 
 // --- The relation editor (Panel5) ---
 
-// The memos of the editor.
-enum class RelationMemo { PPMemo, PMMemo, MPMemo, MMMemo, RestMemo, Rvar };
+// The memos of the editor, named for the relation section each shows (the memos
+// PPMemo, PMMemo, MPMemo, MMMemo, RestMemo and Rvar of the window, in this order).
+enum class RelationMemo {
+  mustBeOnInsert,
+  mustNotBeOnInsert,
+  mustBeOnDelete,
+  mustNotBeOnDelete,
+  restricted,
+  variables
+};
 // The section a memo edits.
 RelationSection memoSection(RelationMemo memo);
-// PMMemo, RestMemo and Rvar can be edited; PPMemo, MPMemo and MMMemo are grey.
+// The must-not-be-on-insert, restricted and variables memos can be edited; the other
+// three are grey.
 bool memoEditable(RelationMemo memo);
 
 struct RelationEditorView {
-  std::string PredName;  // the signature
+  std::string signature;
   // The parameter lines ("Name: TYPE") followed by the stored variablesRelation lines.
-  std::vector<std::string> Rvar;
-  std::vector<std::string> PPMemo, PMMemo, MPMemo, MMMemo, RestMemo;
-  std::array<bool, 3> onecheck{};      // "At most one", "At least one", "Fixed Predicate"
-  bool RlvPCheck = false;              // "Relevant predicate"
+  std::vector<std::string> variables;
+  // The lines of each section for the predicate.
+  std::vector<std::string> mustBeOnInsert, mustNotBeOnInsert, mustBeOnDelete, mustNotBeOnDelete, restricted;
+  std::array<bool, 3> occurrence{};    // "At most one", "At least one", "Fixed Predicate"
+  bool relevant = false;               // "Relevant predicate"
   std::vector<std::string> typeNames;  // the "All Types" combo box
 };
 
@@ -80,13 +90,13 @@ struct RelationEditorView {
 std::optional<RelationEditorView> relationEditorView(const Workspace& ws, int predicateIndex);
 
 // Leaving a memo (PPMemoExit ... RvarExit): rewrites the predicate's entry of the
-// memo's section from all its lines. Rvar's leading parameter lines are not stored, so
+// memo's section from all its lines. The variables memo's leading parameter lines are not stored, so
 // that editing does not repeat them. A line holding ";" or "#" would break the entry:
 // the message names it and nothing changes (false). Leaving a grey memo changes nothing.
 bool leaveRelationMemo(Workspace& ws, int predicateIndex, RelationMemo memo,
                        const std::vector<std::string>& lines);
 // onecheckClickCheck: writes the occurrence code of the three items.
-void setOccurrence(Workspace& ws, int predicateIndex, const std::array<bool, 3>& onecheck);
+void setOccurrence(Workspace& ws, int predicateIndex, const std::array<bool, 3>& ticked);
 // RlvPCheckClick.
 void setRelevant(Workspace& ws, int predicateIndex, bool relevant);
 

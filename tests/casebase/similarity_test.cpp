@@ -138,9 +138,9 @@ TEST(Prodigy, GoalFactsReachedPlusFootprintInTheState) {
   // on(a,b) comes from stack(a,b), which needs holding(a) (from pick-up(a)) and
   // clear(b); pick-up(a) needs clear(a), ontable(a), handempty.
   EXPECT_EQ(PlanFootprint(f.g, plan, f.facts({"on(a,b)"})).toText(), "001011001");
-  const BitSet all = f.state({"ontable(a)", "ontable(b)", "clear(a)", "clear(b)", "handempty"}).stcod;
+  const BitSet all = f.state({"ontable(a)", "ontable(b)", "clear(a)", "clear(b)", "handempty"}).trueFacts;
   EXPECT_EQ(ProdigyValue(f.g, plan, all, c.Wf, f.goal({"on(a,b)"})), 1 + 4);
-  const BitSet noClearB = f.state({"ontable(a)", "ontable(b)", "clear(a)", "handempty"}).stcod;
+  const BitSet noClearB = f.state({"ontable(a)", "ontable(b)", "clear(a)", "handempty"}).trueFacts;
   EXPECT_EQ(ProdigyValue(f.g, plan, noClearB, c.Wf, f.goal({"on(a,b)"})), 1 + 3);
   // A goal the case does not reach counts nothing.
   EXPECT_EQ(ProdigyValue(f.g, plan, all, c.Wf, f.goal({"on(b,a)"})), 0);
@@ -153,7 +153,7 @@ TEST(Prodigy, AFinalFactNoStepAddsIsItsOwnFootprint) {
   const TPlanList plan = f.plan({"pick-up(a)", "stack(a,b)"});
   Case c = f.caseOf({"pick-up(a)", "stack(a,b)"});
   c.Wf = f.goal({"on(a,b)", "ontable(b)"});  // as a file may give it
-  const BitSet d0 = f.state({"ontable(a)", "ontable(b)", "clear(a)", "clear(b)", "handempty"}).stcod;
+  const BitSet d0 = f.state({"ontable(a)", "ontable(b)", "clear(a)", "clear(b)", "handempty"}).trueFacts;
   EXPECT_EQ(ProdigyValue(f.g, plan, d0, c.Wf, f.goal({"ontable(b)"})), 1 + 1);
   EXPECT_EQ(ProdigyValue(f.g, plan, d0, c.Wf, f.goal({"ontable(b)", "on(a,b)"})), 2 + 5);
 }

@@ -240,8 +240,8 @@ bool Loader::readAdgLine(std::size_t line, int& n) {
       b = i + 1;
       ++k;
       if (n < 1 || n > count || k > count) continue;
-      const int value = *v == -1 ? kNoAdgValue : clampAdg(*v);
-      cb_->ADGMatrix.set(n, k, value);
+      const AdgValue value = *v == -1 ? AdgValue::none() : AdgValue::distance(*v);
+      cb_->ADGMatrix.set(n, k, value.stored());
     }
   }
   if (n < 1 || n > count)
@@ -382,7 +382,7 @@ CaseBaseLoadResult Loader::run() {
       const std::string& s = lines_[at_];
       if (s == kAdgMarker) {
         // Values a file leaves out are no values.
-        if (!adgMode) cb.ADGMatrix.fill(kNoAdgValue);
+        if (!adgMode) cb.ADGMatrix.fill(AdgValue::none().stored());
         adgMode = true;
         n = 1;
         gauge(kGaugeAdg);

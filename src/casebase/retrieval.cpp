@@ -30,7 +30,7 @@ class Evaluator {
       case RetrievalRule::Prody:
         return ProdigyValue(planner_.ground(), c.plan, d0_.trueFacts, c.Wf, goal_);
       default:
-        return ADGValue(planner_, c, bound, goal_);
+        return ADGValue(planner_, c, bound, goal_).number();
     }
   }
 
@@ -242,7 +242,7 @@ RetrievalResult RetrieveCases(Planner& planner, const CaseBase& cb, RetrievalRul
             if (!usable(i)) return;
             const bool over = r.list.lastValue() < p.initial;
             planner.stats.extractions += over ? 1 : 2;
-            r.list.insert(i, over ? p.initial + kAdgOverBound : p.value(), lower);
+            r.list.insert(i, (over ? AdgValue::overBound(p.initial) : p.value()).number(), lower);
           });
       if (end == PassEnd::Cancelled) {
         r.cancelled = true;

@@ -17,7 +17,7 @@
 
 namespace quorvel {
 
-// --- "Create New Random States" (Button32Click) ---
+// --- "Create New Random States" ---
 
 struct RandomStatesResult {
   CorrectStatesStatus status = CorrectStatesStatus::Cancelled;
@@ -52,7 +52,7 @@ struct SeedingOutcome {
   bool showHistory = false;  // "Seeding History" cleared and showed the history
 };
 
-// "Seeding" (Button44Click), computed: reads the panel (ws.seeding.setup), runs the
+// "Seeding", computed: reads the panel (ws.seeding.setup), runs the
 // seeding on a new case base and reports to the observer. The workspace's case base is
 // not touched; its seeding flags are on for the run and off again at its end.
 SeedingOutcome computeSeeding(Workspace& ws, const SeedingObserver& observer);

@@ -22,43 +22,37 @@ class AdgValue {
  public:
   enum class Kind : std::uint8_t { None, OverBound, Distance };
 
-  static constexpr AdgValue none() { return {Kind::None, 0}; }
+  static constexpr AdgValue none() { return {Kind::None, kNoAdgValue}; }
   // The bound was below the initial part (the relaxed plan length to the case's
   // initial state); the final part was not computed.
-  static constexpr AdgValue overBound(int initialPart) { return {Kind::OverBound, initialPart}; }
+  static constexpr AdgValue overBound(int initialPart) {
+    return {Kind::OverBound, initialPart + kAdgOverBound};
+  }
   static constexpr AdgValue distance(int length) { return {Kind::Distance, length}; }
 
   constexpr Kind kind() const { return kind_; }
   constexpr bool isDistance() const { return kind_ == Kind::Distance; }
   // The distance, the initial part when over the bound, 0 when there is no value.
-  constexpr int length() const { return length_; }
+  constexpr int length() const {
+    return kind_ == Kind::Distance ? number_ : kind_ == Kind::OverBound ? number_ - kAdgOverBound : 0;
+  }
 
   // The number that lists and reports show: the distance, the initial part plus
-  // kAdgOverBound when over the bound, kNoAdgValue when there is no value.
-  constexpr int number() const {
-    switch (kind_) {
-      case Kind::None:
-        return kNoAdgValue;
-      case Kind::OverBound:
-        return length_ + kAdgOverBound;
-      case Kind::Distance:
-        break;
-    }
-    return length_;
-  }
+  // kAdgOverBound when over the bound, kNoAdgValue when there is no value. (It is
+  // kept as it is made: the evaluations of the competence model are many.)
+  constexpr int number() const { return number_; }
   // The number the competence model stores: number(), except that one above
   // kAdgClamp or below 0 becomes kAdgClamp.
   constexpr std::int16_t stored() const {
-    const int n = number();
-    return static_cast<std::int16_t>(n > kAdgClamp || n < 0 ? kAdgClamp : n);
+    return static_cast<std::int16_t>(number_ > kAdgClamp || number_ < 0 ? kAdgClamp : number_);
   }
 
   constexpr bool operator==(const AdgValue&) const = default;
 
  private:
-  constexpr AdgValue(Kind kind, int length) : kind_(kind), length_(length) {}
+  constexpr AdgValue(Kind kind, int number) : number_(number), kind_(kind) {}
+  int number_;
   Kind kind_;
-  int length_;
 };
 
 }  // namespace quorvel

@@ -72,7 +72,7 @@ inline bool randomStep(const GroundModel& g, State& s, Random& random, Messages&
                        std::vector<int>* plan) {
   std::vector<int> applicableActions;
   for (int a = 1; a <= g.actionCount(); ++a)
-    if (applicable(g, a, s.stcod)) applicableActions.push_back(a);
+    if (applicable(g, a, s.trueFacts)) applicableActions.push_back(a);
   if (applicableActions.empty()) return false;
   const int a =
       applicableActions[static_cast<std::size_t>(random.below(static_cast<int>(applicableActions.size())))];

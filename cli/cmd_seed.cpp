@@ -174,10 +174,10 @@ ExitCode runStates(const SeedOptions& o) {
 SeedingObserver terminalObserver() {
   auto last = std::make_shared<SeedingWindow>();
   return [last](const SeedingWindow& w) {
-    if (w.Label10 != last->Label10 && !w.Label10.empty()) std::cerr << w.Label10 << '\n';
-    if (w.Label11 != last->Label11 && !w.Label11.empty()) std::cerr << w.Label11 << '\n';
-    const bool step = w.Label1.rfind("Applying", 0) == 0 || w.Label1 == kSeedingDone;
-    if (w.Label1 != last->Label1 && step) std::cerr << w.Label1 << '\n';
+    if (w.casesCreated != last->casesCreated && !w.casesCreated.empty()) std::cerr << w.casesCreated << '\n';
+    if (w.competence != last->competence && !w.competence.empty()) std::cerr << w.competence << '\n';
+    const bool step = w.step.rfind("Applying", 0) == 0 || w.step == kSeedingDone;
+    if (w.step != last->step && step) std::cerr << w.step << '\n';
     *last = w;
   };
 }

@@ -41,7 +41,7 @@ struct Grounding {
                                          "ontable(c)", "clear(c)", "handempty"};
   Grounding() {
     d.name = "BLOCKS";
-    d.types = {Tipo{"OBJECTS", "", {"a", "b", "c"}}};
+    d.types = {DomainType{"OBJECTS", "", {"a", "b", "c"}}};
     d.predicates = {pred("on", {1, 1}), pred("clear", {1}), pred("ontable", {1}), pred("handempty", {}),
                     pred("holding", {1})};
     using L = Literal;

@@ -47,21 +47,21 @@ bool RelationEditor::showPredicate(int index) {
     return false;
   }
   predicate_ = index;
-  ui_->predName->setText(QString::fromStdString(view->PredName));
-  setMemoLines(ui_->rvar, view->Rvar);
-  setMemoLines(ui_->ppMemo, view->PPMemo);
-  setMemoLines(ui_->mpMemo, view->MPMemo);
-  setMemoLines(ui_->mmMemo, view->MMMemo);
-  setMemoLines(ui_->pmMemo, view->PMMemo);
-  setMemoLines(ui_->restMemo, view->RestMemo);
+  ui_->predName->setText(QString::fromStdString(view->signature));
+  setMemoLines(ui_->rvar, view->variables);
+  setMemoLines(ui_->ppMemo, view->mustBeOnInsert);
+  setMemoLines(ui_->mpMemo, view->mustBeOnDelete);
+  setMemoLines(ui_->mmMemo, view->mustNotBeOnDelete);
+  setMemoLines(ui_->pmMemo, view->mustNotBeOnInsert);
+  setMemoLines(ui_->restMemo, view->restricted);
   {
     // Showing the entry is no change of it.
     const QSignalBlocker block(ui_->onecheck);
     for (int i = 0; i < 3; ++i)
-      ui_->onecheck->item(i)->setCheckState(view->onecheck[static_cast<std::size_t>(i)] ? Qt::Checked
-                                                                                        : Qt::Unchecked);
+      ui_->onecheck->item(i)->setCheckState(view->occurrence[static_cast<std::size_t>(i)] ? Qt::Checked
+                                                                                          : Qt::Unchecked);
   }
-  ui_->rlvPCheck->setChecked(view->RlvPCheck);
+  ui_->rlvPCheck->setChecked(view->relevant);
   ui_->typeCombo->clear();
   for (const std::string& t : view->typeNames) ui_->typeCombo->addItem(QString::fromStdString(t));
   return true;
@@ -69,9 +69,9 @@ bool RelationEditor::showPredicate(int index) {
 
 bool RelationEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
-    if (watched == ui_->pmMemo) leaveMemo(ui_->pmMemo, RelationMemo::PMMemo);
-    if (watched == ui_->restMemo) leaveMemo(ui_->restMemo, RelationMemo::RestMemo);
-    if (watched == ui_->rvar) leaveMemo(ui_->rvar, RelationMemo::Rvar);
+    if (watched == ui_->pmMemo) leaveMemo(ui_->pmMemo, RelationMemo::mustNotBeOnInsert);
+    if (watched == ui_->restMemo) leaveMemo(ui_->restMemo, RelationMemo::restricted);
+    if (watched == ui_->rvar) leaveMemo(ui_->rvar, RelationMemo::variables);
   }
   return QWidget::eventFilter(watched, event);
 }

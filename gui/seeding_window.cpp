@@ -59,27 +59,27 @@ QPushButton* SeedingProgressWindow::cancelButton() const { return ui_->cancelBut
 int SeedingProgressWindow::markerPosition() const { return shape1_->x(); }
 
 void SeedingProgressWindow::showWindow(const SeedingWindow& w) {
-  ui_->label1->setText(QString::fromStdString(w.Label1));
-  ui_->label7->setText(QString::fromStdString(w.Label7));
-  ui_->label10->setText(QString::fromStdString(w.Label10));
-  ui_->label11->setText(QString::fromStdString(w.Label11));
-  ui_->label12->setText(QString::fromStdString(w.Label12));
+  ui_->label1->setText(QString::fromStdString(w.step));
+  ui_->label7->setText(QString::fromStdString(w.maxCases));
+  ui_->label10->setText(QString::fromStdString(w.casesCreated));
+  ui_->label11->setText(QString::fromStdString(w.competence));
+  ui_->label12->setText(QString::fromStdString(w.minimalCases));
   // The 50 cases below which the footprint mode never stops matter only in that mode.
-  ui_->label12->setVisible(w.Shape1Visible);
+  ui_->label12->setVisible(w.markerVisible);
   ui_->reductionBlock->setVisible(w.reductionVisible);
-  ui_->label4->setText(QString::fromStdString(w.Label4));
-  ui_->label5->setText(QString::fromStdString(w.Label5));
-  ui_->label8->setText(QString::fromStdString(w.Label8));
-  ui_->label9->setText(QString::fromStdString(w.Label9));
-  ui_->gauge1->setValue(w.Gauge1);
-  ui_->gauge2->setValue(w.Gauge2);
-  ui_->gauge3->setValue(w.Gauge3);
-  ui_->gauge4->setValue(w.Gauge4);
-  ui_->gauge2->setVisible(w.Gauge2Visible);
-  markerPercent_ = w.Shape1Percent;
-  shape1_->setVisible(w.Shape1Visible);
+  ui_->label4->setText(QString::fromStdString(w.reductionMethod));
+  ui_->label5->setText(QString::fromStdString(w.reductionMeasure));
+  ui_->label8->setText(QString::fromStdString(w.similarityLimit));
+  ui_->label9->setText(QString::fromStdString(w.computeTime));
+  ui_->gauge1->setValue(w.casesGauge);
+  ui_->gauge2->setValue(w.statesGauge);
+  ui_->gauge3->setValue(w.coverageGauge);
+  ui_->gauge4->setValue(w.footprintGauge);
+  ui_->gauge2->setVisible(w.statesGaugeVisible);
+  markerPercent_ = w.markerPercent;
+  shape1_->setVisible(w.markerVisible);
   placeMarker();
-  setMemoLines(ui_->memo1, w.Memo1);
+  setMemoLines(ui_->memo1, w.processReport);
 }
 
 void SeedingProgressWindow::placeMarker() {

@@ -114,7 +114,7 @@ std::vector<int> applicablePrefix(const GroundModel& g, State& s, const TPlanLis
   SilentMessages quiet;
   std::vector<int> prefix;
   for (int a : plan.actions) {
-    if (!applicable(g, a, s.stcod)) break;
+    if (!applicable(g, a, s.trueFacts)) break;
     apply(g, a, s, quiet);
     prefix.push_back(a);
   }

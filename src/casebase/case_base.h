@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "casebase/adg_value.h"
 #include "casebase/case.h"
 #include "planner/state.h"
 #include "ports/bit_set.h"
@@ -25,10 +26,6 @@ namespace quorvel {
 
 inline constexpr int kMaxCases = 5000;
 inline constexpr int kMaxSharedGroups = 4000;
-// An ADG entry that a file gave as -1 (no value): above any competence limit in use.
-inline constexpr int kNoAdgValue = 11000;
-// ADG values stored by the competence model are clamped to this.
-inline constexpr int kAdgClamp = 30000;
 
 // Sets position pos of a case set, growing it when it is shorter.
 void setCase(BitSet& set, int pos);

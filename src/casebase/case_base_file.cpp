@@ -143,6 +143,12 @@ class Loader {
   bool readProblemLine(std::size_t line, int& n);
   bool readAdgLine(std::size_t line, int& n);
   bool readFootprint();
+  // The steps of run(); each returns false when the load stops there (the result's
+  // status says whether it was cancelled).
+  void readDomainLine(CaseBaseLoadResult& result);
+  bool readCases(CaseBaseLoadResult& result);
+  bool readExtensibleSection(CaseBaseLoadResult& result);
+  bool computeCompetence(CaseBaseLoadResult& result);
 
   std::vector<std::string> lines_;
   std::size_t at_ = 0;
@@ -240,8 +246,8 @@ bool Loader::readAdgLine(std::size_t line, int& n) {
       b = i + 1;
       ++k;
       if (n < 1 || n > count || k > count) continue;
-      const int value = *v == -1 ? kNoAdgValue : clampAdg(*v);
-      cb_->ADGMatrix.set(n, k, value);
+      const AdgValue value = *v == -1 ? AdgValue::none() : AdgValue::distance(*v);
+      cb_->ADGMatrix.set(n, k, value.stored());
     }
   }
   if (n < 1 || n > count)
@@ -321,96 +327,18 @@ bool Loader::readFootprint() {
 
 CaseBaseLoadResult Loader::run() {
   CaseBaseLoadResult result;
-  Progress& progress = ports_.progress;
   for (const char* caption :
        {kGaugeCases, kGaugeProblems, kGaugeAdg, kGaugeCompetence, kGaugeFootprint, kGaugeRelated}) {
-    progress.setLabel(caption);
-    progress.setGauge(0, 100);
+    ports_.progress.setLabel(caption);
+    ports_.progress.setGauge(0, 100);
   }
-  // A first line with "##" is the domain line (a section marker there starts its section).
-  if (!lines_.empty() && lines_[0].find("##") != std::string::npos && !sectionEnd(lines_[0])) {
-    if (lines_[0].rfind(kDomainMarker, 0) == 0)
-      result.domain = lines_[0].substr(std::string(kDomainMarker).size());
-    at_ = 1;
-  }
-
-  // The case lines, counted first so that an oversized file is refused before it is read.
-  std::size_t end = at_;
-  int total = 0;
-  for (; end < lines_.size() && !sectionEnd(lines_[end]); ++end)
-    if (!blankLine(lines_[end])) ++total;
-  if (total > options_.maxCases) {
-    ports_.messages.show(kTooManyCases + std::to_string(kMaxCases));
+  readDomainLine(result);
+  if (!readCases(result)) return result;
+  if (at_ < lines_.size() && lines_[at_] == kExtensibleMarker && !readExtensibleSection(result))
     return result;
-  }
-  gauge(kGaugeCases);
+  if (!computeCompetence(result)) return result;
+
   CaseBase& cb = *cb_;
-  for (; at_ < end; ++at_) {
-    if (blankLine(lines_[at_])) continue;
-    if (progress.cancelled()) {
-      result.status = LoadStatus::Cancelled;
-      return result;
-    }
-    Case c;
-    if (!readCaseLine(at_, c)) return result;
-    const int n = cb.append(std::move(c));
-    // Load-time clearing: no problem, no competence until the extensible section says so.
-    CaseCompetence& r = cb.record(n);
-    r.problemState = emptyState(g_);
-    r.problemGoal = goalFromCodes(g_, {});
-    r.relatedSet = BitSet(1);
-    advance(n, total);
-  }
-  cb.setNoCaseSetLength(cb.count());
-  cb.FootprintFlags = BitSet(cb.count());
-
-  if (at_ < lines_.size() && lines_[at_] == kExtensibleMarker) {
-    result.extensible = true;
-    const std::size_t marker = at_++;
-    if (at_ >= lines_.size()) {
-      refuse(marker, "the competence limit is missing");
-      return result;
-    }
-    const auto limit = number(at_, lines_[at_]);
-    if (!limit) return result;
-    cb.CompetenceLimit = *limit;
-    ++at_;
-    gauge(kGaugeProblems);
-    bool adgMode = false;
-    int n = 1;
-    for (; at_ < lines_.size() && lines_[at_] != kFootprintedMarker; ++at_) {
-      const std::string& s = lines_[at_];
-      if (s == kAdgMarker) {
-        // Values a file leaves out are no values.
-        if (!adgMode) cb.ADGMatrix.fill(kNoAdgValue);
-        adgMode = true;
-        n = 1;
-        gauge(kGaugeAdg);
-        continue;
-      }
-      if (blankLine(s)) continue;
-      if (progress.cancelled()) {
-        result.status = LoadStatus::Cancelled;
-        return result;
-      }
-      if (!(adgMode ? readAdgLine(at_, n) : readProblemLine(at_, n))) return result;
-    }
-    result.adgValuesRead = adgMode;
-    if (adgMode && adgLines_ < cb.count())
-      ports_.messages.show("ERROR ! The case-base file has ADG values for " + std::to_string(adgLines_) +
-                           " of its " + std::to_string(cb.count()) + " cases");
-  }
-
-  if (cb.CompetenceLimit > 0) {
-    gauge(kGaugeCompetence);
-    const RecomputeResult r = RecomputeCompetence(cb, g_, cb.CompetenceLimit, true, result.adgValuesRead,
-                                                  ports_, options_.competence);
-    if (r.status == CaseBaseStatus::Cancelled) {
-      result.status = LoadStatus::Cancelled;
-      return result;
-    }
-  }
-
   if (at_ < lines_.size() && lines_[at_] == kFootprintedMarker && !readFootprint()) return result;
   cb.refreshFootprintFlags();
   cb.FootprintLimit = cb.CompetenceLimit;
@@ -420,6 +348,101 @@ CaseBaseLoadResult Loader::run() {
   result.caseBase = std::move(cb_);
   result.status = LoadStatus::Loaded;
   return result;
+}
+
+// A first line with "##" is the domain line (a section marker there starts its section).
+void Loader::readDomainLine(CaseBaseLoadResult& result) {
+  if (!lines_.empty() && lines_[0].find("##") != std::string::npos && !sectionEnd(lines_[0])) {
+    if (lines_[0].rfind(kDomainMarker, 0) == 0)
+      result.domain = lines_[0].substr(std::string(kDomainMarker).size());
+    at_ = 1;
+  }
+}
+
+// The case lines, counted first so that an oversized file is refused before it is
+// read. Each case starts without a problem and without competence until the
+// extensible section gives them.
+bool Loader::readCases(CaseBaseLoadResult& result) {
+  std::size_t end = at_;
+  int total = 0;
+  for (; end < lines_.size() && !sectionEnd(lines_[end]); ++end)
+    if (!blankLine(lines_[end])) ++total;
+  if (total > options_.maxCases) {
+    ports_.messages.show(kTooManyCases + std::to_string(kMaxCases));
+    return false;
+  }
+  gauge(kGaugeCases);
+  CaseBase& cb = *cb_;
+  for (; at_ < end; ++at_) {
+    if (blankLine(lines_[at_])) continue;
+    if (ports_.progress.cancelled()) {
+      result.status = LoadStatus::Cancelled;
+      return false;
+    }
+    Case c;
+    if (!readCaseLine(at_, c)) return false;
+    const int n = cb.append(std::move(c));
+    CaseCompetence& r = cb.record(n);
+    r.problemState = emptyState(g_);
+    r.problemGoal = goalFromCodes(g_, {});
+    r.relatedSet = BitSet(1);
+    advance(n, total);
+  }
+  cb.setNoCaseSetLength(cb.count());
+  cb.FootprintFlags = BitSet(cb.count());
+  return true;
+}
+
+// The extensible section: the competence limit, the problem lines and, after their
+// marker, the ADG lines. Values the file leaves out are no values.
+bool Loader::readExtensibleSection(CaseBaseLoadResult& result) {
+  CaseBase& cb = *cb_;
+  result.extensible = true;
+  const std::size_t marker = at_++;
+  if (at_ >= lines_.size()) return refuse(marker, "the competence limit is missing");
+  const auto limit = number(at_, lines_[at_]);
+  if (!limit) return false;
+  cb.CompetenceLimit = *limit;
+  ++at_;
+  gauge(kGaugeProblems);
+  bool adgMode = false;
+  int n = 1;
+  for (; at_ < lines_.size() && lines_[at_] != kFootprintedMarker; ++at_) {
+    const std::string& s = lines_[at_];
+    if (s == kAdgMarker) {
+      if (!adgMode) cb.ADGMatrix.fill(AdgValue::none().stored());
+      adgMode = true;
+      n = 1;
+      gauge(kGaugeAdg);
+      continue;
+    }
+    if (blankLine(s)) continue;
+    if (ports_.progress.cancelled()) {
+      result.status = LoadStatus::Cancelled;
+      return false;
+    }
+    if (!(adgMode ? readAdgLine(at_, n) : readProblemLine(at_, n))) return false;
+  }
+  result.adgValuesRead = adgMode;
+  if (adgMode && adgLines_ < cb.count())
+    ports_.messages.show("ERROR ! The case-base file has ADG values for " + std::to_string(adgLines_) +
+                         " of its " + std::to_string(cb.count()) + " cases");
+  return true;
+}
+
+// The competence model when the file's limit asks for one, from the ADG values read
+// or computed now.
+bool Loader::computeCompetence(CaseBaseLoadResult& result) {
+  CaseBase& cb = *cb_;
+  if (cb.CompetenceLimit <= 0) return true;
+  gauge(kGaugeCompetence);
+  const RecomputeResult r = RecomputeCompetence(cb, g_, cb.CompetenceLimit, true, result.adgValuesRead,
+                                                ports_, options_.competence);
+  if (r.status == CaseBaseStatus::Cancelled) {
+    result.status = LoadStatus::Cancelled;
+    return false;
+  }
+  return true;
 }
 
 template <class Names>  // std::vector<std::string> or TextTable
@@ -549,7 +572,7 @@ std::string caseBaseText(const CaseBase& cb, const GroundModel& ground, const st
     for (int i = 1; i <= n; ++i) {
       const CaseCompetence& r = cb.record(i);
       out += std::to_string(i) + ":%D0:%";
-      r.problemState.stcod.forEach([&](int f) {
+      r.problemState.trueFacts.forEach([&](int f) {
         if (f <= ground.factCount()) out += ground.factText[static_cast<std::size_t>(f)] + "%";
       });
       out += "%Goal:%";

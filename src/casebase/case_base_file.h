@@ -57,10 +57,12 @@ inline constexpr const char* kGaugeRelated = "Getting Related Set for each case:
 
 // What the load dialog shows for a chosen file before it is read.
 struct CaseBasePreview {
-  std::string domain = kDomainNotDefined;  // Edit4
-  int cases = 0;                           // Edit2
-  bool extensible = false;   // Label7 shown; the gauges of problems, ADG values, competence used
-  int footprintCases = 0;    // Edit3; the footprint and related-set gauges used when > 0
+  std::string domain = kDomainNotDefined;  // the domain named in the file
+  int cases = 0;                           // the number of cases
+  // An extensible case base: its note is shown and the gauges of problems, ADG
+  // values and competence are used.
+  bool extensible = false;
+  int footprintCases = 0;    // the footprint and related-set gauges are used when > 0
   bool loadEnabled = false;  // "Load"
   bool unreadable = false;   // the file could not be read (its message was shown)
 };

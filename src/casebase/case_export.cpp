@@ -26,7 +26,7 @@ std::string caseProblemText(const CaseBase& cb, const GroundModel& g, int i, con
   std::vector<int> init, goal;
   if (cb.extensible()) {
     const CaseCompetence& r = cb.record(i);
-    r.problemState.stcod.forEach([&](int f) { init.push_back(f); });
+    r.problemState.trueFacts.forEach([&](int f) { init.push_back(f); });
     goal = r.problemGoal.codes;
   } else {
     init = cb.at(i).Wi.codes;

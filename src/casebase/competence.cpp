@@ -122,8 +122,6 @@ CaseSetResult reachFromColumn(const std::int16_t* column, int n, int j, int L, i
 
 }  // namespace
 
-int clampAdg(int value) { return value > kAdgClamp || value < 0 ? kAdgClamp : value; }
-
 int competenceThreads(const CompetenceOptions& options) {
   if (options.threads >= 1) return options.threads;
   return defaultConcurrency();
@@ -134,8 +132,7 @@ void ComputeAdgColumn(const CaseBase& cb, int j, AdgEvaluator& evaluator, std::i
   evaluator.setProblem(problem.problemState);
   for (int i = 1; i <= cb.count(); ++i) {
     if (i == j) continue;
-    column[i - 1] =
-        static_cast<std::int16_t>(clampAdg(evaluator.value(cb.at(i), kCompetenceBound, problem.problemGoal)));
+    column[i - 1] = evaluator.value(cb.at(i), kCompetenceBound, problem.problemGoal).stored();
   }
 }
 
@@ -159,7 +156,7 @@ CaseSetResult ComputeSolveSet(CaseBase& cb, int i, int L, AdgEvaluator& evaluato
     }
     const CaseCompetence& problem = cb.record(j);
     evaluator.setProblem(problem.problemState);
-    const int v = clampAdg(evaluator.value(cb.at(i), kCompetenceBound, problem.problemGoal));
+    const int v = evaluator.value(cb.at(i), kCompetenceBound, problem.problemGoal).stored();
     cb.ADGMatrix.set(i, j, v);
     r.smallest = std::min(r.smallest, v);
     if (v <= L) {
@@ -263,7 +260,7 @@ bool measureNewCaseInParallel(CaseBase& cb, const GroundModel& g, int n, int L, 
         }
         const CaseCompetence& problem = cb.record(k);
         worker.evaluator.setProblem(problem.problemState);
-        matrix.set(n, k, clampAdg(worker.evaluator.value(cb.at(n), kCompetenceBound, problem.problemGoal)));
+        matrix.set(n, k, worker.evaluator.value(cb.at(n), kCompetenceBound, problem.problemGoal).stored());
       });
   if (!completed) return false;
 

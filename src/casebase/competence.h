@@ -49,9 +49,6 @@ struct CompetenceOptions {
 // The number of threads that computing ADG values with these options uses (at least 1).
 int competenceThreads(const CompetenceOptions& options);
 
-// An ADG value as the competence model stores it: above 30000 or below 0 becomes 30000.
-int clampAdg(int value);
-
 // The cases of a reach or solve set with their case set and the smallest value met
 // (starting at the limit).
 struct CaseSetResult {

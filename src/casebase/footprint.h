@@ -16,8 +16,8 @@ inline constexpr const char* kUnificationImpossible = "Unification is Impossible
 // Where seeding shows the work (its window's labels and second gauge); without it the
 // competence panel's gauge (ports.progress) follows the covered share.
 struct SeedingGauges {
-  Progress& coverage;   // Gauge3; its label is the window's Label1
-  Progress& footprint;  // Gauge4 (footprint share, or competence kept while deleting)
+  Progress& coverage;   // the covered share; its label is the window's step label
+  Progress& footprint;  // the footprint share, or the competence kept while deleting
 };
 
 struct FootprintResult {

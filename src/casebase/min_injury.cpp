@@ -38,9 +38,20 @@ struct Deleter {
   CaseCompetence& rec(int i) { return records[static_cast<std::size_t>(i - 1)]; }
   bool in(int i) const { return caseIn[static_cast<std::size_t>(i - 1)] != 0; }
 
+  // Deletes case x and keeps the competence records of the cases still in step.
   void remove(int x) {
     if (x < 1 || x > n() || !in(x)) return;
-    // 1. x's problem now depends on its one solver alone.
+    chargeLoneSolver(x);
+    leaveSharedGroups(x);
+    groupJointSolvers(x);
+    releaseSolvedProblems(x);
+    leaveOtherCasesGroups(x);
+    caseIn[static_cast<std::size_t>(x - 1)] = 0;
+  }
+
+  // x's problem had one solver: that solver now carries the problem alone, one more
+  // injury if it goes.
+  void chargeLoneSolver(int x) {
     if (rec(x).reachCount == 1) {
       const std::vector<int> solvers = membersUpTo(rec(x).reachSet, n());
       if (!solvers.empty()) {
@@ -50,7 +61,11 @@ struct Deleter {
         ++s.injury;
       }
     }
-    // 2. x leaves the groups it shares with others.
+  }
+
+  // x leaves the groups it shares with others; a group left without other members
+  // hands its joint problems to its owner's injury.
+  void leaveSharedGroups(int x) {
     for (std::size_t gi = 0; gi < rec(x).groups.size(); ++gi) {
       const BitSet others = rec(x).groups[gi].otherSet;
       for (int m : membersUpTo(others, n())) {
@@ -70,7 +85,12 @@ struct Deleter {
         }
       }
     }
-    // 3. Several cases solved x's problem: they now solve it together.
+  }
+
+  // Several cases solved x's problem: they now solve it together, as a shared group
+  // in each of them (or one more joint problem of the group they already share), and
+  // none of them solves x any more.
+  void groupJointSolvers(int x) {
     if (rec(x).reachCount > 1) {
       const BitSet R = rec(x).reachSet;
       const std::vector<int> members = membersUpTo(R, n());
@@ -96,13 +116,19 @@ struct Deleter {
         }
       }
     }
-    // 4. The problems x solved lose a solver.
+  }
+
+  // The problems x solved lose a solver; one left without any is an injury.
+  void releaseSolvedProblems(int x) {
     for (int y : membersUpTo(rec(x).solveSet, n())) {
       CaseCompetence& ry = rec(y);
       clearCase(ry.reachSet, x);
       if (--ry.reachCount == 0) ++ry.injury;
     }
-    // 5. Groups of other cases that still count x as a member.
+  }
+
+  // Groups of other cases that still count x as a member lose it.
+  void leaveOtherCasesGroups(int x) {
     for (int z = 1; z <= n(); ++z) {
       if (z == x || !in(z)) continue;
       for (auto& grp : rec(z).groups) {
@@ -111,7 +137,6 @@ struct Deleter {
         if (--grp.otherCount == 0) rec(z).injury += grp.jointProblems;
       }
     }
-    caseIn[static_cast<std::size_t>(x - 1)] = 0;
   }
 };
 

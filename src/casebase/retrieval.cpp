@@ -26,11 +26,11 @@ class Evaluator {
     const Case& c = cb_.at(i);
     switch (rule_) {
       case RetrievalRule::Snn:
-        return SNNValue(d0_.stcod, c.Wi, c.Wf, goal_);
+        return SNNValue(d0_.trueFacts, c.Wi, c.Wf, goal_);
       case RetrievalRule::Prody:
-        return ProdigyValue(planner_.ground(), c.plan, d0_.stcod, c.Wf, goal_);
+        return ProdigyValue(planner_.ground(), c.plan, d0_.trueFacts, c.Wf, goal_);
       default:
-        return ADGValue(planner_, c, bound, goal_);
+        return ADGValue(planner_, c, bound, goal_).number();
     }
   }
 
@@ -133,154 +133,208 @@ void RetrievalList::insert(int caseNumber, int value, bool lowerBetter) {
   *p = RetrievalEntry{caseNumber, value};
 }
 
+namespace {
+
+// One RetrieveCases: the trace switches, the evaluator and the result it fills.
+class RetrievalPasses {
+ public:
+  RetrievalPasses(Planner& planner, const CaseBase& cb, RetrievalRule rule, const State& d0, const Goal& goal,
+                  const RetrievalOptions& options, RetrievalResult& r)
+      : planner_(planner),
+        cb_(cb),
+        d0_(d0),
+        goal_(goal),
+        options_(options),
+        r_(r),
+        trace_(planner.ports().trace),
+        full_(planner.flags.monitor == MonitorLevel::AllProcesses),
+        minimal_(planner.flags.monitor == MonitorLevel::Minimal),
+        lower_(lowerIsBetter(rule)),
+        adg_(rule == RetrievalRule::Adg),
+        name_(retrievalRuleName(rule)),
+        caseCount_(cb.count()),
+        evaluate_(planner, cb, rule, d0, goal) {}
+
+  // The footprint cases, the best of them chosen, then the related set of the chosen
+  // case when the options ask for it. False when cancelled.
+  bool footprintThenRelatedSet(int initial);
+  // Cases 1 .. n, on several threads when ADG has enough of them. False when cancelled.
+  bool firstCases(int n);
+  // The ordering and the time in the traces; the result's time and first case.
+  void finish(std::int64_t elapsed, int initial);
+
+ private:
+  bool usable(int i) {
+    if (!cb_.at(i).unresolved) return true;
+    ++r_.passedOver;
+    if (full_) trace_.hist("Case " + std::to_string(i) + ": some of its names did not resolve, passed over");
+    return false;
+  }
+  bool better(int v, int best) const { return lower_ ? v <= best : v >= best; }
+  bool relatedSet(int chosen, int best);
+  // The ADG pass over cases 1 .. n on worker threads. Done, or Overflow with the
+  // result as it was before (the caller evaluates on its own graph), or Cancelled.
+  PassEnd parallelAdgPass(int n, int threads);
+
+  Planner& planner_;
+  const CaseBase& cb_;
+  const State& d0_;
+  const Goal& goal_;
+  const RetrievalOptions& options_;
+  RetrievalResult& r_;
+  Trace& trace_;
+  const bool full_, minimal_, lower_, adg_;
+  const char* name_;
+  const int caseCount_;
+  Evaluator evaluate_;
+};
+
+bool RetrievalPasses::footprintThenRelatedSet(int initial) {
+  if (full_) trace_.hist(std::string("________FOOTPRINT : ") + name_ + "_______");
+  int best = initial;
+  int chosen = 0;
+  for (int f : cb_.FootprintCases) {
+    if (f < 1 || f > caseCount_ || !usable(f)) continue;
+    const int v = evaluate_.value(f, best);
+    if (full_) trace_.hist("Looking footprinted case: " + std::to_string(f) + ":" + std::to_string(v));
+    if (better(v, best)) {
+      if (full_) trace_.hist("-----------> It is more similar");
+      chosen = f;
+      best = v;
+      r_.list.insert(f, v, lower_);
+    }
+  }
+  if (full_) {
+    trace_.hist("");
+    trace_.hist("Finally ---> chosen as footcase: " + std::to_string(chosen));
+  }
+  if (minimal_) trace_.minimal("Chosen --> footprinted case : " + std::to_string(chosen));
+  r_.chosenFootprint = chosen;
+  if (!options_.useRelatedSet || chosen == 0) return true;
+  return relatedSet(chosen, best);
+}
+
+// The related set of the chosen case, each member against the value of entry k;
+// footprint cases are passed over when the options avoid repeating them.
+bool RetrievalPasses::relatedSet(int chosen, int best) {
+  if (minimal_) trace_.minimal("Looking at RelatedSet.......");
+  if (full_) {
+    trace_.hist("Looking at RelatedSet of case " + std::to_string(chosen) + ".......");
+    trace_.hist("Case " + std::to_string(chosen) + ":" + std::to_string(best));
+  }
+  const CaseCompetence& rec = cb_.record(chosen);
+  const Progress& progress = planner_.ports().progress;
+  int visited = 0;
+  for (int m : rec.relatedCases) {
+    if (progress.cancelled()) return false;
+    if (m < 1 || m > caseCount_) continue;
+    const bool footprintCase = cb_.FootprintFlags.test(m);
+    if (options_.avoidRepeating && footprintCase) continue;
+    if (!usable(m)) continue;
+    ++visited;
+    const int v = evaluate_.value(m, r_.list.lastValue());
+    if (full_)
+      trace_.hist("Case " + std::to_string(m) + ":" + std::to_string(v) +
+                  (footprintCase ? "  --> Footprint case" : ""));
+    r_.list.insert(m, v, lower_);
+  }
+  if (minimal_) {
+    trace_.minimal("Number of cases in RelatedSet = " + std::to_string(rec.relatedCount));
+    trace_.minimal("Number of visited cases in RelatedSet = " + std::to_string(visited));
+  }
+  r_.visitedRelatedCases = visited;
+  return true;
+}
+
+bool RetrievalPasses::firstCases(int n) {
+  if (full_) trace_.hist("Looking All cases");
+  const int threads = options_.threads >= 1 ? options_.threads : defaultConcurrency();
+  if (adg_ && threads > 1 && n >= kParallelFrom && planner_.flags.monitor != MonitorLevel::OnlyHeuristic) {
+    const PassEnd end = parallelAdgPass(n, threads);
+    if (end == PassEnd::Cancelled) return false;
+    if (end == PassEnd::Done) return true;
+  }
+  const Progress& progress = planner_.ports().progress;
+  for (int i = 1; i <= n; ++i) {
+    if ((i & 255) == 0 && progress.cancelled()) return false;
+    if (!usable(i)) continue;
+    r_.list.insert(i, evaluate_.value(i, r_.list.lastValue()), lower_);
+  }
+  return true;
+}
+
+// Each case as one thread sees it: against the bound of its turn (the value of entry
+// k), its final part only when that bound reaches its initial part; the extractions
+// are counted as one thread makes them.
+PassEnd RetrievalPasses::parallelAdgPass(int n, int threads) {
+  const RetrievalList before = r_.list;
+  const RunStats statsBefore = planner_.stats;
+  const int passedBefore = r_.passedOver;
+  const PassEnd end = adgPassInBlocks(
+      planner_, cb_, d0_, goal_, n, threads, planner_.ports().progress, [&] { return r_.list.lastValue(); },
+      [&](int i, const AdgParts& p) {
+        if (!usable(i)) return;
+        const bool over = r_.list.lastValue() < p.initial;
+        planner_.stats.extractions += over ? 1 : 2;
+        r_.list.insert(i, (over ? AdgValue::overBound(p.initial) : p.value()).number(), lower_);
+      });
+  if (end == PassEnd::Overflow) {
+    r_.list = before;
+    planner_.stats = statsBefore;
+    r_.passedOver = passedBefore;
+  }
+  return end;
+}
+
+void RetrievalPasses::finish(std::int64_t elapsed, int initial) {
+  r_.elapsedMs = elapsed;
+  const RetrievalEntry head = r_.list.size() > 0 ? r_.list.at(1) : RetrievalEntry{kNoCase, initial};
+  if (full_) {
+    trace_.hist("Ordering of cases :");
+    for (const RetrievalEntry& e : r_.list.entries())
+      trace_.hist("case " + std::to_string(e.caseNumber) + ":" + name_ + ":" + std::to_string(e.value));
+  }
+  if (minimal_)
+    trace_.minimal("case " + std::to_string(head.caseNumber) + ":" + std::to_string(head.value) +
+                   " time:" + std::to_string(elapsed));
+  if (full_) trace_.hist("The time to retrieve the cases is = " + std::to_string(elapsed));
+  // The list's first entry is the case that planning adapts first.
+  r_.first = head.caseNumber;
+}
+
+}  // namespace
+
 RetrievalResult RetrieveCases(Planner& planner, const CaseBase& cb, RetrievalRule rule, const State& d0,
                               const Goal& goal, const RetrievalOptions& options) {
   RetrievalResult r;
   Trace& trace = planner.ports().trace;
   Clock& clock = planner.ports().clock;
-  const Progress& progress = planner.ports().progress;
-  const bool full = planner.flags.monitor == MonitorLevel::AllProcesses;
-  const bool minimal = planner.flags.monitor == MonitorLevel::Minimal;
-  const bool lower = lowerIsBetter(rule);
-  const char* name = retrievalRuleName(rule);
   const int caseCount = cb.count();
 
-  // 1-2. The number of cases and the initial entries.
+  // The first n cases (all of them when n is 0 or beyond the count), and a list of
+  // k entries holding ADG's bound, or 0 for the rules where higher is better.
   const int n = options.n <= 0 || options.n > caseCount ? caseCount : options.n;
-  const int initial = lower ? options.bound : 0;
+  const int initial = lowerIsBetter(rule) ? options.bound : 0;
   r.list.reset(std::min(options.k, kMaxRetrieved), initial);
 
-  // 3. ADG evaluates every case on one graph from D0 to its fixpoint.
+  // ADG evaluates every case on one graph from D0 to its fixpoint.
   if (rule == RetrievalRule::Adg) planner.buildGraph(d0, Goal{});
 
-  // 4.
-  if (full) {
+  if (planner.flags.monitor == MonitorLevel::AllProcesses) {
     trace.hist("---------- looking the CB----");
     trace.hist("total of cases :" + std::to_string(caseCount));
   }
   const std::int64_t t0 = clock.msOfDay();
-
-  Evaluator evaluate(planner, cb, rule, d0, goal);
-  auto usable = [&](int i) {
-    if (!cb.at(i).unresolved) return true;
-    ++r.passedOver;
-    if (full) trace.hist("Case " + std::to_string(i) + ": some of its names did not resolve, passed over");
-    return false;
-  };
-  auto better = [&](int v, int best) { return lower ? v <= best : v >= best; };
-
-  if (options.useFootprint) {
-    // 5. The footprint pass.
-    if (full) trace.hist(std::string("________FOOTPRINT : ") + name + "_______");
-    int best = initial;
-    int chosen = 0;
-    for (int f : cb.FootprintCases) {
-      if (f < 1 || f > caseCount || !usable(f)) continue;
-      const int v = evaluate.value(f, best);
-      if (full) trace.hist("Looking footprinted case: " + std::to_string(f) + ":" + std::to_string(v));
-      if (better(v, best)) {
-        if (full) trace.hist("-----------> It is more similar");
-        chosen = f;
-        best = v;
-        r.list.insert(f, v, lower);
-      }
-    }
-    if (full) {
-      trace.hist("");
-      trace.hist("Finally ---> chosen as footcase: " + std::to_string(chosen));
-    }
-    if (minimal) trace.minimal("Chosen --> footprinted case : " + std::to_string(chosen));
-    r.chosenFootprint = chosen;
-
-    // 6. The related set of the chosen case.
-    if (options.useRelatedSet && chosen != 0) {
-      if (minimal) trace.minimal("Looking at RelatedSet.......");
-      if (full) {
-        trace.hist("Looking at RelatedSet of case " + std::to_string(chosen) + ".......");
-        trace.hist("Case " + std::to_string(chosen) + ":" + std::to_string(best));
-      }
-      const CaseCompetence& rec = cb.record(chosen);
-      int visited = 0;
-      for (int m : rec.relatedCases) {
-        if (progress.cancelled()) {
-          r.cancelled = true;
-          return r;
-        }
-        if (m < 1 || m > caseCount) continue;
-        const bool footprintCase = cb.FootprintFlags.test(m);
-        if (options.avoidRepeating && footprintCase) continue;
-        if (!usable(m)) continue;
-        ++visited;
-        const int v = evaluate.value(m, r.list.lastValue());
-        if (full)
-          trace.hist("Case " + std::to_string(m) + ":" + std::to_string(v) +
-                     (footprintCase ? "  --> Footprint case" : ""));
-        r.list.insert(m, v, lower);
-      }
-      if (minimal) {
-        trace.minimal("Number of cases in RelatedSet = " + std::to_string(rec.relatedCount));
-        trace.minimal("Number of visited cases in RelatedSet = " + std::to_string(visited));
-      }
-      r.visitedRelatedCases = visited;
-    }
-  } else {
-    // 7. All cases, 1 .. n.
-    if (full) trace.hist("Looking All cases");
-    const int threads = options.threads >= 1 ? options.threads : defaultConcurrency();
-    bool parallel = rule == RetrievalRule::Adg && threads > 1 && n >= kParallelFrom &&
-                    planner.flags.monitor != MonitorLevel::OnlyHeuristic;
-    if (parallel) {
-      // Each case as one thread sees it: against the bound of its turn (the value of
-      // entry k), its final part only when that bound reaches its initial part; the
-      // extractions are counted as one thread makes them.
-      const RetrievalList before = r.list;
-      const RunStats statsBefore = planner.stats;
-      const int passedBefore = r.passedOver;
-      const PassEnd end = adgPassInBlocks(
-          planner, cb, d0, goal, n, threads, progress, [&] { return r.list.lastValue(); },
-          [&](int i, const AdgParts& p) {
-            if (!usable(i)) return;
-            const bool over = r.list.lastValue() < p.initial;
-            planner.stats.extractions += over ? 1 : 2;
-            r.list.insert(i, over ? p.initial + kAdgOverBound : p.value(), lower);
-          });
-      if (end == PassEnd::Cancelled) {
-        r.cancelled = true;
-        return r;
-      }
-      if (end == PassEnd::Overflow) {
-        r.list = before;
-        planner.stats = statsBefore;
-        r.passedOver = passedBefore;
-        parallel = false;
-      }
-    }
-    for (int i = 1; !parallel && i <= n; ++i) {
-      if ((i & 255) == 0 && progress.cancelled()) {
-        r.cancelled = true;
-        return r;
-      }
-      if (!usable(i)) continue;
-      r.list.insert(i, evaluate.value(i, r.list.lastValue()), lower);
-    }
+  RetrievalPasses passes(planner, cb, rule, d0, goal, options, r);
+  const bool completed =
+      options.useFootprint ? passes.footprintThenRelatedSet(initial) : passes.firstCases(n);
+  if (!completed) {
+    r.cancelled = true;
+    return r;
   }
-
-  // 8-9.
   std::int64_t elapsed = clock.msOfDay() - t0;
   if (elapsed < 0) elapsed += kDayMs;
-  r.elapsedMs = elapsed;
-  const RetrievalEntry head = r.list.size() > 0 ? r.list.at(1) : RetrievalEntry{kNoCase, initial};
-  if (full) {
-    trace.hist("Ordering of cases :");
-    for (const RetrievalEntry& e : r.list.entries())
-      trace.hist("case " + std::to_string(e.caseNumber) + ":" + name + ":" + std::to_string(e.value));
-  }
-  if (minimal)
-    trace.minimal("case " + std::to_string(head.caseNumber) + ":" + std::to_string(head.value) +
-                  " time:" + std::to_string(elapsed));
-  if (full) trace.hist("The time to retrieve the cases is = " + std::to_string(elapsed));
-  // 10.
-  r.first = head.caseNumber;
+  passes.finish(elapsed, initial);
   return r;
 }
 

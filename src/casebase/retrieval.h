@@ -9,7 +9,7 @@
 // out of the running costs one relaxed plan extraction instead of two.
 //
 // Trace lines go to the planner's ports as its monitor level asks: "All Processes"
-// writes the detailed lines to Hist, "Minimal " the short ones to the monitor memo.
+// writes the detailed lines to the history report, "Minimal " the short ones to the monitor memo.
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -77,30 +77,31 @@ struct FootprintWalk {
   }
 };
 
-int adgCore(RelaxedGraph* graph, Planner* planner, const Case& c, int bound, const Goal& G, Trace* trace) {
+AdgValue adgCore(RelaxedGraph* graph, Planner* planner, const Case& c, int bound, const Goal& G,
+                 Trace* trace) {
   const int initial = graph ? graph->extract(c.Wi.codes.data(), c.Wi.count(), true, false)
                             : planner->extract(c.Wi, true, false);
   if (trace) {
     trace->hist("++++ INITIAL LENGTH ++++");
     trace->hist("++value: " + std::to_string(initial));
   }
-  if (bound < initial) return initial + kAdgOverBound;
+  if (bound < initial) return AdgValue::overBound(initial);
   const int final = graph ? graph->extractWithPreset(G.codes.data(), G.count(), c.Wid.codes, c.Wf.codes)
                           : planner->extractWithPreset(G, c.Wid.codes, c.Wf.codes);
   if (trace) {
     trace->hist("++++ FINAL LENGTH ++++");
     trace->hist("++value: " + std::to_string(final));
   }
-  return initial + final;
+  return AdgValue::distance(initial + final);
 }
 
 }  // namespace
 
-int ADGValue(RelaxedGraph& graph, const Case& c, int bound, const Goal& G, Trace* heuristicTrace) {
+AdgValue ADGValue(RelaxedGraph& graph, const Case& c, int bound, const Goal& G, Trace* heuristicTrace) {
   return adgCore(&graph, nullptr, c, bound, G, heuristicTrace);
 }
 
-int ADGValue(Planner& planner, const Case& c, int bound, const Goal& G) {
+AdgValue ADGValue(Planner& planner, const Case& c, int bound, const Goal& G) {
   Trace* trace = planner.flags.monitor == MonitorLevel::OnlyHeuristic ? &planner.ports().trace : nullptr;
   return adgCore(nullptr, &planner, c, bound, G, trace);
 }

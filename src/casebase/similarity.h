@@ -4,6 +4,7 @@
 // better), and SNN and Footprint Prodigy, scores from fact sets (higher is better).
 #include <vector>
 
+#include "casebase/adg_value.h"
 #include "casebase/case.h"
 #include "planner/planner.h"
 #include "planner/relaxed_graph.h"
@@ -11,24 +12,24 @@
 
 namespace quorvel {
 
-// The final part of ADG when the bound is below the initial part.
-inline constexpr int kAdgOverBound = 11000;
-
 // ADG of case c for goal G on the relaxed graph last built from D0 (with an empty
 // goal, to its fixpoint): the relaxed plan length to the case's Wi, plus, unless the
 // bound is below it, the relaxed plan length to G with the case's Wf taken as
 // achieved and its Wid not. "Wi as goal" is read from the graph's planner flags.
-// With heuristicTrace the "Only Heuristic" lines go to its Hist.
-int ADGValue(RelaxedGraph& graph, const Case& c, int bound, const Goal& G, Trace* heuristicTrace = nullptr);
+// With heuristicTrace the "Only Heuristic" lines go to its history report.
+AdgValue ADGValue(RelaxedGraph& graph, const Case& c, int bound, const Goal& G,
+                  Trace* heuristicTrace = nullptr);
 // The same on the planner's graph, with its flags and its monitor level.
-int ADGValue(Planner& planner, const Case& c, int bound, const Goal& G);
+AdgValue ADGValue(Planner& planner, const Case& c, int bound, const Goal& G);
 
 // The two parts of ADG on a graph: final is -1 when the bound is below the initial
-// part (the value is then initial + kAdgOverBound).
+// part (the value is then over the bound).
 struct AdgParts {
   int initial = 0;
   int final = -1;
-  int value() const { return final < 0 ? initial + kAdgOverBound : initial + final; }
+  AdgValue value() const {
+    return final < 0 ? AdgValue::overBound(initial) : AdgValue::distance(initial + final);
+  }
 };
 AdgParts ADGPartsOf(RelaxedGraph& graph, const Case& c, int bound, const Goal& G);
 
@@ -48,7 +49,7 @@ class AdgEvaluator {
   AdgEvaluator(const GroundModel& g, Ports& ports);
   // Builds the graph from the problem's initial state to its fixpoint.
   void setProblem(const State& d0);
-  int value(const Case& c, int bound, const Goal& goal) { return ADGValue(graph_, c, bound, goal); }
+  AdgValue value(const Case& c, int bound, const Goal& goal) { return ADGValue(graph_, c, bound, goal); }
   const RunStats& stats() const { return stats_; }
 
  private:

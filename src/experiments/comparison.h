@@ -3,8 +3,8 @@
 // problem/case-base pair generatively and as "only CBP" (timed, then with its
 // retrieval time) and writes one row per pair of Table A; "ADG x SNN x FP" runs
 // every pair as "only CBP" under the three similarity rules and writes Table B. The
-// tables are fixed-width text rows in the report window's rich text (TForm1's
-// RichEdit1), which can be printed or saved as CompResults_<n>.rtf.
+// tables are fixed-width text rows in the report window's rich text, which can be
+// printed or saved as CompResults_<n>.rtf.
 //
 // Like the batch commands (batch.h) they load and run through the workspace, write
 // the planning panel's settings, report through BatchHooks and the Progress port, and
@@ -82,14 +82,14 @@ struct ComparisonOutcome {
   std::vector<RuleComparisonResult> rules;  // Table B: each pair's results
 };
 
-// "Generative X CBP" (Button9).
+// "Generative X CBP".
 ComparisonOutcome runGenerativeVsCbp(Workspace& ws, const BatchSettings& settings,
                                      const BatchHooks& hooks = {});
-// "ADG x SNN x FP" (Button10).
+// "ADG x SNN x FP".
 ComparisonOutcome runRuleComparison(Workspace& ws, const BatchSettings& settings,
                                     const BatchHooks& hooks = {});
 
-// "Save to File" (Button4): the report as "CompResults_" + n + ".rtf" in the folder,
+// "Save to File": the report as "CompResults_" + n + ".rtf" in the folder,
 // n the smallest number from 1 whose file does not exist; an existing file is never
 // replaced. The message to show: "The results were saved in:" and, on the next line,
 // the path.

@@ -173,7 +173,7 @@ class DomainParser {
 
   bool readTypes(const std::string& text) {
     auto& types = model_.types;
-    if (!model_.typed) types.push_back(Tipo{"OBJECTS", "", {}});
+    if (!model_.typed) types.push_back(DomainType{"OBJECTS", "", {}});
     auto section = keywordSpan(text, ":TYPES ");
     if (!section) return true;
     if (hasParenthesis(*section)) return refuse(unsupportedText("the types", constructName(*section)), true);
@@ -209,7 +209,7 @@ class DomainParser {
       std::vector<std::string> subtypes;
       for (const auto& g : group)
         if (!contains(subtypes, g)) subtypes.push_back(g);
-      types.push_back(Tipo{super, subtypeText(subtypes), {}});
+      types.push_back(DomainType{super, subtypeText(subtypes), {}});
       pending.erase(std::remove(pending.begin(), pending.end(), super), pending.end());
       group.clear();
       if (overCapacity()) return refuse(capacityText("types", cap::kTypes), false);
@@ -217,7 +217,7 @@ class DomainParser {
     if (!addAllPending(group)) return refuse(capacityText("types", cap::kTypes), false);
 
     expandHierarchy(pending);
-    for (const auto& leaf : pending) types.push_back(Tipo{leaf, "", {}});
+    for (const auto& leaf : pending) types.push_back(DomainType{leaf, "", {}});
     return true;
   }
 
@@ -513,7 +513,7 @@ std::string typeNameOf(const DomainModel& d, int typeNumber) {
   return d.types[static_cast<std::size_t>(typeNumber) - 1].name;
 }
 
-std::string typeLine(const Tipo& t) { return t.name + " --> " + t.subtypes; }
+std::string typeLine(const DomainType& t) { return t.name + " --> " + t.subtypes; }
 
 std::string predicateLine(const DomainModel& d, const Predicate& p) {
   std::string t = p.name;

@@ -19,12 +19,12 @@ namespace quorvel {
 
 // Everything the domain dialog shows after a file is chosen.
 struct StagedDomain {
-  std::string nameEdit;                                   // Edit1 ("NO DOMAIN" when absent)
-  bool strips = false, adl = false, typedDomain = false;  // CheckBox1..3
-  std::vector<std::string> typeLines;                     // Memo1
-  std::vector<std::string> constantLines;                 // Memo3
-  std::vector<std::string> predicateLines;                // Memo2
-  std::vector<std::string> actionNames;                   // ListBox1
+  std::string nameEdit;                                   // the domain's name ("NO DOMAIN" when absent)
+  bool strips = false, adl = false, typedDomain = false;  // the requirement boxes
+  std::vector<std::string> typeLines;                     // one typeLine per type
+  std::vector<std::string> constantLines;
+  std::vector<std::string> predicateLines;  // one predicateLine per predicate
+  std::vector<std::string> actionNames;
   DomainModel model;         // staged tables (types, predicates, actions, typed flag)
   bool loadEnabled = false;  // the "Load" button
   std::string refusal;       // non-empty: the message that refused the file (capacity, unsupported construct)
@@ -49,8 +49,8 @@ std::string stagedActionText(const StagedDomain& d, int action);
 std::string loadedActionText(const DomainModel& d, int action);
 
 // Display helpers shared with the windows.
-std::string typeLine(const Tipo& t);                                  // Memo1
-std::string predicateLine(const DomainModel& d, const Predicate& p);  // Memo2
-std::string typeNameOf(const DomainModel& d, int typeNumber);         // "" for 0 or beyond
+std::string typeLine(const DomainType& t);  // "NAME --> ;SUB;"
+std::string predicateLine(const DomainModel& d, const Predicate& p);
+std::string typeNameOf(const DomainModel& d, int typeNumber);  // "" for 0 or beyond
 
 }  // namespace quorvel

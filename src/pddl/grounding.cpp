@@ -226,6 +226,42 @@ class Grounder {
     for (FactListCollector* c : {&precondOf_, &delOf_, &insOf_})
       c->counts.reserve(static_cast<std::size_t>(n) + 1);
   }
+
+  // How each literal of an action schema finds its fact, per list (precondition,
+  // delete, insert): by the tuple of object ids when the literal has parameters
+  // only and its predicate's facts are keyed by tuple, else by the fact's text.
+  void planLiterals(const ActionSchema& schema, std::vector<LiteralPlan> (&plans)[3]) const {
+    const std::vector<Literal>* sources[3] = {&schema.precond, &schema.del, &schema.ins};
+    for (int kind = 0; kind < 3; ++kind) {
+      plans[kind].clear();
+      for (const Literal& lit : *sources[kind]) {
+        LiteralPlan plan;
+        plan.literal = &lit;
+        plan.schema = d_.predicateNumber(lit.predicate);
+        plan.lowerPredicate = toLower(lit.predicate);
+        bool parametersOnly = true;
+        for (int code : lit.args) {
+          if (code < 1 || code > static_cast<int>(schema.head.paramTypes.size())) parametersOnly = false;
+          if (code < kFirstConstantCode) continue;
+          plan.hasConstant = true;
+          if (static_cast<std::size_t>(code - kFirstConstantCode) >= d_.constants.size())
+            plan.constantsKnown = false;
+        }
+        // The tuple finds what the text would: the same schema's range, the same names.
+        plan.byTuple =
+            plan.schema != 0 && parametersOnly && schema.head.paramTypes.size() <= 16 &&
+            lit.args.size() <= 16 && tupleKeyed_[static_cast<std::size_t>(plan.schema - 1)] &&
+            lit.args.size() == d_.predicates[static_cast<std::size_t>(plan.schema - 1)].paramTypes.size();
+        if (plan.byTuple) {
+          plan.argCount = static_cast<std::uint8_t>(lit.args.size());
+          for (std::size_t i = 0; i < lit.args.size(); ++i)
+            plan.argPos[i] = static_cast<std::uint8_t>(lit.args[i] - 1);
+        }
+        plans[kind].push_back(plan);
+      }
+    }
+  }
+
   void reserveForActions() {
     std::int64_t total = 0, literals[3] = {0, 0, 0};
     for (const ActionSchema& a : d_.actions) {
@@ -644,35 +680,7 @@ GroundingResult Grounder::actions(Messages& m) {
       closeAction();
       continue;
     }
-    const std::vector<Literal>* sources[3] = {&schema.precond, &schema.del, &schema.ins};
-    for (int kind = 0; kind < 3; ++kind) {
-      plans[kind].clear();
-      for (const Literal& lit : *sources[kind]) {
-        LiteralPlan plan;
-        plan.literal = &lit;
-        plan.schema = d_.predicateNumber(lit.predicate);
-        plan.lowerPredicate = toLower(lit.predicate);
-        bool parametersOnly = true;
-        for (int code : lit.args) {
-          if (code < 1 || code > static_cast<int>(schema.head.paramTypes.size())) parametersOnly = false;
-          if (code < kFirstConstantCode) continue;
-          plan.hasConstant = true;
-          if (static_cast<std::size_t>(code - kFirstConstantCode) >= d_.constants.size())
-            plan.constantsKnown = false;
-        }
-        // The tuple finds what the text would: the same schema's range, the same names.
-        plan.byTuple =
-            plan.schema != 0 && parametersOnly && schema.head.paramTypes.size() <= 16 &&
-            lit.args.size() <= 16 && tupleKeyed_[static_cast<std::size_t>(plan.schema - 1)] &&
-            lit.args.size() == d_.predicates[static_cast<std::size_t>(plan.schema - 1)].paramTypes.size();
-        if (plan.byTuple) {
-          plan.argCount = static_cast<std::uint8_t>(lit.args.size());
-          for (std::size_t i = 0; i < lit.args.size(); ++i)
-            plan.argPos[i] = static_cast<std::uint8_t>(lit.args[i] - 1);
-        }
-        plans[kind].push_back(plan);
-      }
-    }
+    planLiterals(schema, plans);
     // The text is put together in a scratch buffer and copied into its entry in one piece.
     auto writeText = [&](const std::vector<int>& ids) {
       std::size_t length = name.size() + ids.size() + 1;  // "(", the commas, ")"

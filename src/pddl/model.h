@@ -46,7 +46,8 @@ inline constexpr int kGroupTypeWidth = 15;
 // position k (from 0) of the constant table.
 inline constexpr int kFirstConstantCode = 101;
 
-struct Tipo {
+// A type of the domain with its subtypes and objects (once the record Tipo).
+struct DomainType {
   std::string name;                  // upper case as read
   std::string subtypes;              // ;A;B; leaf types below this one, empty for a leaf
   std::vector<std::string> objects;  // lower case, in order of entry
@@ -73,7 +74,7 @@ struct ActionSchema {
 struct DomainModel {
   std::string name;
   bool typed = false;
-  std::vector<Tipo> types;
+  std::vector<DomainType> types;
   std::vector<std::string> constants;  // constant at index k has code 101 + k
   std::vector<Predicate> predicates;
   std::vector<ActionSchema> actions;

@@ -20,8 +20,8 @@ struct ObjGroup {
 };
 
 struct StagedProblem {
-  std::string fileName;                                     // without folder
-  std::string problemName, domainName, requirements;        // Edit1, Edit2, Edit3
+  std::string fileName;  // without folder
+  std::string problemName, domainName, requirements;
   std::vector<std::string> objLines, initLines, goalLines;  // obj, init, goal memos
   std::vector<ObjGroup>
       groups;             // groups[0] = objects without a type ("OBJECTS"), then typed groups in file order

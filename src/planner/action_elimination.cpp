@@ -12,19 +12,19 @@ bool runWithout(const GroundModel& g, State s, const std::vector<int>& plan, std
                 const Goal& goal, std::vector<int>& kept, Messages& quiet) {
   kept.clear();
   for (std::size_t k = skip + 1; k < plan.size(); ++k) {
-    if (!applicable(g, plan[k], s.stcod)) continue;
+    if (!applicable(g, plan[k], s.trueFacts)) continue;
     apply(g, plan[k], s, quiet);
     kept.push_back(plan[k]);
   }
-  return goalHolds(goal, s.stcod);
+  return goalHolds(goal, s.trueFacts);
 }
 
 bool valid(const GroundModel& g, State s, const std::vector<int>& plan, const Goal& goal, Messages& quiet) {
   for (int a : plan) {
-    if (!applicable(g, a, s.stcod)) return false;
+    if (!applicable(g, a, s.trueFacts)) return false;
     apply(g, a, s, quiet);
   }
-  return goalHolds(goal, s.stcod);
+  return goalHolds(goal, s.trueFacts);
 }
 
 }  // namespace

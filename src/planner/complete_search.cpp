@@ -42,6 +42,13 @@ class StateRegistry {
   const std::uint64_t* wordsOf(int id) const { return store_.data() + static_cast<std::size_t>(id) * words_; }
   int parentOf(int id) const { return parent_[static_cast<std::size_t>(id)]; }
   int actionOf(int id) const { return action_[static_cast<std::size_t>(id)]; }
+  // The actions from the first state to this one, in order.
+  std::vector<int> planTo(int id) const {
+    std::vector<int> plan;
+    for (int q = id; parentOf(q) >= 0; q = parentOf(q)) plan.push_back(actionOf(q));
+    std::reverse(plan.begin(), plan.end());
+    return plan;
+  }
 
   // The id of the state, and whether it is new.
   std::pair<int, bool> insert(const std::uint64_t* w, int parent, int action) {
@@ -79,6 +86,45 @@ class StateRegistry {
   std::vector<std::uint64_t> slots_;
 };
 
+// The actions applicable in a state, by precondition counting: each true fact counts
+// once for the actions that need it, and an action whose count reaches its number of
+// preconditions applies. Actions without preconditions always apply.
+class ApplicableActions {
+ public:
+  explicit ApplicableActions(const GroundModel& g) : g_(g) {
+    const int actions = g.actionCount();
+    needed_.assign(static_cast<std::size_t>(actions) + 1, 0);
+    reached_.assign(needed_.size(), 0);
+    for (int a = 1; a <= actions && a < g.precond.listCount(); ++a) {
+      needed_[static_cast<std::size_t>(a)] = g.precond.size(a);
+      if (needed_[static_cast<std::size_t>(a)] == 0) always_.push_back(a);
+    }
+  }
+
+  // The applicable actions of the state, ascending.
+  const std::vector<int>& of(const State& st) {
+    list_ = always_;
+    st.trueFacts.forEach([&](int f) {
+      if (f >= g_.precondOf.listCount()) return;
+      for (int a : g_.precondOf[f])
+        if (++reached_[static_cast<std::size_t>(a)] == needed_[static_cast<std::size_t>(a)])
+          list_.push_back(a);
+    });
+    st.trueFacts.forEach([&](int f) {
+      if (f >= g_.precondOf.listCount()) return;
+      for (int a : g_.precondOf[f]) reached_[static_cast<std::size_t>(a)] = 0;
+    });
+    std::sort(list_.begin(), list_.end());
+    return list_;
+  }
+
+ private:
+  const GroundModel& g_;
+  std::vector<int> needed_, reached_;
+  std::vector<int> always_;
+  std::vector<int> list_;
+};
+
 struct OpenEntry {
   int h;
   std::int64_t order;
@@ -93,37 +139,15 @@ TPlanList Planner::completeSearch(const State& start, const Goal& goal) {
   completeExpanded = 0;
   Impl& im = *impl_;
   const GroundModel& g = ground_;
-  const int actions = g.actionCount();
 
   State initial = emptyState(g);  // the start state over this grounding's facts
-  start.stcod.forEach([&](int f) {
+  start.trueFacts.forEach([&](int f) {
     if (f <= g.factCount()) setFact(initial, f);
   });
   State s = initial;
-  const std::size_t words = s.stcod.words().size();
+  const std::size_t words = s.trueFacts.words().size();
 
-  // Precondition counting finds the applicable actions of a state.
-  std::vector<int> needed(static_cast<std::size_t>(actions) + 1, 0), reached(needed.size(), 0);
-  std::vector<int> alwaysApplicable;
-  for (int a = 1; a <= actions && a < g.precond.listCount(); ++a) {
-    needed[static_cast<std::size_t>(a)] = g.precond.size(a);
-    if (needed[static_cast<std::size_t>(a)] == 0) alwaysApplicable.push_back(a);
-  }
-  std::vector<int> applicableList;
-  auto collectApplicable = [&](const State& st) {
-    applicableList = alwaysApplicable;
-    st.stcod.forEach([&](int f) {
-      if (f >= g.precondOf.listCount()) return;
-      for (int a : g.precondOf[f])
-        if (++reached[static_cast<std::size_t>(a)] == needed[static_cast<std::size_t>(a)])
-          applicableList.push_back(a);
-    });
-    st.stcod.forEach([&](int f) {
-      if (f >= g.precondOf.listCount()) return;
-      for (int a : g.precondOf[f]) reached[static_cast<std::size_t>(a)] = 0;
-    });
-    std::sort(applicableList.begin(), applicableList.end());
-  };
+  ApplicableActions applicable(g);
   // The value of a state; deadEnd when the relaxed graph cannot reach the goal.
   auto evaluate = [&](const State& st, bool& deadEnd) {
     im.graph.build(st, goal.codes.data(), goal.count());
@@ -133,13 +157,6 @@ TPlanList Planner::completeSearch(const State& start, const Goal& goal) {
     deadEnd = h >= kUnreachable && !overflow;
     return h;
   };
-  auto planTo = [&](const StateRegistry& reg, int id) {
-    std::vector<int> plan;
-    for (int q = id; reg.parentOf(q) >= 0; q = reg.parentOf(q)) plan.push_back(reg.actionOf(q));
-    std::reverse(plan.begin(), plan.end());
-    return plan;
-  };
-
   try {
     StateRegistry registry(words);
     std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> open;
@@ -147,9 +164,9 @@ TPlanList Planner::completeSearch(const State& start, const Goal& goal) {
     std::vector<int> plan;
     bool found = false;
 
-    registry.insert(s.stcod.words().data(), -1, 0);
+    registry.insert(s.trueFacts.words().data(), -1, 0);
     bool deadEnd = false;
-    if (goalHolds(goal, s.stcod)) {
+    if (goalHolds(goal, s.trueFacts)) {
       found = true;
     } else {
       const int h0 = evaluate(s, deadEnd);
@@ -160,19 +177,18 @@ TPlanList Planner::completeSearch(const State& start, const Goal& goal) {
       if (ports_.progress.cancelled()) return TPlanList::none();
       const OpenEntry e = open.top();
       open.pop();
-      std::copy_n(registry.wordsOf(e.id), words, s.stcod.words().data());
-      s.sumcod = 0;
-      s.stcod.forEach([&](int f) { s.sumcod += f; });
-      s.Last = s.stcod.highest();
+      std::copy_n(registry.wordsOf(e.id), words, s.trueFacts.words().data());
+      s.codeSum = 0;
+      s.trueFacts.forEach([&](int f) { s.codeSum += f; });
+      s.highestFact = s.trueFacts.highest();
       ++completeExpanded;
-      collectApplicable(s);
-      for (int a : applicableList) {
+      for (int a : applicable.of(s)) {
         next = s;
         if (!apply(g, a, next, ports_.messages)) continue;
-        const auto [id, added] = registry.insert(next.stcod.words().data(), e.id, a);
+        const auto [id, added] = registry.insert(next.trueFacts.words().data(), e.id, a);
         if (!added) continue;
-        if (goalHolds(goal, next.stcod)) {
-          plan = planTo(registry, id);
+        if (goalHolds(goal, next.trueFacts)) {
+          plan = registry.planTo(id);
           found = true;
           break;
         }

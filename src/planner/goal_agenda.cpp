@@ -18,6 +18,92 @@ std::string goalText(const Planner& p, const std::vector<int>& codes) {
   return text;
 }
 
+// The orderings found between the goal positions: goal i must come before each of
+// successors[i] (reaching it would destroy goal i), predecessors[j] counts the
+// positions before j, marks[i] holds i itself and its successors (1-based bits).
+struct GoalOrderings {
+  explicit GoalOrderings(int n)
+      : predecessors(static_cast<std::size_t>(n), 0),
+        successors(static_cast<std::size_t>(n)),
+        marks(static_cast<std::size_t>(n), BitSet(n)) {
+    for (int i = 0; i < n; ++i) marks[static_cast<std::size_t>(i)].set(i + 1);
+  }
+  int size() const { return static_cast<int>(successors.size()); }
+  void add(int i, int j) {
+    marks[static_cast<std::size_t>(i)].set(j + 1);
+    successors[static_cast<std::size_t>(i)].push_back(j);
+    ++predecessors[static_cast<std::size_t>(j)];
+  }
+  // Neither before nor after any other goal.
+  bool unrelated(int i) const {
+    return predecessors[static_cast<std::size_t>(i)] == 0 && successors[static_cast<std::size_t>(i)].empty();
+  }
+
+  std::vector<int> predecessors;
+  std::vector<std::vector<int>> successors;
+  std::vector<BitSet> marks;
+};
+
+// Transitive closure: the successor list of a row is its own breadth-first queue.
+// False when a row grows beyond `maxSuccessors` (0: no limit).
+bool closeOrderings(GoalOrderings& o, int maxSuccessors) {
+  for (int i = 0; i < o.size(); ++i) {
+    auto& succ = o.successors[static_cast<std::size_t>(i)];
+    auto& mark = o.marks[static_cast<std::size_t>(i)];
+    for (std::size_t q = 0; q < succ.size(); ++q) {
+      const int x = succ[q];
+      // Row x may grow while it is read only when x == i, which its own mark excludes.
+      const auto& through = o.successors[static_cast<std::size_t>(x)];
+      for (std::size_t k = 0; k < through.size(); ++k) {
+        const int r = through[k];
+        if (mark.test(r + 1)) continue;
+        mark.set(r + 1);
+        succ.push_back(r);
+        ++o.predecessors[static_cast<std::size_t>(r)];
+      }
+    }
+    if (maxSuccessors > 0 && static_cast<int>(succ.size()) > maxSuccessors) return false;
+  }
+  return true;
+}
+
+// The groups of the agenda: the related goals by rank (predecessors minus
+// successors), lowest rank first, each rank one group in goal order; then the
+// unrelated goals as the last group. Empty groups are left out. False when a group
+// has more than `maxGroupGoals` goals (0: no limit).
+bool groupByRank(const Goal& goal, const GoalOrderings& o, int maxGroupGoals, GoalGroup& out) {
+  const int n = o.size();
+  std::vector<int> rank(static_cast<std::size_t>(n));
+  int lo = 0, hi = 0;
+  for (int i = 0; i < n; ++i) {
+    rank[static_cast<std::size_t>(i)] = o.predecessors[static_cast<std::size_t>(i)] -
+                                        static_cast<int>(o.successors[static_cast<std::size_t>(i)].size());
+    if (i == 0 || rank[static_cast<std::size_t>(i)] < lo) lo = rank[static_cast<std::size_t>(i)];
+    if (i == 0 || rank[static_cast<std::size_t>(i)] > hi) hi = rank[static_cast<std::size_t>(i)];
+  }
+  auto closeGroup = [&](int size) {
+    if (maxGroupGoals > 0 && size > maxGroupGoals) return false;
+    if (size > 0) out.groupEnds.push_back(static_cast<int>(out.codes.size()));
+    return true;
+  };
+  for (int r = lo; r <= hi && n > 0; ++r) {
+    int size = 0;
+    for (int i = 0; i < n; ++i)
+      if (!o.unrelated(i) && rank[static_cast<std::size_t>(i)] == r) {
+        out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
+        ++size;
+      }
+    if (!closeGroup(size)) return false;
+  }
+  int size = 0;
+  for (int i = 0; i < n; ++i)
+    if (o.unrelated(i)) {
+      out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
+      ++size;
+    }
+  return closeGroup(size);
+}
+
 }  // namespace
 
 bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
@@ -44,11 +130,8 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
     return mask;
   };
 
-  std::vector<int> predecessors(static_cast<std::size_t>(n), 0);
-  std::vector<std::vector<int>> successors(static_cast<std::size_t>(n));
-  std::vector<BitSet> marks(static_cast<std::size_t>(n), BitSet(n));
-  for (int i = 0; i < n; ++i) marks[static_cast<std::size_t>(i)].set(i + 1);
-
+  // Goal i goes before goal j when j cannot be achieved any more once i holds.
+  GoalOrderings orderings(n);
   for (int i = 0; i < n; ++i) {
     const int gi = goal.codes[static_cast<std::size_t>(i)];
     for (int j = 0; j < n; ++j) {
@@ -61,72 +144,18 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
       if (stillAchievable) {
         if (all) line += "failed";
       } else {
-        marks[static_cast<std::size_t>(i)].set(j + 1);
-        successors[static_cast<std::size_t>(i)].push_back(j);
-        ++predecessors[static_cast<std::size_t>(j)];
+        orderings.add(i, j);
         if (all) line += "OK";
       }
       if (all) ports_.trace.hist(line);
     }
   }
 
-  // Transitive closure: the successor list of a row is its own breadth-first queue.
-  for (int i = 0; i < n; ++i) {
-    auto& succ = successors[static_cast<std::size_t>(i)];
-    auto& mark = marks[static_cast<std::size_t>(i)];
-    for (std::size_t q = 0; q < succ.size(); ++q) {
-      const int x = succ[q];
-      // Row x may grow while it is read only when x == i, which its own mark excludes.
-      const auto& through = successors[static_cast<std::size_t>(x)];
-      for (std::size_t k = 0; k < through.size(); ++k) {
-        const int r = through[k];
-        if (mark.test(r + 1)) continue;
-        mark.set(r + 1);
-        succ.push_back(r);
-        ++predecessors[static_cast<std::size_t>(r)];
-      }
-    }
-    if (limits && static_cast<int>(succ.size()) > kMaxSuccessors) {
-      impl_->refuse(kSuccessorsCapacity);
-      return false;
-    }
+  if (!closeOrderings(orderings, limits ? kMaxSuccessors : 0)) {
+    impl_->refuse(kSuccessorsCapacity);
+    return false;
   }
-
-  std::vector<int> rank(static_cast<std::size_t>(n));
-  int lo = 0, hi = 0;
-  for (int i = 0; i < n; ++i) {
-    rank[static_cast<std::size_t>(i)] = predecessors[static_cast<std::size_t>(i)] -
-                                        static_cast<int>(successors[static_cast<std::size_t>(i)].size());
-    if (i == 0 || rank[static_cast<std::size_t>(i)] < lo) lo = rank[static_cast<std::size_t>(i)];
-    if (i == 0 || rank[static_cast<std::size_t>(i)] > hi) hi = rank[static_cast<std::size_t>(i)];
-  }
-  auto unrelated = [&](int i) {
-    return predecessors[static_cast<std::size_t>(i)] == 0 && successors[static_cast<std::size_t>(i)].empty();
-  };
-  auto closeGroup = [&](int size) {
-    if (limits && size > kMaxBucketGoals) return false;
-    if (size > 0) out.groupEnds.push_back(static_cast<int>(out.codes.size()));
-    return true;
-  };
-  for (int r = lo; r <= hi && n > 0; ++r) {
-    int size = 0;
-    for (int i = 0; i < n; ++i)
-      if (!unrelated(i) && rank[static_cast<std::size_t>(i)] == r) {
-        out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
-        ++size;
-      }
-    if (!closeGroup(size)) {
-      impl_->refuse(kBucketCapacity);
-      return false;
-    }
-  }
-  int size = 0;
-  for (int i = 0; i < n; ++i)
-    if (unrelated(i)) {
-      out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
-      ++size;
-    }
-  if (!closeGroup(size)) {
+  if (!groupByRank(goal, orderings, limits ? kMaxBucketGoals : 0, out)) {
     impl_->refuse(kBucketCapacity);
     return false;
   }
@@ -181,7 +210,7 @@ TPlanList Planner::planWithAgenda(const State& s, const Goal& goal) {
           // A full plan can still take an action that closes a loop; anything else is refused.
           bool closesLoop = false;
           for (const State& st : states)
-            if (st.stcod == current.stcod) closesLoop = true;
+            if (st.trueFacts == current.trueFacts) closesLoop = true;
           if (!closesLoop) {
             impl_->refuse(kPlanCapacity);
             return TPlanList::none();

@@ -101,7 +101,7 @@ Planner::Impl::LazyRun Planner::Impl::lazyRun(const State& start, const Goal& go
 
   // Evaluates a stored state and queues its successors; true when it ends the search.
   auto expand = [&](int id, const State& st) {
-    if (goalHolds(goal, st.stcod)) {
+    if (goalHolds(goal, st.trueFacts)) {
       run.h = 0;
     } else {
       bool deadEnd = false;
@@ -123,7 +123,7 @@ Planner::Impl::LazyRun Planner::Impl::lazyRun(const State& start, const Goal& go
     return true;
   };
 
-  store.insert(start.stcod, -1, 0);
+  store.insert(start.trueFacts, -1, 0);
   if (expand(0, start)) return run;
   std::int64_t taken = 0;
   while (!(all.empty() && helpful.empty())) {
@@ -137,11 +137,11 @@ Planner::Impl::LazyRun Planner::Impl::lazyRun(const State& start, const Goal& go
       store.unpack(from, parent);
       loaded = from;
     }
-    succ.stcod = parent.stcod;
-    succ.sumcod = parent.sumcod;
-    succ.Last = parent.Last;
+    succ.trueFacts = parent.trueFacts;
+    succ.codeSum = parent.codeSum;
+    succ.highestFact = parent.highestFact;
     if (!apply(g, a, succ, p.ports_.messages)) continue;
-    const auto [id, added] = store.insert(succ.stcod, from, a);
+    const auto [id, added] = store.insert(succ.trueFacts, from, a);
     if (added && expand(id, succ)) return run;
   }
   run.outcome = CompleteSearchOutcome::Exhausted;
@@ -155,7 +155,7 @@ CompleteSearchOutcome Planner::Impl::climb(State& current, const Goal& goal, std
     if (run.outcome != CompleteSearchOutcome::Found) return run.outcome;
     plan.insert(plan.end(), run.path.begin(), run.path.end());
     current = std::move(run.end);
-    if (run.h == 0 && goalHolds(goal, current.stcod)) return CompleteSearchOutcome::Found;
+    if (run.h == 0 && goalHolds(goal, current.trueFacts)) return CompleteSearchOutcome::Found;
     h = run.h;
   }
 }
@@ -165,7 +165,7 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, bool clim
   lazyEvaluated = 0;
   const GroundModel& g = ground_;
   State initial = emptyState(g);  // the start state over this grounding's facts
-  start.stcod.forEach([&](int f) {
+  start.trueFacts.forEach([&](int f) {
     if (f <= g.factCount()) setFact(initial, f);
   });
 
@@ -185,7 +185,7 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, bool clim
         climbed = impl_->climb(current, part, plan);
         if (climbed == CompleteSearchOutcome::Stopped) return TPlanList::none();
       }
-      if (climbed == CompleteSearchOutcome::Found && !goalHolds(goal, current.stcod))
+      if (climbed == CompleteSearchOutcome::Found && !goalHolds(goal, current.trueFacts))
         climbed = CompleteSearchOutcome::Exhausted;
       if (climbed == CompleteSearchOutcome::Exhausted) plan.clear();  // a dead end: start again
     }

@@ -47,7 +47,7 @@ PlanCheckResult checkPlanSteps(const GroundModel& g, const std::vector<PlanFileS
     }
     const int a = it->second;
     for (int p : g.precond[a])
-      if (!s.stcod.test(p)) {
+      if (!s.trueFacts.test(p)) {
         r.failure = PlanCheckFailure::NotApplicable;
         r.step = step;
         r.fact = g.factText[static_cast<std::size_t>(p)];
@@ -58,7 +58,7 @@ PlanCheckResult checkPlanSteps(const GroundModel& g, const std::vector<PlanFileS
     plan.push_back(a);
   }
   for (int f : goal.codes)
-    if (!s.stcod.test(f)) {
+    if (!s.trueFacts.test(f)) {
       r.failure = PlanCheckFailure::GoalNotReached;
       r.step = static_cast<int>(steps.size());
       r.fact = f >= 1 && f <= g.factCount() ? g.factText[static_cast<std::size_t>(f)] : std::to_string(f);

@@ -6,7 +6,7 @@ namespace quorvel {
 
 void loopCutStep(std::vector<State>& states, std::vector<int>& plan, int action, const State& newState) {
   for (std::size_t j = 0; j < states.size(); ++j) {
-    if (states[j].stcod == newState.stcod) {
+    if (states[j].trueFacts == newState.trueFacts) {
       states.resize(j + 1);
       plan.resize(j);
       return;

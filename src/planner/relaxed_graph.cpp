@@ -48,8 +48,8 @@ RelaxedGraph::RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlag
   reachCount_.assign(static_cast<std::size_t>(actions_) + 1, 0);
 }
 
-void RelaxedGraph::refreshLiveLists(const BitSet& stcod) {
-  const auto& sw = stcod.words();
+void RelaxedGraph::refreshLiveLists(const BitSet& trueFacts) {
+  const auto& sw = trueFacts.words();
   auto& rw = reach_.words();
   const std::size_t n = std::min(sw.size(), words_);
   if (liveValid_) {
@@ -183,13 +183,13 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
   const bool trace = traceOn();
   Messages& messages = ports_.messages;
 
-  int last = s.Last;
-  if (s.stcod.size() < s.Last) {
-    messages.show(kLastAboveStcod);
-    last = s.stcod.size();
+  int last = s.highestFact;
+  if (s.trueFacts.size() < s.highestFact) {
+    messages.show(kHighestFactBeyondSet);
+    last = s.trueFacts.size();
   }
 
-  refreshLiveLists(s.stcod);
+  refreshLiveLists(s.trueFacts);
   const CodeLists& precondOf = livePrecondOf_;
   const std::uint32_t build = build_;
   ActionCell* const cells = cells_.data();
@@ -199,7 +199,7 @@ void RelaxedGraph::build(const State& s, const int* goal, int n) {
 
   // Layer 0: the state's facts; the actions whose preconditions all hold form action layer 0.
   layerStart_.push_back(0);
-  s.stcod.forEach([&](int f) {
+  s.trueFacts.forEach([&](int f) {
     if (f > facts_) return;
     facts[f] = FactCell{build, 0};
     if (f > last) return;

@@ -54,7 +54,7 @@ inline constexpr int kMaxFactLayers = 2000;
 inline constexpr int kMaxSubgoalsPerLevel = 300;
 inline constexpr int kMaxListedActions = 2000;
 
-inline constexpr const char* kLastAboveStcod = "SYSTEM ERROR ! Last > stcod";
+inline constexpr const char* kHighestFactBeyondSet = "SYSTEM ERROR ! Last > stcod";
 inline constexpr const char* kNanOverflow = "SYSTEM ERROR: nan >100";
 inline constexpr const char* kLayersRanOut = "ERROR ! The number of Fact Layers ran out !";
 inline constexpr const char* kSubgoalCapacity =
@@ -156,7 +156,7 @@ class RelaxedGraph {
   // Precondition lists without the actions that cannot complete: those that need a
   // fact outside reach_, a relaxed-closed set of facts holding every state built from
   // since the lists were made.
-  void refreshLiveLists(const BitSet& stcod);
+  void refreshLiveLists(const BitSet& trueFacts);
   BitSet reach_;
   bool liveValid_ = false;
   std::vector<int> reachQueue_, reachCount_;

@@ -35,9 +35,9 @@ int Planner::Impl::value(const State& s, const Goal& full, const Goal& current) 
 }
 
 void Planner::Impl::loadState(int stateId, State& into) const {
-  std::copy_n(visited.wordsOf(stateId), into.stcod.words().size(), into.stcod.words().data());
-  into.sumcod = visited.sumcodOf(stateId);
-  into.Last = visited.lastOf(stateId);
+  std::copy_n(visited.wordsOf(stateId), into.trueFacts.words().size(), into.trueFacts.words().data());
+  into.codeSum = visited.sumcodOf(stateId);
+  into.highestFact = visited.lastOf(stateId);
 }
 
 bool Planner::Impl::addedGoalFails(int action, const Goal& current) const {
@@ -58,12 +58,12 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
   Messages& messages = p.ports_.messages;
   DepthLimitedMode& depth = p.depth;
   const int h0 = n.h;
-  const int words = static_cast<int>(n.state.stcod.words().size());
+  const int words = static_cast<int>(n.state.trueFacts.words().size());
 
   bool stopped = false;
   visited.clear(key);
-  if (visited.insertWords(n.state.stcod.words().data(), words, n.state.sumcod, n.state.Last, key, monitor,
-                          trace) < 0)
+  if (visited.insertWords(n.state.trueFacts.words().data(), words, n.state.codeSum, n.state.highestFact, key,
+                          monitor, trace) < 0)
     stopped = true;  // the step ends after its first candidate and adopts nothing
   const int excluded = depth.on ? depth.excludedFirstAction : 0;
   const int rememberedCounter = depth.counter;
@@ -121,9 +121,9 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
         if (skip != 0 && a == skip) continue;
         lastCandidate = a;
         if (all) trace.hist("Verifying action : " + p.actionText(a));
-        succState.stcod = from.stcod;
-        succState.sumcod = from.sumcod;
-        succState.Last = from.Last;
+        succState.trueFacts = from.trueFacts;
+        succState.codeSum = from.codeSum;
+        succState.highestFact = from.highestFact;
         bool insertsGoal = false;
         applyNotingGoal(g, a, succState, current.mask, insertsGoal, messages);
         if (!visited.visited(succState, key, monitor, trace)) {
@@ -146,8 +146,8 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
                 best = v;
                 bestIndex = count;
               }
-              const int id = visited.insertWords(succState.stcod.words().data(), words, succState.sumcod,
-                                                 succState.Last, key, monitor, trace);
+              const int id = visited.insertWords(succState.trueFacts.words().data(), words, succState.codeSum,
+                                                 succState.highestFact, key, monitor, trace);
               if (id < 0) {
                 stopped = true;
               } else {
@@ -203,11 +203,11 @@ void Planner::Impl::improvementStep(ClimbNode& n, const Goal& full, const Goal& 
 TPlanList Planner::Impl::runSearch(const State& s, const Goal& full, const Goal& current) {
   refused = false;
   p.lastStepStopped = false;
-  if (s.stcod.size() == g.factCount()) {
+  if (s.trueFacts.size() == g.factCount()) {
     node.state = s;
   } else {  // a state of another size: keep the facts this grounding has
     node.state = emptyState(g);
-    s.stcod.forEach([&](int f) { setFact(node.state, f); });
+    s.trueFacts.forEach([&](int f) { setFact(node.state, f); });
   }
   node.plan.clear();
   node.h = value(node.state, full, current);

@@ -35,19 +35,19 @@ bool validAction(const GroundModel& g, int action) { return action >= 1 && actio
 // The effects of an applicable action: deletes first, then inserts.
 void applyEffects(const GroundModel& g, int action, State& s, Messages& messages) {
   for (int d : g.del[action]) {
-    if (!s.stcod.test(d)) {
+    if (!s.trueFacts.test(d)) {
       messages.show(kEfDeleteMessage);
       continue;
     }
-    s.stcod.reset(d);
-    s.sumcod -= d;
-    if (d == s.Last) s.Last = highestAtMost(s.stcod, d - 1);
+    s.trueFacts.reset(d);
+    s.codeSum -= d;
+    if (d == s.highestFact) s.highestFact = highestAtMost(s.trueFacts, d - 1);
   }
   for (int a : g.ins[action]) {
-    if (a < 1 || a > s.stcod.size() || s.stcod.test(a)) continue;
-    s.stcod.set(a);
-    s.sumcod += a;
-    if (a > s.Last) s.Last = a;
+    if (a < 1 || a > s.trueFacts.size() || s.trueFacts.test(a)) continue;
+    s.trueFacts.set(a);
+    s.codeSum += a;
+    if (a > s.highestFact) s.highestFact = a;
   }
 }
 
@@ -55,15 +55,15 @@ void applyEffects(const GroundModel& g, int action, State& s, Messages& messages
 
 State emptyState(const GroundModel& g) {
   State s;
-  s.stcod.resize(g.factCount());
+  s.trueFacts.resize(g.factCount());
   return s;
 }
 
 void setFact(State& s, int f) {
-  if (f < 1 || f > s.stcod.size() || s.stcod.test(f)) return;
-  s.stcod.set(f);
-  s.sumcod += f;
-  if (f > s.Last) s.Last = f;
+  if (f < 1 || f > s.trueFacts.size() || s.trueFacts.test(f)) return;
+  s.trueFacts.set(f);
+  s.codeSum += f;
+  if (f > s.highestFact) s.highestFact = f;
 }
 
 State stateFromTexts(const GroundView& v, const std::vector<std::string>& texts, Messages& messages) {
@@ -90,9 +90,9 @@ Goal goalFromTexts(const GroundView& v, const std::vector<std::string>& texts, M
 
 Goal stateToGoal(const State& s) {
   Goal goal;
-  goal.mask = s.stcod;
-  s.stcod.forEach([&](int f) {
-    if (f <= s.Last) goal.codes.push_back(f);
+  goal.mask = s.trueFacts;
+  s.trueFacts.forEach([&](int f) {
+    if (f <= s.highestFact) goal.codes.push_back(f);
   });
   return goal;
 }
@@ -106,15 +106,15 @@ Goal goalFromCodes(const GroundModel& g, const std::vector<int>& codes) {
   return goal;
 }
 
-bool applicable(const GroundModel& g, int action, const BitSet& stcod) {
+bool applicable(const GroundModel& g, int action, const BitSet& trueFacts) {
   if (!validAction(g, action)) return false;
   for (int p : g.precond[action])
-    if (!stcod.test(p)) return false;
+    if (!trueFacts.test(p)) return false;
   return true;
 }
 
 bool apply(const GroundModel& g, int action, State& s, Messages& messages) {
-  if (!applicable(g, action, s.stcod)) return false;
+  if (!applicable(g, action, s.trueFacts)) return false;
   applyEffects(g, action, s, messages);
   return true;
 }
@@ -122,7 +122,7 @@ bool apply(const GroundModel& g, int action, State& s, Messages& messages) {
 bool applyNotingGoal(const GroundModel& g, int action, State& s, const BitSet& goalMask,
                      bool& insertsGoalFact, Messages& messages) {
   insertsGoalFact = false;
-  if (!applicable(g, action, s.stcod)) return false;
+  if (!applicable(g, action, s.trueFacts)) return false;
   applyEffects(g, action, s, messages);
   for (int a : g.ins[action])
     if (goalMask.test(a)) {
@@ -132,15 +132,15 @@ bool applyNotingGoal(const GroundModel& g, int action, State& s, const BitSet& g
   return true;
 }
 
-bool goalHolds(const Goal& goal, const BitSet& stcod) {
+bool goalHolds(const Goal& goal, const BitSet& trueFacts) {
   for (int c : goal.codes)
-    if (!stcod.test(c)) return false;  // test() is false outside 1..size
+    if (!trueFacts.test(c)) return false;  // test() is false outside 1..size
   return true;
 }
 
 bool simulate(const GroundModel& g, const TPlanList& plan, State& s, const Goal& goal, Messages& messages) {
   for (int a : plan.actions) apply(g, a, s, messages);
-  return goalHolds(goal, s.stcod);
+  return goalHolds(goal, s.trueFacts);
 }
 
 }  // namespace quorvel

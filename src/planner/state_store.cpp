@@ -78,9 +78,9 @@ void PackedStateStore::grow() {
 }
 
 void PackedStateStore::unpack(int id, State& into) const {
-  into.stcod.clearAll();
-  into.sumcod = 0;
-  into.Last = 0;
+  into.trueFacts.clearAll();
+  into.codeSum = 0;
+  into.highestFact = 0;
   const auto k = static_cast<std::size_t>(id);
   int code = 0;
   for (std::uint64_t i = offset_[k], end = offset_[k + 1]; i < end;) {
@@ -91,9 +91,9 @@ void PackedStateStore::unpack(int id, State& into) const {
       if (!(b & 0x80)) break;
     }
     code += static_cast<int>(d);
-    into.stcod.set(code);
-    into.sumcod += code;
-    into.Last = code;
+    into.trueFacts.set(code);
+    into.codeSum += code;
+    into.highestFact = code;
   }
 }
 

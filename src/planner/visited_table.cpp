@@ -63,9 +63,9 @@ void VisitedTable::grow() {
   }
 }
 
-int VisitedTable::insertWords(const std::uint64_t* words, int wordCount, int sumcod, int Last, int hashKey,
-                              MonitorLevel level, Trace& trace) {
-  const int b = bucketOf(sumcod, hashKey);
+int VisitedTable::insertWords(const std::uint64_t* words, int wordCount, int codeSum, int highestFact,
+                              int hashKey, MonitorLevel level, Trace& trace) {
+  const int b = bucketOf(codeSum, hashKey);
   if (b < 0 || b >= kBuckets) {
     report(kHashKeyWrong, level, trace);
     return -1;
@@ -80,8 +80,8 @@ int VisitedTable::insertWords(const std::uint64_t* words, int wordCount, int sum
   const int id = size();
   const std::uint64_t h = hashWords(words, wordCount);
   store_.insert(store_.end(), words, words + wordCount);
-  sumcod_.push_back(sumcod);
-  last_.push_back(Last);
+  sumcod_.push_back(codeSum);
+  last_.push_back(highestFact);
   hash_.push_back(h);
   if (hash_.size() * 2 > slots_.size()) {
     grow();
@@ -94,20 +94,21 @@ int VisitedTable::insertWords(const std::uint64_t* words, int wordCount, int sum
   return id;
 }
 
-bool VisitedTable::containsWords(const std::uint64_t* words, int wordCount, int sumcod, int hashKey) const {
-  const int b = bucketOf(sumcod, hashKey);
+bool VisitedTable::containsWords(const std::uint64_t* words, int wordCount, int codeSum, int hashKey) const {
+  const int b = bucketOf(codeSum, hashKey);
   if (b < 0 || b >= kBuckets || counts_[b] == 0 || wordCount != wordCount_) return false;
   return find(words, hashWords(words, wordCount)) >= 0;
 }
 
 bool VisitedTable::insert(const State& s, int hashKey, MonitorLevel level, Trace& trace) {
-  const auto& w = s.stcod.words();
-  return insertWords(w.data(), static_cast<int>(w.size()), s.sumcod, s.Last, hashKey, level, trace) >= 0;
+  const auto& w = s.trueFacts.words();
+  return insertWords(w.data(), static_cast<int>(w.size()), s.codeSum, s.highestFact, hashKey, level, trace) >=
+         0;
 }
 
 bool VisitedTable::visited(const State& s, int hashKey, MonitorLevel level, Trace& trace) const {
-  const auto& w = s.stcod.words();
-  const bool seen = containsWords(w.data(), static_cast<int>(w.size()), s.sumcod, hashKey);
+  const auto& w = s.trueFacts.words();
+  const bool seen = containsWords(w.data(), static_cast<int>(w.size()), s.codeSum, hashKey);
   if (seen && level == MonitorLevel::AllProcesses) trace.hist(kStateVisited);
   return seen;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The visited-state table of one improvement step.
 //
-// The table keeps the bucket rule of the planner: the bucket of a state is its sumcod
+// The table keeps the bucket rule of the planner: the bucket of a state is its codeSum
 // modulo the hash key, buckets are numbered 0..101 and hold at most 5000 states each;
 // a bucket number above 101 is refused with "hash key is wrong !" and a full bucket
 // with "hash is gone !". Two equal states have equal sums, so they always meet in the
@@ -42,9 +42,9 @@ class VisitedTable {
 
   // The word-level forms the search uses. insertWords returns the new id, or -1 on
   // failure (with the reports above). The words are those of a BitSet over the facts.
-  int insertWords(const std::uint64_t* words, int wordCount, int sumcod, int Last, int hashKey,
+  int insertWords(const std::uint64_t* words, int wordCount, int codeSum, int highestFact, int hashKey,
                   MonitorLevel level, Trace& trace);
-  bool containsWords(const std::uint64_t* words, int wordCount, int sumcod, int hashKey) const;
+  bool containsWords(const std::uint64_t* words, int wordCount, int codeSum, int hashKey) const;
   // The stored state with this id (ids 0..size()-1 since the last clear).
   const std::uint64_t* wordsOf(int id) const {
     return store_.data() + static_cast<std::size_t>(id) * wordCount_;
@@ -54,7 +54,7 @@ class VisitedTable {
   int size() const { return static_cast<int>(sumcod_.size()); }
 
   // The bucket of a sum, -1 when the key gives none.
-  static int bucketOf(int sumcod, int hashKey) { return hashKey <= 0 ? -1 : sumcod % hashKey; }
+  static int bucketOf(int codeSum, int hashKey) { return hashKey <= 0 ? -1 : codeSum % hashKey; }
 
  private:
   static std::uint64_t hashWords(const std::uint64_t* w, int n);

@@ -1,5 +1,5 @@
 #pragma once
-// The history report (Hist) and the minimal monitor (visualmin).
+// Where the planner's trace lines go: the history report and the minimal monitor.
 #include <string>
 
 namespace quorvel {

@@ -56,6 +56,79 @@ std::string firstUnresolvedFact(const DomainModel& tables, const GroundModel& gr
   return {};
 }
 
+namespace {
+
+// Why a problem gives no case before any planning: its own refusal, a full case
+// base, a fact of its initial state or goal that names no ground fact, a refused plan
+// file. Empty when it can be planned.
+std::string refusalBeforePlanning(const CaseBaseBuildInput& input, const BuildProblem& p, int caseCount) {
+  if (!p.refusal.empty()) return p.refusal;
+  if (caseCount >= input.maxCases)
+    return "the case base is full (" + std::to_string(input.maxCases) + " cases)";
+  std::string missing = firstUnresolvedFact(input.tables, input.ground, p.initLines);
+  if (missing.empty()) missing = firstUnresolvedFact(input.tables, input.ground, p.goalLines);
+  if (!missing.empty()) return missing;
+  return p.planRefusal;
+}
+
+// A problem's plan: the plan file it came with, checked step by step, or else the
+// generative planner's, checked against the goal. A refusal says why there is none.
+struct CasePlan {
+  TPlanList plan;
+  std::string refusal;
+  bool cancelled = false;
+};
+
+CasePlan planForCase(Planner& planner, const BuildProblem& p, const State& initial, const Goal& goal,
+                     Messages& quietMessages) {
+  const GroundModel& g = planner.ground();
+  CasePlan r;
+  if (p.plan) {
+    const PlanCheckResult check = checkPlanSteps(g, *p.plan, initial, goal, planner.flags.maxPlanLength);
+    if (!check.ok()) {
+      r.refusal = "the plan " + p.planFile + " is refused: " + check.message;
+      return r;
+    }
+    r.plan = check.plan;
+  } else {
+    r.plan = planGeneratively(planner, initial, goal);
+    if (planner.ports().progress.cancelled()) {
+      r.cancelled = true;
+      return r;
+    }
+    State final = initial;
+    if (r.plan.count() < 0) {
+      r.refusal = "no plan found";
+      return r;
+    }
+    if (r.plan.count() > 0 && !simulate(g, r.plan, final, goal, quietMessages)) {
+      r.refusal = "the plan found does not reach the goal";
+      return r;
+    }
+  }
+  if (r.plan.count() == 0) r.refusal = "the plan is empty (the goal holds in the initial state)";
+  return r;
+}
+
+// The model as loading the written file gives it: sets as long as the case count,
+// every case's competence from the final sets, and the footprint set when asked for.
+// The insertion test computed every ADG value between the cases it kept; without it
+// they are computed here. False when cancelled.
+bool completeCompetence(CaseBase& cb, const CaseBaseBuildInput& input, Progress& gauge, Ports& work) {
+  cb.setNoCaseSetLength(cb.count());
+  gauge.setLabel("Computing the competence...");
+  const RecomputeResult rc =
+      RecomputeCompetence(cb, input.ground, input.limit, false, input.competence, work, input.options);
+  if (rc.status == CaseBaseStatus::Cancelled) return false;
+  if (input.footprint) {
+    gauge.setLabel("Computing the footprint set...");
+    if (ComputeFootprintSet(cb, work, input.options).status == CaseBaseStatus::Cancelled) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 CaseBaseBuildResult buildCaseBase(const CaseBaseBuildInput& input, Ports& ports,
                                   const BuildLineObserver& observer) {
   CaseBaseBuildResult result;
@@ -107,57 +180,23 @@ CaseBaseBuildResult buildCaseBase(const CaseBaseBuildInput& input, Ports& ports,
     if (pollOnly.cancelled()) return cancelled();
     const BuildProblem& p = input.problems[static_cast<std::size_t>(k)];
     gauge.setGauge(k * 100 / total, 100);
-    if (!p.refusal.empty()) {
-      skip(p, p.refusal);
-      continue;
-    }
-    if (cb.count() >= input.maxCases) {
-      skip(p, "the case base is full (" + std::to_string(input.maxCases) + " cases)");
-      continue;
-    }
-    std::string missing = firstUnresolvedFact(input.tables, g, p.initLines);
-    if (missing.empty()) missing = firstUnresolvedFact(input.tables, g, p.goalLines);
-    if (!missing.empty()) {
-      skip(p, missing);
-      continue;
-    }
-    if (!p.planRefusal.empty()) {
-      skip(p, p.planRefusal);
+    if (std::string refusal = refusalBeforePlanning(input, p, cb.count()); !refusal.empty()) {
+      skip(p, std::move(refusal));
       continue;
     }
     const State initial = stateFromTexts(view, p.initLines, quietMessages);
     const Goal goal = goalFromTexts(view, p.goalLines, quietMessages);
-
-    TPlanList plan;
-    if (p.plan) {
-      const PlanCheckResult check = checkPlanSteps(g, *p.plan, initial, goal, flags.maxPlanLength);
-      if (!check.ok()) {
-        skip(p, "the plan " + p.planFile + " is refused: " + check.message);
-        continue;
-      }
-      plan = check.plan;
-    } else {
-      plan = planGeneratively(planner, initial, goal);
-      if (pollOnly.cancelled()) return cancelled();
-      State final = initial;
-      if (plan.count() < 0) {
-        skip(p, "no plan found");
-        continue;
-      }
-      if (plan.count() > 0 && !simulate(g, plan, final, goal, quietMessages)) {
-        skip(p, "the plan found does not reach the goal");
-        continue;
-      }
-    }
-    if (plan.count() == 0) {
-      skip(p, "the plan is empty (the goal holds in the initial state)");
+    CasePlan plan = planForCase(planner, p, initial, goal, quietMessages);
+    if (plan.cancelled) return cancelled();
+    if (!plan.refusal.empty()) {
+      skip(p, std::move(plan.refusal));
       continue;
     }
 
     // The case as the written file gives it back: with the facts its plan consumes
     // (a case fresh from MakeCaseFromPlan has none yet). ADG values depend on them, so
     // the values measured here are the ones a later recalculation finds.
-    Case c = MakeCaseFromPlan(g, plan);
+    Case c = MakeCaseFromPlan(g, plan.plan);
     ComputeDeletedFacts(g, c);
     const int n = cb.append(std::move(c));
     bool kept = true;
@@ -170,24 +209,11 @@ CaseBaseBuildResult buildCaseBase(const CaseBaseBuildInput& input, Ports& ports,
       // The case carries its problem; the competence model is computed at the end.
       cb.ResetCaseCompetence(n, initial, goal);
     }
-    report(BuildLine{kept ? BuildVerdict::Keep : BuildVerdict::Drop, p.file, n, plan.count(), {}});
+    report(BuildLine{kept ? BuildVerdict::Keep : BuildVerdict::Drop, p.file, n, plan.plan.count(), {}});
   }
   gauge.setGauge(100, 100);
 
-  if (!cb.empty()) {
-    // The model as loading the written file gives it: sets as long as the case count,
-    // every case's competence from the final sets. The insertion test computed every
-    // ADG value between the cases it kept; without it they are computed here.
-    cb.setNoCaseSetLength(cb.count());
-    gauge.setLabel("Computing the competence...");
-    const RecomputeResult rc = RecomputeCompetence(cb, g, L, false, input.competence, work, input.options);
-    if (rc.status == CaseBaseStatus::Cancelled) return cancelled();
-    if (input.footprint) {
-      gauge.setLabel("Computing the footprint set...");
-      if (ComputeFootprintSet(cb, work, input.options).status == CaseBaseStatus::Cancelled)
-        return cancelled();
-    }
-  }
+  if (!cb.empty() && !completeCompetence(cb, input, gauge, work)) return cancelled();
   return result;
 }
 

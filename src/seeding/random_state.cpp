@@ -47,6 +47,73 @@ struct StateGenerator::Schema {
   std::vector<int> sameSchemas;  // schemas (0-based) with this name and arity, this one included
 };
 
+namespace {
+
+// The restriction lines of one predicate schema, read once. Per line and argument,
+// its kind: 0 for "_", 1 for "InSt", -1 for a type name the type table lacks, else
+// the type number + 1, with the objects of that type (lower case).
+struct RestrictionLines {
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::vector<int>> kinds;
+  std::vector<std::vector<std::unordered_set<std::string>>> typeObjects;
+};
+
+RestrictionLines readRestrictions(const PredicateRelation& rel, const DomainModel& d,
+                                  const std::string& signature) {
+  RestrictionLines r;
+  for (const std::string& line : rel.lines(RelationSection::restricted, signature))
+    r.lines.push_back(atomArguments(line));
+  r.kinds.resize(r.lines.size());
+  r.typeObjects.resize(r.lines.size());
+  for (std::size_t l = 0; l < r.lines.size(); ++l) {
+    for (const std::string& arg : r.lines[l]) {
+      int kind = 0;
+      std::unordered_set<std::string> objects;
+      if (arg == kInitialStateKeyword) {
+        kind = 1;
+      } else if (arg != "_") {
+        const int t = d.typeNumber(arg);
+        kind = t == 0 ? -1 : t + 1;
+        if (t > 0)
+          for (const std::string& o : d.types[static_cast<std::size_t>(t) - 1].objects)
+            objects.insert(toLower(o));
+      }
+      r.kinds[l].push_back(kind);
+      r.typeObjects[l].push_back(std::move(objects));
+    }
+  }
+  return r;
+}
+
+// Whether some restriction line allows a fact with these arguments: every argument
+// of the line matches ("_" anything, a type its objects) and, when the line names
+// "InSt", the fact is in the loaded initial state. Faults of the lines go to report.
+bool restrictionsAllow(const RestrictionLines& r, const std::vector<std::string>& args, bool inLoadedState,
+                       const std::function<void(const std::string&)>& report) {
+  for (std::size_t l = 0; l < r.lines.size(); ++l) {
+    if (r.lines[l].size() != args.size()) report(kArityWrong);
+    bool match = true;
+    bool bound = false;
+    // The line is tried over the fact's arguments; one it lacks does not match.
+    for (std::size_t k = 0; k < args.size() && match; ++k) {
+      if (k >= r.lines[l].size()) {
+        match = false;
+      } else if (r.kinds[l][k] == 1) {
+        bound = true;
+      } else if (r.kinds[l][k] == -1) {
+        report(std::string(kNoTypePrefix2) + r.lines[l][k]);
+        match = false;
+      } else if (r.kinds[l][k] > 1) {
+        match = r.typeObjects[l][k].count(toLower(args[k])) > 0;
+      }
+    }
+    if (match && (!bound || inLoadedState)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 StateGenerator::StateGenerator(const GenerationSource& source, Messages& messages) : source_(source) {
   const GroundModel& g = source.ground;
   const DomainModel& d = source.tables;
@@ -69,8 +136,14 @@ StateGenerator::StateGenerator(const GenerationSource& source, Messages& message
     factNameId_[static_cast<std::size_t>(f)] =
         names.emplace(name, static_cast<int>(names.size())).first->second;
   }
+  readSchemas(names);
+  markAllowedFacts(messages);
+  collectFixedFacts();
+}
 
-  const PredicateRelation& rel = source.relation;
+void StateGenerator::readSchemas(const std::unordered_map<std::string, int>& factNames) {
+  const DomainModel& d = source_.tables;
+  const PredicateRelation& rel = source_.relation;
   schemas_.resize(d.predicates.size());
   for (std::size_t p = 0; p < d.predicates.size(); ++p) {
     Schema& s = schemas_[p];
@@ -84,8 +157,8 @@ StateGenerator::StateGenerator(const GenerationSource& source, Messages& message
     s.relevant = rel.isRelevant(s.signature);
     for (const std::string& line : rel.lines(RelationSection::mustNotBeOnInsert, s.signature)) {
       MustNotPattern m;
-      const auto known = names.find(cutTo(atomName(line), kPatternNameWidth));
-      m.nameId = known == names.end() ? -1 : known->second;
+      const auto known = factNames.find(cutTo(atomName(line), kPatternNameWidth));
+      m.nameId = known == factNames.end() ? -1 : known->second;
       m.anyArguments = line.find('(') == std::string::npos;
       m.args = atomArguments(line);
       s.mustNot.push_back(std::move(m));
@@ -95,75 +168,41 @@ StateGenerator::StateGenerator(const GenerationSource& source, Messages& message
     for (std::size_t q = 0; q < schemas_.size(); ++q)
       if (schemas_[q].name == schemas_[p].name && schemas_[q].arity == schemas_[p].arity)
         schemas_[p].sameSchemas.push_back(static_cast<int>(q));
+}
 
-  // The loaded initial state, for "InSt" and the fixed predicates.
+// The allowed-fact mask: every fact of a schema without restriction lines, and the
+// facts some line of their schema allows. A fault of a restriction line is shown
+// once, not once a fact.
+void StateGenerator::markAllowedFacts(Messages& messages) {
+  const GroundModel& g = source_.ground;
+  const int facts = g.factCount();
+  // The loaded initial state, for "InSt".
   std::unordered_set<std::string> loaded;
-  for (const std::string& text : source.loadedInitial) loaded.insert(toLower(trim(text)));
-
-  // The allowed-fact mask. A fault of a restriction line is shown once, not once a fact.
+  for (const std::string& text : source_.loadedInitial) loaded.insert(toLower(trim(text)));
   std::set<std::string> shown;
-  auto report = [&](const std::string& text) {
+  const std::function<void(const std::string&)> report = [&](const std::string& text) {
     if (shown.insert(text).second) messages.error(text);
   };
   for (std::size_t p = 0; p < schemas_.size() && p < g.factRange.size(); ++p) {
-    const Schema& s = schemas_[p];
-    std::vector<std::vector<std::string>> lines;
-    for (const std::string& line : rel.lines(RelationSection::restricted, s.signature))
-      lines.push_back(atomArguments(line));
-    // Per line and argument: 0 "_", 1 "InSt", else type number + 2 (1 = a missing type).
-    std::vector<std::vector<int>> kinds(lines.size());
-    std::vector<std::vector<std::unordered_set<std::string>>> typeObjects(lines.size());
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-      for (const std::string& arg : lines[l]) {
-        int kind = 0;
-        std::unordered_set<std::string> objects;
-        if (arg == kInitialStateKeyword) {
-          kind = 1;
-        } else if (arg != "_") {
-          const int t = d.typeNumber(arg);
-          kind = t == 0 ? -1 : t + 1;
-          if (t > 0)
-            for (const std::string& o : d.types[static_cast<std::size_t>(t) - 1].objects)
-              objects.insert(toLower(o));
-        }
-        kinds[l].push_back(kind);
-        typeObjects[l].push_back(std::move(objects));
-      }
-    }
+    const RestrictionLines restrictions =
+        readRestrictions(source_.relation, source_.tables, schemas_[p].signature);
     for (int f = std::max(1, g.factRange[p].first); f <= g.factRange[p].last && f <= facts; ++f) {
-      if (lines.empty()) {
+      if (restrictions.lines.empty()) {
         allowed_.set(f);
         continue;
       }
-      const std::vector<std::string>& args = factArgs_[static_cast<std::size_t>(f)];
-      for (std::size_t l = 0; l < lines.size(); ++l) {
-        if (lines[l].size() != args.size()) report(kArityWrong);
-        bool match = true;
-        bool bound = false;
-        // The line is tried over the fact's arguments; one it lacks does not match.
-        for (std::size_t k = 0; k < args.size() && match; ++k) {
-          if (k >= lines[l].size()) {
-            match = false;
-          } else if (kinds[l][k] == 1) {
-            bound = true;
-          } else if (kinds[l][k] == -1) {
-            report(std::string(kNoTypePrefix2) + lines[l][k]);
-            match = false;
-          } else if (kinds[l][k] > 1) {
-            match = typeObjects[l][k].count(toLower(args[k])) > 0;
-          }
-        }
-        if (match && (!bound || loaded.count(g.factText[static_cast<std::size_t>(f)]))) {
-          allowed_.set(f);
-          break;
-        }
-      }
+      const std::string& text = g.factText[static_cast<std::size_t>(f)];
+      if (restrictionsAllow(restrictions, factArgs_[static_cast<std::size_t>(f)], loaded.count(text) > 0,
+                            report))
+        allowed_.set(f);
     }
   }
+}
 
-  // The loaded facts of the fixed predicates, in loaded order.
+// The loaded facts of the fixed predicates, in loaded order.
+void StateGenerator::collectFixedFacts() {
   fixedFacts_.assign(schemas_.size(), {});
-  for (const std::string& text : source.loadedInitial) {
+  for (const std::string& text : source_.loadedInitial) {
     const std::string atom = trim(text);
     if (atom.empty()) continue;
     const std::string name = atomName(atom);
@@ -395,7 +434,7 @@ CorrectStates createCorrectStates(StateGenerator& generator, Planner& planner, b
       out.status = CorrectStatesStatus::Accepted;
       return out;
     }
-    s.stcod.forEach([&](int f) { everInitial[static_cast<std::size_t>(generator.predicateOf(f))] = 1; });
+    s.trueFacts.forEach([&](int f) { everInitial[static_cast<std::size_t>(generator.predicateOf(f))] = 1; });
   }
 
   // Given up: name the predicate whose goal facts were never reached, and what its

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pddl/model.h"
@@ -89,6 +90,10 @@ class StateGenerator {
 
  private:
   struct Schema;
+  // The steps of compiling the relation.
+  void readSchemas(const std::unordered_map<std::string, int>& factNames);
+  void markAllowedFacts(Messages& messages);
+  void collectFixedFacts();
   void insert(std::size_t poolPosition, std::vector<std::string>& target);
   // Whether a fact belongs to the schema (same name and number of arguments).
   bool sameSchema(int fact, int schema) const;

@@ -1,6 +1,7 @@
 #include "seeding/seeding.h"
 
 #include <limits>
+#include <optional>
 
 #include "casebase/competence.h"
 #include "casebase/footprint.h"
@@ -125,244 +126,355 @@ TPlanList planGeneratively(Planner& planner, const State& initial, const Goal& g
   return plan;
 }
 
-SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const SeedingObserver& observer) {
-  SeedingResult result;
-  SeedingWindow& w = result.window;
-  SeedingFigures& fig = result.figures;
-  CaseBase& cb = result.base;
-  const SeedingParameters& p = input.params;
-  const GroundModel& ground = input.source.ground;
-  Clock& clock = ports.clock;
-  Messages& messages = ports.messages;
-  NullTrace quiet;
-  const CancelToken* token = ports.progress.cancelToken();
-  auto show = [&] {
-    if (observer) observer(w);
-  };
-  fig.seed = ports.random.seed();
+namespace {
 
+// The problem of one turn, planned and checked against its goal.
+struct SolvedProblem {
+  State initial;
+  Goal goal;
+  TPlanList plan;
+  State final;
+};
+
+// How a turn's problem came out: the run stops (its status says why), the turn gives
+// no case (no plan, an empty plan or a plan that misses the goal), or it is solved.
+enum class TurnOutcome { Stop, NoCase, Solved };
+
+// One seeding run: the window and the gauges it shows, the ports of the long steps
+// and the result it builds.
+class SeedingRun {
+ public:
+  SeedingRun(const SeedingInput& input, Ports& ports, const SeedingObserver& observer)
+      : input_(input),
+        p_(input.params),
+        ground_(input.source.ground),
+        ports_(ports),
+        observer_(observer),
+        statesGauge_(result_.window, &result_.window.statesGauge, nullptr, observer,
+                     ports.progress.cancelToken()),
+        coverage_(result_.window, &result_.window.coverageGauge, &result_.window.step, observer,
+                  ports.progress.cancelToken()),
+        footprintGauge_(result_.window, &result_.window.footprintGauge, nullptr, observer,
+                        ports.progress.cancelToken()),
+        pollOnly_(result_.window, nullptr, nullptr, observer, ports.progress.cancelToken()),
+        gauges_{coverage_, footprintGauge_},
+        work_{ports.messages, p_.history ? ports.trace : quiet_, pollOnly_, ports.clock, ports.random},
+        options_{p_.history} {}
+
+  SeedingResult run() {
+    result_.figures.seed = ports_.random.seed();
+    showWindowBeforeRun();
+    Clock& clock = ports_.clock;
+    const std::int64_t start = clock.msOfDay();
+    result_.window.casesCreated = "Creating Cases: 0 cases";
+    result_.window.competence.clear();
+    result_.base.CompetenceLimit = p_.competenceConsidered() ? p_.similarityLimit : 0;
+
+    PlannerFlags flags = input_.flags;
+    flags.heuristicFinal = true;
+    flags.monitor = MonitorLevel::None;
+    Planner planner(input_.domain, ground_, work_);
+    planner.flags = flags;
+    StateGenerator generator(input_.source, ports_.messages);
+    if (goalsCanBeDrawn(generator)) createCases(planner, generator);
+    result_.figures.creationMs = elapsed(start, clock.msOfDay());
+    if (result_.status == SeedingStatus::Cancelled) return std::move(result_);
+    if (!reduce()) return std::move(result_);
+    showFinalReport();
+    return std::move(result_);
+  }
+
+ private:
+  void show() {
+    if (observer_) observer_(result_.window);
+  }
+
+  void showWindowBeforeRun();
+  bool goalsCanBeDrawn(const StateGenerator& generator);
+  std::vector<char> relevantFacts(const StateGenerator& generator) const;
+  void createCases(Planner& planner, StateGenerator& generator);
+  TurnOutcome solveNewProblem(Planner& planner, StateGenerator& generator, SolvedProblem& solved);
+  std::optional<bool> keepIfCompetent(int n, const SolvedProblem& solved,
+                                      const std::vector<char>& relevantFact);
+  std::optional<bool> goOnAfterCase(bool kept);
+  bool reduce();
+  void showFinalReport();
+
+  const SeedingInput& input_;
+  const SeedingParameters& p_;
+  const GroundModel& ground_;
+  Ports& ports_;
+  const SeedingObserver& observer_;
+  SeedingResult result_;
+  NullTrace quiet_;
   // The window's gauges and labels as progress objects.
-  WindowProgress gauge2(w, &w.Gauge2, nullptr, observer, token);
-  WindowProgress coverage(w, &w.Gauge3, &w.Label1, observer, token);
-  WindowProgress footprintGauge(w, &w.Gauge4, nullptr, observer, token);
-  WindowProgress pollOnly(w, nullptr, nullptr, observer, token);
-  const SeedingGauges gauges{coverage, footprintGauge};
-  Ports work{messages, p.history ? ports.trace : quiet, pollOnly, clock, ports.random};
-  const CompetenceOptions options{p.history};
+  WindowProgress statesGauge_, coverage_, footprintGauge_, pollOnly_;
+  const SeedingGauges gauges_;
+  // The ports of planning, competence and reduction: progress only polls for
+  // cancellation, the trace keeps the history only when it is asked for.
+  Ports work_;
+  const CompetenceOptions options_;
+};
 
-  // The window before the run.
-  if (p.footprintMode) {
-    w.Shape1Visible = true;
-    w.Shape1Percent = p.percentage;
+void SeedingRun::showWindowBeforeRun() {
+  SeedingWindow& w = result_.window;
+  if (p_.footprintMode) {
+    w.markerVisible = true;
+    w.markerPercent = p_.percentage;
   }
   // Case sets as long as the largest case base, so that every set of the run has room.
-  cb.setNoCaseSetLength(kMaxCases);
-  w.Memo1.clear();
-  w.Label9 = " ";
-  switch (p.reduction) {
+  result_.base.setNoCaseSetLength(kMaxCases);
+  w.processReport.clear();
+  w.computeTime = " ";
+  switch (p_.reduction) {
     case SeedingReduction::Footprint:
       w.reductionVisible = true;
-      w.Label4 = "FootPrint-Based Cases";
-      w.Label5 = "Percentage of FootPrint Cases";
-      w.Label8 = "Similarity Limit ==> " + std::to_string(p.similarityLimit);
+      w.reductionMethod = "FootPrint-Based Cases";
+      w.reductionMeasure = "Percentage of FootPrint Cases";
+      w.similarityLimit = "Similarity Limit ==> " + std::to_string(p_.similarityLimit);
       break;
     case SeedingReduction::MinInjury:
       w.reductionVisible = true;
-      w.Label4 = "Minimal-Injury Case-Deletion";
-      w.Label5 = "Residual Competence";
-      w.Label8 = " ";
+      w.reductionMethod = "Minimal-Injury Case-Deletion";
+      w.reductionMeasure = "Residual Competence";
+      w.similarityLimit = " ";
       break;
     case SeedingReduction::None:
       w.reductionVisible = false;
       break;
   }
-  w.Label7 = "Num of cases Max: " + std::to_string(p.footprintMode ? kMaxCases : p.total);
-  w.Gauge1 = w.Gauge2 = w.Gauge3 = w.Gauge4 = 0;
-  if (p.history) ports.trace.clearHist();
+  w.maxCases = "Num of cases Max: " + std::to_string(p_.footprintMode ? kMaxCases : p_.total);
+  w.casesGauge = w.statesGauge = w.coverageGauge = w.footprintGauge = 0;
+  if (p_.history) ports_.trace.clearHist();
   show();
+}
 
-  // The seeding run.
-  const std::int64_t start = clock.msOfDay();
-  const int limit = p.limit();
-  const bool considered = p.competenceConsidered();
-  const int similarity = p.similarityLimit;
-  w.Label10 = "Creating Cases: 0 cases";
-  w.Label11.clear();
-  cb.CompetenceLimit = considered ? similarity : 0;
+// Goals that are always empty give empty plans only: the run says so at once.
+bool SeedingRun::goalsCanBeDrawn(const StateGenerator& generator) {
+  if (generator.canDrawGoal(p_.relevantOnly)) return true;
+  result_.status = SeedingStatus::GaveUp;
+  result_.stopReason = p_.relevantOnly
+                           ? "SYSTEM ERROR ! No goal can be drawn: no fact of a relevant predicate "
+                             "that is not a Fixed Predicate is allowed by the relation"
+                           : "SYSTEM ERROR ! No goal can be drawn: the relation allows no fact of a "
+                             "predicate that is not a Fixed Predicate";
+  ports_.messages.error(result_.stopReason);
+  return false;
+}
 
-  PlannerFlags flags = input.flags;
-  flags.heuristicFinal = true;
-  flags.monitor = MonitorLevel::None;
-  Planner planner(input.domain, ground, work);
-  planner.flags = flags;
-  StateGenerator generator(input.source, messages);
-  const GroundView view{input.source.tables, ground};
-
-  // Relevant facts for the goal a kept case is measured with.
-  std::vector<char> relevantFact(static_cast<std::size_t>(ground.factCount()) + 1, 0);
-  for (int f = 1; f <= ground.factCount(); ++f) {
+// The facts of relevant predicates, by code: the goal a new case is measured with.
+std::vector<char> SeedingRun::relevantFacts(const StateGenerator& generator) const {
+  std::vector<char> relevantFact(static_cast<std::size_t>(ground_.factCount()) + 1, 0);
+  for (int f = 1; f <= ground_.factCount(); ++f) {
     const int q = generator.predicateOf(f);
-    if (q > 0 && input.source.relation.isRelevant(
-                     predicateSignature(input.source.tables.predicates[static_cast<std::size_t>(q) - 1])))
+    if (q > 0 && input_.source.relation.isRelevant(
+                     predicateSignature(input_.source.tables.predicates[static_cast<std::size_t>(q) - 1])))
       relevantFact[static_cast<std::size_t>(f)] = 1;
   }
+  return relevantFact;
+}
 
-  // Goals that are always empty give empty plans only: say so at once.
-  if (!generator.canDrawGoal(p.relevantOnly)) {
-    result.status = SeedingStatus::GaveUp;
-    result.stopReason = p.relevantOnly
-                            ? "SYSTEM ERROR ! No goal can be drawn: no fact of a relevant predicate "
-                              "that is not a Fixed Predicate is allowed by the relation"
-                            : "SYSTEM ERROR ! No goal can be drawn: the relation allows no fact of a "
-                              "predicate that is not a Fixed Predicate";
-    messages.error(result.stopReason);
-  }
-
+// Turn after turn: a new problem, its plan as a case, the competence test, the stop
+// test. Ends at the stop test, at the case-base capacity, after too many turns in a
+// row without a new case, or when cancelled (the status says which).
+void SeedingRun::createCases(Planner& planner, StateGenerator& generator) {
+  const std::vector<char> relevantFact = relevantFacts(generator);
+  SeedingFigures& fig = result_.figures;
   int idle = 0;
-  bool go = result.status == SeedingStatus::Done;
+  bool go = true;
   while (go) {
-    if (pollOnly.cancelled()) {
-      result.status = SeedingStatus::Cancelled;
-      break;
+    if (pollOnly_.cancelled()) {
+      result_.status = SeedingStatus::Cancelled;
+      return;
     }
     if (idle >= kMaxIdleTurns) {
-      result.status = SeedingStatus::GaveUp;
-      result.stopReason =
+      result_.status = SeedingStatus::GaveUp;
+      result_.stopReason =
           "SYSTEM ERROR ! Seeding stopped: " + std::to_string(idle) +
           " problems in a row gave no new case (the planner failed, the plans were empty or the "
           "competence test dropped them)";
-      messages.error(result.stopReason);
-      break;
+      ports_.messages.error(result_.stopReason);
+      return;
     }
     ++fig.turns;
     ++idle;
-    w.Label1 = "Creating Initial and Final States ...";
-    w.Gauge2Visible = true;
-    show();
-    std::int64_t tick = clock.tickMs();
-    CorrectStates states =
-        createCorrectStates(generator, planner, p.relevantOnly, ports.random, messages, gauge2);
-    fig.generationTicks += clock.tickMs() - tick;
-    if (states.status == CorrectStatesStatus::Cancelled) {
-      result.status = SeedingStatus::Cancelled;
-      break;
-    }
-    if (states.status == CorrectStatesStatus::GaveUp) {
-      result.status = SeedingStatus::GaveUp;
-      result.stopReason = states.cause;
-      break;
-    }
+    SolvedProblem solved;
+    const TurnOutcome outcome = solveNewProblem(planner, generator, solved);
+    if (outcome == TurnOutcome::Stop) return;
+    if (outcome == TurnOutcome::NoCase) continue;
 
-    result.lastInitial = states.initial;
-    result.lastGoal = states.goal;
-    w.Label1 = "Planning....";
-    w.Gauge2Visible = false;
-    show();
-    tick = clock.tickMs();
-    const State initial = stateFromTexts(view, states.initial, messages);
-    const Goal goal = goalFromTexts(view, states.goal, messages);
-    TPlanList plan = planGeneratively(planner, initial, goal);
-    fig.planningTicks += clock.tickMs() - tick;
-    if (pollOnly.cancelled()) {
-      result.status = SeedingStatus::Cancelled;
-      break;
-    }
-    State final = initial;
-    if (plan.count() < 0) {
-      ++fig.unsolved;
-      continue;
-    }
-    if (plan.count() == 0) {
-      ++fig.emptyPlans;
-      continue;
-    }
-    if (!simulate(ground, plan, final, goal, messages)) {
-      ++fig.unsolved;
-      continue;
-    }
-
-    const int n = cb.append(MakeCaseFromPlan(ground, plan));
+    const int n = result_.base.append(MakeCaseFromPlan(ground_, solved.plan));
     bool kept = true;
-    if (considered) {
-      w.Label1 = "Estimating the competence....";
-      show();
-      tick = clock.tickMs();
-      std::vector<int> codes;
-      final.stcod.forEach([&](int f) {
-        if (f < static_cast<int>(relevantFact.size()) && relevantFact[static_cast<std::size_t>(f)])
-          codes.push_back(f);
-      });
-      const InsertOutcome outcome = InsertCaseIfCompetent(
-          cb, ground, initial, n, goalFromCodes(ground, codes), false, similarity, work, options);
-      fig.competenceTicks += clock.tickMs() - tick;
-      if (outcome == InsertOutcome::Cancelled) {
-        result.status = SeedingStatus::Cancelled;
-        break;
-      }
-      if (outcome == InsertOutcome::NotKept) {
-        kept = false;
-        ++fig.dropped;
-      }
+    if (p_.competenceConsidered()) {
+      const std::optional<bool> competent = keepIfCompetent(n, solved, relevantFact);
+      if (!competent) return;
+      kept = *competent;
     }
     if (kept) idle = 0;
-
-    const int count = cb.count();
-    if (p.footprintMode) {
-      if (kept) {
-        // The footprint stop test.
-        const FootprintResult fp = ComputeFootprintSet(cb, work, options, &gauges);
-        if (fp.status == CaseBaseStatus::Cancelled) {
-          result.status = SeedingStatus::Cancelled;
-          break;
-        }
-        w.Label9 = "Time to compute = " + std::to_string(fp.elapsedMs) + " (msec)";
-        const int footprint = static_cast<int>(cb.FootprintCases.size());
-        const int percentage = nearestPercent(footprint, count);
-        w.Gauge1 = percentage;
-        go = footprintStopContinues(footprint, count, limit);
-        w.Label11 = "Number of Footprint Cases: " + std::to_string(footprint);
-      }
-    } else {
-      if (count == limit) go = false;
-      if (kept) w.Gauge1 = nearestPercent(count, limit);
-    }
-    w.Label10 = "Creating Cases: " + std::to_string(count) + " cases";
-    show();
-    if (p.history) ports.trace.hist("---> Number of cases : " + std::to_string(count));
-    if (count >= kMaxCases) go = false;
+    const std::optional<bool> goOn = goOnAfterCase(kept);
+    if (!goOn) return;
+    go = *goOn;
   }
-  fig.creationMs = elapsed(start, clock.msOfDay());
-  if (result.status == SeedingStatus::Cancelled) return result;
+}
 
-  // The reduction.
+// Draws a problem the relation allows and plans it generatively.
+TurnOutcome SeedingRun::solveNewProblem(Planner& planner, StateGenerator& generator, SolvedProblem& solved) {
+  SeedingWindow& w = result_.window;
+  SeedingFigures& fig = result_.figures;
+  Clock& clock = ports_.clock;
+  Messages& messages = ports_.messages;
+  w.step = "Creating Initial and Final States ...";
+  w.statesGaugeVisible = true;
+  show();
+  std::int64_t tick = clock.tickMs();
+  CorrectStates states =
+      createCorrectStates(generator, planner, p_.relevantOnly, ports_.random, messages, statesGauge_);
+  fig.generationTicks += clock.tickMs() - tick;
+  if (states.status == CorrectStatesStatus::Cancelled) {
+    result_.status = SeedingStatus::Cancelled;
+    return TurnOutcome::Stop;
+  }
+  if (states.status == CorrectStatesStatus::GaveUp) {
+    result_.status = SeedingStatus::GaveUp;
+    result_.stopReason = states.cause;
+    return TurnOutcome::Stop;
+  }
+
+  result_.lastInitial = states.initial;
+  result_.lastGoal = states.goal;
+  w.step = "Planning....";
+  w.statesGaugeVisible = false;
+  show();
+  tick = clock.tickMs();
+  const GroundView view{input_.source.tables, ground_};
+  solved.initial = stateFromTexts(view, states.initial, messages);
+  solved.goal = goalFromTexts(view, states.goal, messages);
+  solved.plan = planGeneratively(planner, solved.initial, solved.goal);
+  fig.planningTicks += clock.tickMs() - tick;
+  if (pollOnly_.cancelled()) {
+    result_.status = SeedingStatus::Cancelled;
+    return TurnOutcome::Stop;
+  }
+  if (solved.plan.count() < 0) {
+    ++fig.unsolved;
+    return TurnOutcome::NoCase;
+  }
+  if (solved.plan.count() == 0) {
+    ++fig.emptyPlans;
+    return TurnOutcome::NoCase;
+  }
+  solved.final = solved.initial;
+  if (!simulate(ground_, solved.plan, solved.final, solved.goal, messages)) {
+    ++fig.unsolved;
+    return TurnOutcome::NoCase;
+  }
+  return TurnOutcome::Solved;
+}
+
+// The competence test of the new case n, measured against the relevant facts of the
+// state its plan reaches: whether it was kept, nothing when cancelled.
+std::optional<bool> SeedingRun::keepIfCompetent(int n, const SolvedProblem& solved,
+                                                const std::vector<char>& relevantFact) {
+  result_.window.step = "Estimating the competence....";
+  show();
+  const std::int64_t tick = ports_.clock.tickMs();
+  std::vector<int> codes;
+  solved.final.trueFacts.forEach([&](int f) {
+    if (f < static_cast<int>(relevantFact.size()) && relevantFact[static_cast<std::size_t>(f)])
+      codes.push_back(f);
+  });
+  const InsertOutcome outcome =
+      InsertCaseIfCompetent(result_.base, ground_, solved.initial, n, goalFromCodes(ground_, codes), false,
+                            p_.similarityLimit, work_, options_);
+  result_.figures.competenceTicks += ports_.clock.tickMs() - tick;
+  if (outcome == InsertOutcome::Cancelled) {
+    result_.status = SeedingStatus::Cancelled;
+    return std::nullopt;
+  }
+  if (outcome == InsertOutcome::NotKept) {
+    ++result_.figures.dropped;
+    return false;
+  }
+  return true;
+}
+
+// The stop test after a turn that added a case (kept or not) and the window's count:
+// whether to go on, nothing when the footprint computation was cancelled. The
+// footprint mode goes on while the footprint share is above the limit; the number
+// mode stops at the total; both stop at the case-base capacity.
+std::optional<bool> SeedingRun::goOnAfterCase(bool kept) {
+  SeedingWindow& w = result_.window;
+  const CaseBase& cb = result_.base;
+  const int count = cb.count();
+  const int limit = p_.limit();
+  bool go = true;
+  if (p_.footprintMode) {
+    if (kept) {
+      const FootprintResult fp = ComputeFootprintSet(result_.base, work_, options_, &gauges_);
+      if (fp.status == CaseBaseStatus::Cancelled) {
+        result_.status = SeedingStatus::Cancelled;
+        return std::nullopt;
+      }
+      w.computeTime = "Time to compute = " + std::to_string(fp.elapsedMs) + " (msec)";
+      const int footprint = static_cast<int>(cb.FootprintCases.size());
+      w.casesGauge = nearestPercent(footprint, count);
+      go = footprintStopContinues(footprint, count, limit);
+      w.competence = "Number of Footprint Cases: " + std::to_string(footprint);
+    }
+  } else {
+    if (count == limit) go = false;
+    if (kept) w.casesGauge = nearestPercent(count, limit);
+  }
+  w.casesCreated = "Creating Cases: " + std::to_string(count) + " cases";
+  show();
+  if (p_.history) ports_.trace.hist("---> Number of cases : " + std::to_string(count));
+  if (count >= kMaxCases) go = false;
+  return go;
+}
+
+// The reduction the setup chose, timed; false when it was cancelled.
+bool SeedingRun::reduce() {
+  SeedingFigures& fig = result_.figures;
+  CaseBase& cb = result_.base;
+  Clock& clock = ports_.clock;
   fig.footprintCases = 0;
   std::int64_t reductionStart = clock.msOfDay();
-  if (p.reduction == SeedingReduction::MinInjury) {
-    for (const std::string& line : CompetenceReport(cb)) ports.trace.hist(line);
+  if (p_.reduction == SeedingReduction::MinInjury) {
+    for (const std::string& line : CompetenceReport(cb)) ports_.trace.hist(line);
     reductionStart = clock.msOfDay();
-    if (MinInjuryReduce(cb, p.maximum, true, work, options, &gauges) == CaseBaseStatus::Cancelled) {
-      result.status = SeedingStatus::Cancelled;
-      return result;
+    if (MinInjuryReduce(cb, p_.maximum, true, work_, options_, &gauges_) == CaseBaseStatus::Cancelled) {
+      result_.status = SeedingStatus::Cancelled;
+      return false;
     }
-  } else if (p.reduction == SeedingReduction::Footprint) {
-    const FootprintResult fp = ComputeFootprintSet(cb, work, options, &gauges);
+  } else if (p_.reduction == SeedingReduction::Footprint) {
+    const FootprintResult fp = ComputeFootprintSet(cb, work_, options_, &gauges_);
     if (fp.status == CaseBaseStatus::Cancelled) {
-      result.status = SeedingStatus::Cancelled;
-      return result;
+      result_.status = SeedingStatus::Cancelled;
+      return false;
     }
-    w.Label9 = "Time to compute = " + std::to_string(fp.elapsedMs) + " (msec)";
+    result_.window.computeTime = "Time to compute = " + std::to_string(fp.elapsedMs) + " (msec)";
     fig.footprintCases = static_cast<int>(cb.FootprintCases.size());
   }
   fig.reductionMs = elapsed(reductionStart, clock.msOfDay());
-  if (p.history && p.reduction != SeedingReduction::MinInjury)
-    for (const std::string& line : CompetenceReport(cb)) ports.trace.hist(line);
+  if (p_.history && p_.reduction != SeedingReduction::MinInjury)
+    for (const std::string& line : CompetenceReport(cb)) ports_.trace.hist(line);
+  return true;
+}
 
+void SeedingRun::showFinalReport() {
+  const SeedingFigures& fig = result_.figures;
+  SeedingWindow& w = result_.window;
   for (std::string& line :
-       seedingReportLines(cb.count(), fig.creationMs, fig.reductionMs, fig.footprintCases))
-    w.Memo1.push_back(std::move(line));
-  w.Label1 = kSeedingDone;
+       seedingReportLines(result_.base.count(), fig.creationMs, fig.reductionMs, fig.footprintCases))
+    w.processReport.push_back(std::move(line));
+  w.step = kSeedingDone;
   show();
-  return result;
+}
+
+}  // namespace
+
+SeedingResult seedCaseBase(const SeedingInput& input, Ports& ports, const SeedingObserver& observer) {
+  return SeedingRun(input, ports, observer).run();
 }
 
 }  // namespace quorvel

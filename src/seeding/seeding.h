@@ -5,10 +5,9 @@
 // direction. The run stops at a number of cases or at a share of footprint cases and
 // can end with minimal-injury deletion or the footprint set.
 //
-// The setup panel (Panel20) and the seeding window (TIndicCB) are data here: the
-// panel's fields as texts with their defaults and its events as methods; the window's
-// labels, gauges and report as they evolve, handed to an observer after every change
-// so that a window (on another thread: the observer is called from the command's
+// The seeding setup panel and the seeding window are data here: the panel's fields as texts with their
+// defaults and its events as methods; the window's labels, gauges and report as they evolve, handed to an
+// observer after every change so that a window (on another thread: the observer is called from the command's
 // thread) or a terminal can show them.
 //
 // seedCaseBase builds a new case base and never touches the caller's: a cancelled
@@ -33,45 +32,47 @@ inline constexpr const char* kSeedingDone = "A new Case-Base is done !!!";
 // The seeding window stops after this many turns in a row that kept no case.
 inline constexpr int kMaxIdleTurns = 1000;
 
-// "Retrieval Reducing and Pruning Techniques" (RadioGroup7), in item order.
+// "Retrieval Reducing and Pruning Techniques", in item order.
 enum class SeedingReduction { None = 0, MinInjury = 1, Footprint = 2 };
 
-// The setup panel, Panel20. Number edits hold texts as typed (digits only; empty
-// counts as 0).
+// The seeding setup panel (Panel20). Number edits hold texts as typed (digits only;
+// empty counts as 0).
 struct SeedingSetup {
-  bool limitedNumber = true;            // RadioButton1 "Limited number of cases"; else RadioButton2
-  std::string totalCases = "50";        // Edit29 "Total Number of Cases"
-  bool considerCompetence = true;       // RadioButton3 "Consider Case Competence"
-  std::string withLimit = "5";          // Edit31 "With the limit"
-  std::string similarityLimit = "5";    // Edit27 "Similarity limit to consider: "
-  std::string footprintPercent = "25";  // Edit28 "Porcentage of Footprint cases:"
-  SeedingReduction reduction = SeedingReduction::None;  // RadioGroup7
-  std::string maxCases = "100";                         // Edit26 "Max Number of Cases"
-  bool history = false;                                 // CheckBox7 "Seeding History"
-  bool relevantOnly = true;                             // CheckBox11 "Relevant Only"
+  // "Limited number of cases"; else "Limited % of footprint cases"
+  bool limitedNumber = true;
+  std::string totalCases = "50";        // "Total Number of Cases"
+  bool considerCompetence = true;       // "Consider Case Competence"
+  std::string withLimit = "5";          // "With the limit"
+  std::string similarityLimit = "5";    // "Similarity limit to consider: "
+  std::string footprintPercent = "25";  // "Porcentage of Footprint cases:"
+  SeedingReduction reduction = SeedingReduction::None;
+  std::string maxCases = "100";  // "Max Number of Cases"
+  bool history = false;          // "Seeding History"
+  bool relevantOnly = true;      // "Relevant Only"
 
   // Panel events.
   // Choosing "Limited number of cases".
   void chooseLimitedNumber() { limitedNumber = true; }
   // Choosing "Limited % of footprint cases" clears "Consider Case Competence".
   void chooseFootprintPercentage();
-  // Choosing an item of RadioGroup7: in number mode "Min-Injury" and "Footprint cases"
+  // Choosing a reduction technique: in number mode "Min-Injury" and "Footprint cases"
   // set "Consider Case Competence" and "None" clears it.
   void chooseReduction(SeedingReduction r);
-  // Leaving Edit29: a value above 5000 becomes "5000".
+  // Leaving the total number of cases: a value above 5000 becomes "5000".
   void leaveTotalCases();
-  // Edit26 is shown only while "Min-Injury" is chosen.
+  // The maximum number of cases is shown only while "Min-Injury" is chosen.
   bool maxCasesVisible() const { return reduction == SeedingReduction::MinInjury; }
 };
 
 // The panel as the command reads it.
 struct SeedingParameters {
   bool footprintMode = false;  // "Limited % of footprint cases"
-  int total = 50;              // Edit29
-  int similarityLimit = 5;     // Edit27, or Edit31 in number mode when Edit31 is not empty
-  int percentage = 25;         // Edit28
+  int total = 50;              // total number of cases
+  // The similarity limit, or in number mode "With the limit" when that is not empty.
+  int similarityLimit = 5;
+  int percentage = 25;  // percentage of footprint cases
   SeedingReduction reduction = SeedingReduction::None;
-  int maximum = 100;  // Edit26
+  int maximum = 100;  // maximum number of cases after minimal-injury deletion
   // As ticked; the run considers competence also in footprint mode or with a reduction.
   bool considerCompetence = true;
   bool history = false;
@@ -92,23 +93,27 @@ SeedingParameters readSeedingSetup(const SeedingSetup& setup);
 // pass the test).
 std::string seedingRefusal(const SeedingParameters& p);
 
-// The seeding window, TIndicCB, as data.
+// The seeding window (TIndicCB) as data: its labels, gauges and report.
 struct SeedingWindow {
-  std::string Label1;   // step label
-  std::string Label7;   // "Num of cases Max: ..."
-  std::string Label10;  // "Creating Cases: N cases"
-  std::string Label11;  // competence line
-  std::string Label12 = "Minimal Number of cases = 50";
-  // The reduction block: Label3 "REDUCING METHODS", Label4, Label5, Label8, Gauge3, Gauge4.
+  std::string step;          // what the run is doing
+  std::string maxCases;      // "Num of cases Max: ..."
+  std::string casesCreated;  // "Creating Cases: N cases"
+  std::string competence;    // competence line
+  std::string minimalCases = "Minimal Number of cases = 50";
+  // The reduction block under "REDUCING METHODS": the method, its measure, the
+  // similarity limit and the coverage and footprint gauges.
   bool reductionVisible = false;
-  std::string Label4, Label5, Label8;
-  std::string Label9 = " ";
-  bool Gauge2Visible = false;
-  int Gauge1 = 0, Gauge2 = 0, Gauge3 = 0, Gauge4 = 0;  // 0..100
-  // The red marker on Gauge1 (footprint mode): its place as a share of the gauge's width.
-  bool Shape1Visible = false;
-  int Shape1Percent = 0;
-  std::vector<std::string> Memo1;  // "Process Report"
+  std::string reductionMethod, reductionMeasure, similarityLimit;
+  std::string computeTime = " ";  // "Time to compute = N (msec)"
+  bool statesGaugeVisible = false;
+  // Gauges, 0..100: the cases made against the limit, the states generated for the
+  // current problem, the coverage and the footprint share (or competence kept).
+  int casesGauge = 0, statesGauge = 0, coverageGauge = 0, footprintGauge = 0;
+  // The red marker on the cases gauge (footprint mode): its place as a share of the
+  // gauge's width.
+  bool markerVisible = false;
+  int markerPercent = 0;
+  std::vector<std::string> processReport;  // "Process Report"
 };
 
 using SeedingObserver = std::function<void(const SeedingWindow&)>;
@@ -148,7 +153,7 @@ struct SeedingInput {
   SeedingParameters params;
 };
 
-// The seeding command from its step 3 on (the caller has read the panel and checked
+// The seeding command once the panel is read (the caller has read it and checked
 // seedingRefusal): runs the cases, the reduction and the report. Progress goes to the
 // observer; history lines to ports.trace (when the history is on, and the competence
 // report before "Min-Injury" always); ports.progress is polled for cancellation once
@@ -164,7 +169,7 @@ bool footprintStopContinues(int footprintCases, int caseCount, int percentageLim
 // when "Goal ordering" is on, the plain search otherwise.
 TPlanList planGeneratively(Planner& planner, const State& initial, const Goal& goal);
 
-// The final report lines of Memo1.
+// The final lines of the process report.
 std::vector<std::string> seedingReportLines(int caseCount, std::int64_t creationMs, std::int64_t reductionMs,
                                             int footprintCases);
 

@@ -33,7 +33,7 @@ ObjectGroupView objectGroup(const DomainModel& domain, int typeNumber) {
   ObjectGroupView view;
   // No type 0 exists: the "untyped" item shows an empty group.
   if (typeNumber < 1 || typeNumber > static_cast<int>(domain.types.size())) return view;
-  const Tipo& t = domain.types[static_cast<std::size_t>(typeNumber - 1)];
+  const DomainType& t = domain.types[static_cast<std::size_t>(typeNumber - 1)];
   view.title = t.name;
   if (!t.objects.empty()) {
     view.lines = t.objects;

@@ -39,16 +39,17 @@ struct ActivationView {
   // Preprocessing is pending and was left to the caller (ActivationOptions).
   bool preprocessingPending = false;
 
-  std::vector<std::string> memoryReport;  // the nine lines of Alpred
+  std::vector<std::string> memoryReport;  // the nine lines of the memory report
 
-  bool problemLoad = false;   // Button26
-  bool caseBaseLoad = false;  // Button19
-  bool caseBaseSave = false;  // Button48
-  bool relationSave = false;  // Button41
-  CommandPicture planning;    // Image4 / Label100
-  CommandPicture seeding;     // Image1 / Label98
-  CommandPicture batchTest;   // Image3 / Label99
-  bool caseBaseView = false;  // Button1 and Button53 (CaseCount > 0)
+  // Which commands are available.
+  bool problemLoad = false;   // loading a problem
+  bool caseBaseLoad = false;  // loading a case base
+  bool caseBaseSave = false;  // saving the case base
+  bool relationSave = false;  // saving the predicate relation
+  CommandPicture planning;    // the "Planning" picture and its caption
+  CommandPicture seeding;     // the "Seeding" picture and its caption
+  CommandPicture batchTest;   // the "Batch Test" picture and its caption
+  bool caseBaseView = false;  // viewing and investigating cases (CaseCount > 0)
 };
 
 // Runs the refresh on the workspace. `memory` answers the memory status query
@@ -65,8 +66,9 @@ ActivationView activationRefresh(Workspace& ws,
 void finishActivation(Workspace& ws, ActivationView& view, bool abandoned,
                       const std::function<MemoryStatus()>& memory = queryMemoryStatus);
 
-// The command availability of step 7 and 8 alone, from the status lights and
-// CaseCount. activationRefresh uses it; so can any window that changes a light.
+// The command availability alone (the load and save buttons, the three command
+// pictures, the case-base views), from the status lights and CaseCount.
+// activationRefresh uses it; so can any window that changes a light.
 void decideAvailability(const Workspace& ws, ActivationView& view);
 
 // A click on the available "Planning" picture: batch mode off, and without cases
@@ -81,8 +83,8 @@ std::vector<std::string> predicateListItems(const DomainModel& domain);
 // The object group panel for an item of GroupList: item 0 ("[none]" or
 // "untyped") is no type; item n is type n.
 struct ObjectGroupView {
-  std::string title;                    // the type's name (Label68)
-  std::vector<std::string> lines;       // Memo5
+  std::string title;                    // the type's name
+  std::vector<std::string> lines;       // its objects, or the names of its subtypes
   std::string colour = colour::kBlack;  // black for objects, silver for subtype names
 };
 inline constexpr const char* kSilver = "silver";

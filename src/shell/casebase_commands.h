@@ -1,6 +1,6 @@
 #pragma once
-// The commands of the case-base row, the load dialog (TLoadCB), the competence panel
-// (Panel24) and the investigation window (Tvercases).
+// The commands of the case-base row, the load dialog, the competence panel and the
+// case investigation window.
 //
 // Each long command computes into a new case base (a copy of the workspace's, or
 // one read from a file) and puts it in place only when it completed, so that a
@@ -51,16 +51,17 @@ CaseBaseSaveOutcome saveCaseBase(Workspace& ws);
 
 // The competence panel. Each returns false when it was cancelled or refused (with a
 // message); then the case base is unchanged.
-// "Redef. Competence": the condition report into Memo3.
+// "Redef. Competence": the condition report into the panel's report memo.
 void showCompetencePanel(Workspace& ws);
-// "Recalc. Competence" with the limit of Edit19 and the stored ADG values.
+// "Recalc. Competence" with the panel's similarity limit and the stored ADG values.
 bool recalcCompetence(Workspace& ws);
 // The same with ADG values computed first (the command line's --recalc with no
 // stored values) or taken from the case base.
 bool recalcCompetence(Workspace& ws, int limit, bool adgPresent);
 // "Apply Footprint".
 bool applyFootprint(Workspace& ws);
-// "Apply Min-Injury" with the target of Edit18 (or `target`), without compaction.
+// "Apply Min-Injury" with the panel's target number of cases (or `target`), without
+// compaction.
 bool applyMinInjury(Workspace& ws);
 bool applyMinInjury(Workspace& ws, int target, bool compact);
 // "Create New CB".
@@ -69,7 +70,9 @@ void createNewCaseBase(Workspace& ws);
 // The investigation window's memos for case n of the workspace case base, or of
 // line n of a browsed file ("old"). Nothing (std::nullopt) when n is outside.
 struct CaseView {
-  std::vector<std::string> wi, wid, plan, wf;  // Memo1, Memo4, Memo2, Memo3
+  // The initial facts, the facts the plan deletes before adding them, the plan, the
+  // final facts.
+  std::vector<std::string> wi, wid, plan, wf;
 };
 std::optional<CaseView> workspaceCase(const Workspace& ws, int n);
 std::optional<CaseView> fileCase(const std::vector<std::string>& lines, int n);

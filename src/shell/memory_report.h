@@ -1,5 +1,5 @@
 #pragma once
-// The memory report of the status panel (Alpred): nine lines about the machine's
+// The memory report of the status panel: nine lines about the machine's
 // memory, as the operating system reports it.
 //
 // On Linux the figures come from /proc:

@@ -30,9 +30,9 @@ std::vector<int> codesOf(const BitSet& set) {
 void storedProblem(const Workspace& ws, const StateGenerator& gen, const CaseBase& cb, int i,
                    NearProblemOutcome& out, std::vector<int>& initial, std::vector<int>& goal) {
   const CaseCompetence& r = cb.record(i);
-  if (cb.extensible() && !r.problemState.stcod.none()) {
+  if (cb.extensible() && !r.problemState.trueFacts.none()) {
     out.storedProblem = true;
-    initial = codesOf(r.problemState.stcod);
+    initial = codesOf(r.problemState.trueFacts);
     goal = r.problemGoal.codes;
     return;
   }
@@ -43,7 +43,7 @@ void storedProblem(const Workspace& ws, const StateGenerator& gen, const CaseBas
     if (f >= 1 && f <= facts) init.set(f);
   const State loaded = stateFromTexts(GroundView{ws.grounding.tables, ws.grounding.ground},
                                       ws.problem.data.initLines, ws.ports.messages);
-  loaded.stcod.forEach([&](int f) {
+  loaded.trueFacts.forEach([&](int f) {
     if (gen.fixedPredicate(gen.predicateOf(f))) init.set(f);
   });
   initial = codesOf(init);

@@ -28,7 +28,7 @@ void keepReachable(const Workspace& ws, GroundModel& g) {
   SilentMessages silent;
   const State s = stateFromTexts(GroundView{ws.grounding.tables, g}, init, silent);
   std::vector<int> facts;
-  s.stcod.forEach([&](int f) { facts.push_back(f); });
+  s.trueFacts.forEach([&](int f) { facts.push_back(f); });
   keepReachableActions(g, facts);
   g.reachableOnly = true;
   g.reachableFrom = init;

@@ -1,6 +1,6 @@
 #pragma once
-// The preprocessing driver: grounds the loaded domain and problem, writes the report
-// into memo12 and refines the usable-actions masks. The activation refresh, the
+// The preprocessing driver: grounds the loaded domain and problem, writes the
+// preprocessing report and refines the usable-actions masks. The activation refresh, the
 // planning run and the batch runs call it when preprocessing is pending; object
 // propagation must have run for the current problem before.
 //
@@ -31,7 +31,7 @@ enum class PreprocessStatus { Done, CapacityExceeded, Cancelled };
 struct PreprocessResult {
   PreprocessStatus status = PreprocessStatus::Done;
   GroundModel ground;               // the new ground tables (partial after a capacity error)
-  std::vector<std::string> report;  // memo12
+  std::vector<std::string> report;  // the preprocessing report (memo12)
   std::string message;              // the capacity message
   PreprocessTimings timings;
 };
@@ -43,7 +43,7 @@ PreprocessResult computePreprocessing(const Workspace& ws, Progress* progress = 
 
 // Puts a computed result in place. A capacity error shows its message, hides the
 // sign, drops the problem (the row shows "No Problem Loaded" in #909090 with a green
-// light), keeps memo12 as it was and marks preprocessing done; it returns false, and
+// light), keeps the preprocessing report as it was and marks preprocessing done; it returns false, and
 // the caller abandons its own operation too. A cancelled result changes nothing and
 // returns false.
 bool applyPreprocessing(Workspace& ws, PreprocessResult&& result);

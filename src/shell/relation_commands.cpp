@@ -19,7 +19,7 @@ std::string typeNameOf(const DomainModel& d, int type) {
              : std::string();
 }
 
-// The lines PredListClick puts first into Rvar: "Name: TYPE" per parameter.
+// The lines the variables memo shows first: "Name: TYPE" per parameter.
 std::vector<std::string> parameterLines(const DomainModel& d, const Predicate& p) {
   std::vector<std::string> lines;
   for (int k = 0; k < p.arity(); ++k)
@@ -139,24 +139,25 @@ bool saveRelation(Workspace& ws, const std::filesystem::path& path) {
 
 RelationSection memoSection(RelationMemo memo) {
   switch (memo) {
-    case RelationMemo::PPMemo:
+    case RelationMemo::mustBeOnInsert:
       return RelationSection::mustBeOnInsert;
-    case RelationMemo::PMMemo:
+    case RelationMemo::mustNotBeOnInsert:
       return RelationSection::mustNotBeOnInsert;
-    case RelationMemo::MPMemo:
+    case RelationMemo::mustBeOnDelete:
       return RelationSection::mustBeOnDelete;
-    case RelationMemo::MMMemo:
+    case RelationMemo::mustNotBeOnDelete:
       return RelationSection::mustNotBeOnDelete;
-    case RelationMemo::RestMemo:
+    case RelationMemo::restricted:
       return RelationSection::restricted;
-    case RelationMemo::Rvar:
+    case RelationMemo::variables:
       break;
   }
   return RelationSection::variablesRelation;
 }
 
 bool memoEditable(RelationMemo memo) {
-  return memo == RelationMemo::PMMemo || memo == RelationMemo::RestMemo || memo == RelationMemo::Rvar;
+  return memo == RelationMemo::mustNotBeOnInsert || memo == RelationMemo::restricted ||
+         memo == RelationMemo::variables;
 }
 
 std::optional<RelationEditorView> relationEditorView(const Workspace& ws, int predicateIndex) {
@@ -165,19 +166,19 @@ std::optional<RelationEditorView> relationEditorView(const Workspace& ws, int pr
   const DomainModel& d = ws.domain.model;
   const PredicateRelation& rel = ws.predicateRelation;
   RelationEditorView v;
-  v.PredName = predicateSignature(*p);
-  v.Rvar = parameterLines(d, *p);
-  for (std::string& line : rel.lines(RelationSection::variablesRelation, v.PredName))
-    v.Rvar.push_back(std::move(line));
-  v.PPMemo = rel.lines(RelationSection::mustBeOnInsert, v.PredName);
-  v.MPMemo = rel.lines(RelationSection::mustBeOnDelete, v.PredName);
-  v.MMMemo = rel.lines(RelationSection::mustNotBeOnDelete, v.PredName);
-  v.PMMemo = rel.lines(RelationSection::mustNotBeOnInsert, v.PredName);
-  v.RestMemo = rel.lines(RelationSection::restricted, v.PredName);
-  v.onecheck = {rel.occurrenceFlag(v.PredName, kAtMostOne), rel.occurrenceFlag(v.PredName, kAtLeastOne),
-                rel.occurrenceFlag(v.PredName, kFixedPredicate)};
-  v.RlvPCheck = rel.isRelevant(v.PredName);
-  for (const Tipo& t : d.types) v.typeNames.push_back(t.name);
+  v.signature = predicateSignature(*p);
+  v.variables = parameterLines(d, *p);
+  for (std::string& line : rel.lines(RelationSection::variablesRelation, v.signature))
+    v.variables.push_back(std::move(line));
+  v.mustBeOnInsert = rel.lines(RelationSection::mustBeOnInsert, v.signature);
+  v.mustBeOnDelete = rel.lines(RelationSection::mustBeOnDelete, v.signature);
+  v.mustNotBeOnDelete = rel.lines(RelationSection::mustNotBeOnDelete, v.signature);
+  v.mustNotBeOnInsert = rel.lines(RelationSection::mustNotBeOnInsert, v.signature);
+  v.restricted = rel.lines(RelationSection::restricted, v.signature);
+  v.occurrence = {rel.occurrenceFlag(v.signature, kAtMostOne), rel.occurrenceFlag(v.signature, kAtLeastOne),
+                  rel.occurrenceFlag(v.signature, kFixedPredicate)};
+  v.relevant = rel.isRelevant(v.signature);
+  for (const DomainType& t : d.types) v.typeNames.push_back(t.name);
   return v;
 }
 
@@ -191,7 +192,7 @@ bool leaveRelationMemo(Workspace& ws, int predicateIndex, RelationMemo memo,
       return false;
     }
   std::vector<std::string> stored = lines;
-  if (memo == RelationMemo::Rvar) {
+  if (memo == RelationMemo::variables) {
     // The parameter lines are made again at every display; storing them would repeat them.
     const std::vector<std::string> generated = parameterLines(ws.domain.model, *p);
     if (stored.size() >= generated.size() && std::equal(generated.begin(), generated.end(), stored.begin()))
@@ -201,11 +202,11 @@ bool leaveRelationMemo(Workspace& ws, int predicateIndex, RelationMemo memo,
   return true;
 }
 
-void setOccurrence(Workspace& ws, int predicateIndex, const std::array<bool, 3>& onecheck) {
+void setOccurrence(Workspace& ws, int predicateIndex, const std::array<bool, 3>& ticked) {
   const Predicate* p = predicateAt(ws, predicateIndex);
   if (p == nullptr) return;
   const int code =
-      (onecheck[0] ? kAtMostOne : 0) + (onecheck[1] ? kAtLeastOne : 0) + (onecheck[2] ? kFixedPredicate : 0);
+      (ticked[0] ? kAtMostOne : 0) + (ticked[1] ? kAtLeastOne : 0) + (ticked[2] ? kFixedPredicate : 0);
   ws.predicateRelation.setOccurrence(predicateSignature(*p), code);
 }
 

@@ -21,13 +21,13 @@ inline constexpr const char* kLoadRelationTitle = "Load Predicate Relation";
 inline constexpr const char* kRelationEditorTitle = "Predicates Relation";
 inline constexpr const char* kBadMemoLine = "A line of the relation may not contain \";\" or \"#\": ";
 
-// --- The load dialog (TLoadRelat) ---
+// --- The load dialog ---
 
-// Clicking a file (FileListBox1Click): its first line for Edit1, or nothing (with the
+// Clicking a file: its first line for the dialog's domain line, or nothing (with the
 // message) when it cannot be read.
 std::optional<std::string> relationDomainLine(Workspace& ws, const std::filesystem::path& file);
 
-// "OK" (Button1Click), computed: reads the file against the loaded domain. The
+// "OK", computed: reads the file against the loaded domain. The
 // workspace is not changed; warnings and a refusal are in the result.
 RelationFileResult computeRelationLoad(const Workspace& ws, const std::filesystem::path& file);
 // Puts a read relation in place: the eight sections, the caption (the file name
@@ -37,12 +37,12 @@ bool applyRelationLoad(Workspace& ws, const std::filesystem::path& file, Relatio
 // Both.
 bool loadRelationFile(Workspace& ws, const std::filesystem::path& file);
 
-// "Clear Relation" (Button3Click): empties the eight sections; "No Relation Loaded".
+// "Clear Relation": empties the eight sections; "No Relation Loaded".
 void clearRelation(Workspace& ws);
 
 // --- Saving ---
 
-// The save panel in relation mode ("Save" of the relation row, Button41): title
+// The save panel in relation mode ("Save" of the relation row): title
 // "Save Relation as", the relation caption as name, or the domain's name while no
 // relation is loaded.
 void prepareRelationSave(Workspace& ws, const std::string& folder);
@@ -56,38 +56,48 @@ RelationSaveOutcome saveRelation(Workspace& ws);
 // name. False (with a message) when it could not be written.
 bool saveRelation(Workspace& ws, const std::filesystem::path& path);
 
-// --- The relation editor (Panel5) ---
+// --- The relation editor ---
 
-// The memos of the editor.
-enum class RelationMemo { PPMemo, PMMemo, MPMemo, MMMemo, RestMemo, Rvar };
+// The memos of the editor, named for the relation section each shows (the memos
+// PPMemo, PMMemo, MPMemo, MMMemo, RestMemo and Rvar of the window, in this order).
+enum class RelationMemo {
+  mustBeOnInsert,
+  mustNotBeOnInsert,
+  mustBeOnDelete,
+  mustNotBeOnDelete,
+  restricted,
+  variables
+};
 // The section a memo edits.
 RelationSection memoSection(RelationMemo memo);
-// PMMemo, RestMemo and Rvar can be edited; PPMemo, MPMemo and MMMemo are grey.
+// The must-not-be-on-insert, restricted and variables memos can be edited; the other
+// three are grey.
 bool memoEditable(RelationMemo memo);
 
 struct RelationEditorView {
-  std::string PredName;  // the signature
+  std::string signature;
   // The parameter lines ("Name: TYPE") followed by the stored variablesRelation lines.
-  std::vector<std::string> Rvar;
-  std::vector<std::string> PPMemo, PMMemo, MPMemo, MMMemo, RestMemo;
-  std::array<bool, 3> onecheck{};      // "At most one", "At least one", "Fixed Predicate"
-  bool RlvPCheck = false;              // "Relevant predicate"
+  std::vector<std::string> variables;
+  // The lines of each section for the predicate.
+  std::vector<std::string> mustBeOnInsert, mustNotBeOnInsert, mustBeOnDelete, mustNotBeOnDelete, restricted;
+  std::array<bool, 3> occurrence{};    // "At most one", "At least one", "Fixed Predicate"
+  bool relevant = false;               // "Relevant predicate"
   std::vector<std::string> typeNames;  // the "All Types" combo box
 };
 
-// PredListClick for item `predicateIndex` (0-based): the editor's contents. Nothing
-// when no domain is loaded or the index names no predicate.
+// A click on item `predicateIndex` (0-based) of the predicate list: the editor's
+// contents. Nothing when no domain is loaded or the index names no predicate.
 std::optional<RelationEditorView> relationEditorView(const Workspace& ws, int predicateIndex);
 
-// Leaving a memo (PPMemoExit ... RvarExit): rewrites the predicate's entry of the
-// memo's section from all its lines. Rvar's leading parameter lines are not stored, so
-// that editing does not repeat them. A line holding ";" or "#" would break the entry:
-// the message names it and nothing changes (false). Leaving a grey memo changes nothing.
+// Leaving a memo: rewrites the predicate's entry of the memo's section from all its
+// lines. The variables memo's leading parameter lines are not stored, so that
+// editing does not repeat them. A line holding ";" or "#" would break the entry: the
+// message names it and nothing changes (false). Leaving a grey memo changes nothing.
 bool leaveRelationMemo(Workspace& ws, int predicateIndex, RelationMemo memo,
                        const std::vector<std::string>& lines);
-// onecheckClickCheck: writes the occurrence code of the three items.
-void setOccurrence(Workspace& ws, int predicateIndex, const std::array<bool, 3>& onecheck);
-// RlvPCheckClick.
+// Ticking an item of the occurrence list: writes the occurrence code of the three items.
+void setOccurrence(Workspace& ws, int predicateIndex, const std::array<bool, 3>& ticked);
+// Ticking "Relevant predicate".
 void setRelevant(Workspace& ws, int predicateIndex, bool relevant);
 
 // The relation as `quorvel relation` prints it: for each domain predicate in table

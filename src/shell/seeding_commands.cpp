@@ -156,7 +156,7 @@ std::vector<std::string> seedingSummary(const SeedingOutcome& outcome) {
                   share(f.planningTicks) + ", competence " + share(f.competenceTicks) + " (" +
                   std::to_string(f.generationTicks) + ", " + std::to_string(f.planningTicks) + ", " +
                   std::to_string(f.competenceTicks) + " msec)");
-  for (const std::string& line : outcome.result.window.Memo1) lines.push_back(line);
+  for (const std::string& line : outcome.result.window.processReport) lines.push_back(line);
   return lines;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // "Create New Random States" of the Planning Execution panel and the seeding command
-// of the setup panel (Panel20) with its window (TIndicCB), as commands over the
-// workspace.
+// of the seeding setup panel with its window, as commands over the workspace.
 //
 // Both compute first and apply at the end: the compute step reads the workspace
 // (and draws from its Random port) and returns a result; the apply step puts it in
@@ -18,7 +17,7 @@
 
 namespace quorvel {
 
-// --- "Create New Random States" (Button32Click) ---
+// --- "Create New Random States" ---
 
 struct RandomStatesResult {
   CorrectStatesStatus status = CorrectStatesStatus::Cancelled;
@@ -30,7 +29,7 @@ struct RandomStatesResult {
 
 // Draws an accepted pair with the workspace's relation over the loaded problem's
 // objects, goals from relevant predicates only while the relevant-only flag is set.
-// The gauge is `gauge` (TIndicator's Gauge1, label "Creating correct states...").
+// The gauge is `gauge` (labelled "Creating correct states...").
 // Refused (with a message) without a grounded problem.
 RandomStatesResult computeRandomStates(Workspace& ws, Progress& gauge);
 // D0/MF and the current lists become the pair; the problem row reads "No Problem
@@ -53,7 +52,7 @@ struct SeedingOutcome {
   bool showHistory = false;  // "Seeding History" cleared and showed the history
 };
 
-// "Seeding" (Button44Click), computed: reads the panel (ws.seeding.setup), runs the
+// "Seeding", computed: reads the panel (ws.seeding.setup), runs the
 // seeding on a new case base and reports to the observer. The workspace's case base is
 // not touched; its seeding flags are on for the run and off again at its end.
 SeedingOutcome computeSeeding(Workspace& ws, const SeedingObserver& observer);
@@ -65,7 +64,7 @@ bool applySeeding(Workspace& ws, SeedingOutcome&& outcome, std::optional<Answer>
 // Both, asking the keep question through the Messages port.
 bool runSeeding(Workspace& ws, const SeedingObserver& observer);
 
-// "close" of the seeding window (TIndicCB.Button1Click): the case-base row reads
+// "close" of the seeding window: the case-base row reads
 // "Seeded (No Name)" in red with a lime light; the save panel then proposes the
 // domain's name.
 void closeSeedingWindow(Workspace& ws);

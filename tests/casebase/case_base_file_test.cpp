@@ -108,7 +108,7 @@ TEST(CaseBaseFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(cb.at(i).Wi.codes, written.at(i).Wi.codes) << i;
     EXPECT_EQ(cb.at(i).plan.actions, written.at(i).plan.actions) << i;
     EXPECT_EQ(cb.at(i).Wf.codes, written.at(i).Wf.codes) << i;
-    EXPECT_EQ(cb.record(i).problemState.stcod, written.record(i).problemState.stcod) << i;
+    EXPECT_EQ(cb.record(i).problemState.trueFacts, written.record(i).problemState.trueFacts) << i;
     EXPECT_EQ(cb.record(i).problemGoal.codes, written.record(i).problemGoal.codes) << i;
     EXPECT_EQ(cb.record(i).relatedSet, written.record(i).relatedSet) << i;
   }
@@ -162,7 +162,7 @@ TEST(CaseBaseFile, NamesResolveAgainstAnotherGrounding) {
   EXPECT_EQ(c.Wi.codes, other.facts({"ontable(a)", "clear(a)", "handempty"}));
   EXPECT_EQ(c.plan.actions, std::vector<int>{other.action("pick-up(a)")});
   EXPECT_EQ(c.Wf.codes, other.facts({"holding(a)"}));
-  EXPECT_EQ(r.caseBase->record(2).problemState.stcod, other.state({"holding(b)"}).stcod);
+  EXPECT_EQ(r.caseBase->record(2).problemState.trueFacts, other.state({"holding(b)"}).trueFacts);
 }
 
 TEST(CaseBaseFile, NamesIgnoreCase) {

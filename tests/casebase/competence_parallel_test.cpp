@@ -141,7 +141,7 @@ void expectSameModel(const CaseBase& a, const CaseBase& b) {
 bool randomStep(const GroundModel& g, State& s, Random& random, Messages& messages, std::vector<int>* plan) {
   std::vector<int> actions;
   for (int a = 1; a <= g.actionCount(); ++a)
-    if (applicable(g, a, s.stcod)) actions.push_back(a);
+    if (applicable(g, a, s.trueFacts)) actions.push_back(a);
   if (actions.empty()) return false;
   const int a = actions[static_cast<std::size_t>(random.below(static_cast<int>(actions.size())))];
   apply(g, a, s, messages);
@@ -286,14 +286,16 @@ TEST(CompetenceParallel, MessagesOfEvaluationsKeepTheirPlaceAmongTheTraceLines) 
   auto p = ground(folder / "domain.pddl", folder / "blocks-04.pddl");
   ASSERT_NE(p, nullptr);
   std::vector<MadeCase> made = randomCases(*p, 40, 11);
-  for (int k : {3, 17, 29}) made[static_cast<std::size_t>(k)].problemState.Last = p->g().factCount() + 5;
+  for (int k : {3, 17, 29})
+    made[static_cast<std::size_t>(k)].problemState.highestFact = p->g().factCount() + 5;
   const CaseBase cb = caseBaseOf(made);
 
   auto one = recompute(cb, p->g(), 2, 1);
   auto many = recompute(cb, p->g(), 2, 2);
   expectSameRun(*one, *many);
-  EXPECT_EQ(
-      std::count(many->ports.log.begin(), many->ports.log.end(), std::string("show ") + kLastAboveStcod), 3);
+  EXPECT_EQ(std::count(many->ports.log.begin(), many->ports.log.end(),
+                       std::string("show ") + kHighestFactBeyondSet),
+            3);
 
   // Case by case: the new case's column and row side by side, each graph of a
   // broken problem saying so between the trace lines of its neighbours.
@@ -314,8 +316,9 @@ TEST(CompetenceParallel, MessagesOfEvaluationsKeepTheirPlaceAmongTheTraceLines) 
   expectSameModel(seq->cb, par->cb);
   EXPECT_EQ(seq->ports.log, par->ports.log);
   EXPECT_EQ(par->ports.callers, std::set<std::thread::id>{std::this_thread::get_id()});
-  EXPECT_GT(std::count(par->ports.log.begin(), par->ports.log.end(), std::string("show ") + kLastAboveStcod),
-            3);
+  EXPECT_GT(
+      std::count(par->ports.log.begin(), par->ports.log.end(), std::string("show ") + kHighestFactBeyondSet),
+      3);
 }
 
 TEST(CompetenceParallel, CaseByCaseInsertionKeepsTheCasesOneThreadKeeps) {

@@ -129,7 +129,7 @@ TEST(RetrieveCases, AdgBoundTightensToTheLastEntry) {
   o.bound = 2;
   o.k = 2;
   EXPECT_EQ(t.run(RetrievalRule::Adg, o).list.entries(), (Entries{{-1, 2}, {-1, 2}}));
-  EXPECT_EQ(ADGValue(*t.planner, t.cb.at(2), 2, t.goal), 3 + kAdgOverBound);
+  EXPECT_EQ(ADGValue(*t.planner, t.cb.at(2), 2, t.goal), AdgValue::overBound(3));
 }
 
 TEST(RetrieveCases, FootprintPassThenTheChosenCasesRelatedSet) {

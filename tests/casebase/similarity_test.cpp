@@ -21,7 +21,7 @@ struct AdgCase {
   const char* what;
   std::vector<std::string> wi, wid, wf;
   int bound;
-  int expected;
+  AdgValue expected;
 };
 
 class Adg : public ::testing::TestWithParam<AdgCase> {};
@@ -45,16 +45,40 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Adg,
     ::testing::Values(
         // To Wi = {p1}: a1 (1). To p3 with p2 given: a3 only (1).
-        AdgCase{"final facts count as achieved", {"p1"}, {"p1"}, {"p2"}, 100000, 1 + 1},
+        AdgCase{"final facts count as achieved", {"p1"}, {"p1"}, {"p2"}, 100000, AdgValue::distance(1 + 1)},
         // Nothing given: a3, a2; p1 is still marked by the first extraction (1 + 2).
-        AdgCase{"the way to Wi is reused", {"p1"}, {}, {}, 100000, 1 + 2},
+        AdgCase{"the way to Wi is reused", {"p1"}, {}, {}, 100000, AdgValue::distance(1 + 2)},
         // p1 is consumed by the case: its mark is cleared and a1 is needed again (1 + 3).
-        AdgCase{"consumed facts are not free", {"p1"}, {"p1"}, {}, 100000, 1 + 3},
-        AdgCase{"empty Wi costs nothing", {}, {}, {}, 100000, 0 + 3},
-        AdgCase{"a final fact out of reach", {"p1"}, {}, {"never"}, 100000, 1 + 999999},
-        AdgCase{"bound below the initial part", {"p1"}, {}, {"p2"}, 0, 1 + 11000},
-        AdgCase{"bound equal to the initial part", {"p1"}, {}, {"p2"}, 1, 1 + 1},
-        AdgCase{"Wi out of reach", {"never"}, {}, {}, 100000, 99999 + 3}));
+        AdgCase{"consumed facts are not free", {"p1"}, {"p1"}, {}, 100000, AdgValue::distance(1 + 3)},
+        AdgCase{"empty Wi costs nothing", {}, {}, {}, 100000, AdgValue::distance(0 + 3)},
+        AdgCase{"a final fact out of reach", {"p1"}, {}, {"never"}, 100000, AdgValue::distance(1 + 999999)},
+        AdgCase{"bound below the initial part", {"p1"}, {}, {"p2"}, 0, AdgValue::overBound(1)},
+        AdgCase{"bound equal to the initial part", {"p1"}, {}, {"p2"}, 1, AdgValue::distance(1 + 1)},
+        AdgCase{"Wi out of reach", {"never"}, {}, {}, 100000, AdgValue::distance(99999 + 3)}));
+
+// The numbers an ADG value becomes in lists and reports, and in the competence
+// matrix, which keeps 16 bits and clamps to 30000.
+TEST(Adg, ValueAsListedAndAsStored) {
+  struct Row {
+    const char* what;
+    AdgValue value;
+    int listed;
+    int stored;
+  };
+  for (const Row& r : {Row{"a distance", AdgValue::distance(7), 7, 7},
+                       Row{"the clamp itself", AdgValue::distance(30000), 30000, 30000},
+                       Row{"a distance beyond the clamp", AdgValue::distance(1000000), 1000000, 30000},
+                       Row{"a negative number read from a file", AdgValue::distance(-5), -5, 30000},
+                       Row{"over the bound after 3", AdgValue::overBound(3), 11003, 11003},
+                       Row{"over the bound far out", AdgValue::overBound(19001), 30001, 30000},
+                       Row{"no value", AdgValue::none(), 11000, 11000}}) {
+    EXPECT_EQ(r.value.number(), r.listed) << r.what;
+    EXPECT_EQ(r.value.stored(), r.stored) << r.what;
+  }
+  // Over the bound after 0 and no value list the same number but are not the same.
+  EXPECT_EQ(AdgValue::overBound(0).number(), AdgValue::none().number());
+  EXPECT_NE(AdgValue::overBound(0), AdgValue::none());
+}
 
 TEST(Adg, WiAsGoalAddsTheConsumedFactsToTheGoal) {
   auto f = chain();
@@ -65,13 +89,13 @@ TEST(Adg, WiAsGoalAddsTheConsumedFactsToTheGoal) {
   c.Wf = f.goal({"p2"});
   const Goal goal = f.goal({"p3"});
   planner.buildGraph(f.state({"p0"}), goalFromCodes(f.g, {}));
-  EXPECT_EQ(ADGValue(planner, c, 100000, goal), 2);
+  EXPECT_EQ(ADGValue(planner, c, 100000, goal), AdgValue::distance(2));
   planner.flags.wiAsGoal = true;
   // The goal becomes {p3, p1}: a3, then a1 for the consumed p1.
-  EXPECT_EQ(ADGValue(planner, c, 100000, goal), 1 + 2);
+  EXPECT_EQ(ADGValue(planner, c, 100000, goal), AdgValue::distance(1 + 2));
   // Without consumed facts both settings agree.
   c.Wid = f.goal({});
-  EXPECT_EQ(ADGValue(planner, c, 100000, goal), 2);
+  EXPECT_EQ(ADGValue(planner, c, 100000, goal), AdgValue::distance(2));
 }
 
 TEST(Adg, OnlyHeuristicMonitorShowsBothParts) {
@@ -84,7 +108,7 @@ TEST(Adg, OnlyHeuristicMonitorShowsBothParts) {
   c.Wf = f.goal({"p2"});
   planner.buildGraph(f.state({"p0"}), goalFromCodes(f.g, {}));
   f.tp.trace.histLines.clear();
-  EXPECT_EQ(ADGValue(planner, c, 100000, f.goal({"p3"})), 2);
+  EXPECT_EQ(ADGValue(planner, c, 100000, f.goal({"p3"})), AdgValue::distance(2));
   const auto& lines = f.tp.trace.histLines;
   auto at = [&](const std::string& line, std::size_t from) {
     return static_cast<std::size_t>(std::find(lines.begin() + static_cast<long>(from), lines.end(), line) -
@@ -138,9 +162,9 @@ TEST(Prodigy, GoalFactsReachedPlusFootprintInTheState) {
   // on(a,b) comes from stack(a,b), which needs holding(a) (from pick-up(a)) and
   // clear(b); pick-up(a) needs clear(a), ontable(a), handempty.
   EXPECT_EQ(PlanFootprint(f.g, plan, f.facts({"on(a,b)"})).toText(), "001011001");
-  const BitSet all = f.state({"ontable(a)", "ontable(b)", "clear(a)", "clear(b)", "handempty"}).stcod;
+  const BitSet all = f.state({"ontable(a)", "ontable(b)", "clear(a)", "clear(b)", "handempty"}).trueFacts;
   EXPECT_EQ(ProdigyValue(f.g, plan, all, c.Wf, f.goal({"on(a,b)"})), 1 + 4);
-  const BitSet noClearB = f.state({"ontable(a)", "ontable(b)", "clear(a)", "handempty"}).stcod;
+  const BitSet noClearB = f.state({"ontable(a)", "ontable(b)", "clear(a)", "handempty"}).trueFacts;
   EXPECT_EQ(ProdigyValue(f.g, plan, noClearB, c.Wf, f.goal({"on(a,b)"})), 1 + 3);
   // A goal the case does not reach counts nothing.
   EXPECT_EQ(ProdigyValue(f.g, plan, all, c.Wf, f.goal({"on(b,a)"})), 0);
@@ -153,7 +177,7 @@ TEST(Prodigy, AFinalFactNoStepAddsIsItsOwnFootprint) {
   const TPlanList plan = f.plan({"pick-up(a)", "stack(a,b)"});
   Case c = f.caseOf({"pick-up(a)", "stack(a,b)"});
   c.Wf = f.goal({"on(a,b)", "ontable(b)"});  // as a file may give it
-  const BitSet d0 = f.state({"ontable(a)", "ontable(b)", "clear(a)", "clear(b)", "handempty"}).stcod;
+  const BitSet d0 = f.state({"ontable(a)", "ontable(b)", "clear(a)", "clear(b)", "handempty"}).trueFacts;
   EXPECT_EQ(ProdigyValue(f.g, plan, d0, c.Wf, f.goal({"ontable(b)"})), 1 + 1);
   EXPECT_EQ(ProdigyValue(f.g, plan, d0, c.Wf, f.goal({"ontable(b)", "on(a,b)"})), 2 + 5);
 }

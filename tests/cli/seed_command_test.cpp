@@ -92,7 +92,7 @@ TEST_F(SeedCommandTest, TheSameSeedWritesTheSameFileAndEveryCaseReplays) {
     ASSERT_GT(cb.at(i).plan.count(), 0);
     for (int act : cb.at(i).plan.actions)
       ASSERT_TRUE(quorvel::apply(g, act, s, ports.messages)) << "case " << i;
-    EXPECT_TRUE(quorvel::goalHolds(cb.at(i).Wf, s.stcod)) << "case " << i;
+    EXPECT_TRUE(quorvel::goalHolds(cb.at(i).Wf, s.trueFacts)) << "case " << i;
   }
 }
 

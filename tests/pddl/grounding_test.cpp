@@ -40,7 +40,7 @@ std::vector<int> list(const CodeLists& l, int i) { return {l.begin(i), l.end(i)}
 DomainModel blocks() {
   DomainModel d;
   d.name = "BLOCKS";
-  d.types = {Tipo{"OBJECTS", "", {"a", "b", "c"}}};
+  d.types = {DomainType{"OBJECTS", "", {"a", "b", "c"}}};
   d.predicates = {pred("on", {1, 1}), pred("clear", {1}), pred("ontable", {1}), pred("handempty", {}),
                   pred("holding", {1})};
   d.actions = {
@@ -137,9 +137,10 @@ TEST(Grounding, PropagationGivesSupertypesTheirOwnObjectsThenTheLeaves) {
   DomainModel d;
   d.typed = true;
   // truck airplane - vehicle  package vehicle - physobj; v1 declared as a vehicle.
-  d.types = {Tipo{"VEHICLE", ";TRUCK;AIRPLANE;", {"v1"}},
-             Tipo{"PHYSOBJ", ";PACKAGE;TRUCK;AIRPLANE;GHOST;", {"x"}}, Tipo{"TRUCK", "", {"t1", "t2"}},
-             Tipo{"AIRPLANE", "", {"p1"}}, Tipo{"PACKAGE", "", {"k1"}}};
+  d.types = {DomainType{"VEHICLE", ";TRUCK;AIRPLANE;", {"v1"}},
+             DomainType{"PHYSOBJ", ";PACKAGE;TRUCK;AIRPLANE;GHOST;", {"x"}},
+             DomainType{"TRUCK", "", {"t1", "t2"}}, DomainType{"AIRPLANE", "", {"p1"}},
+             DomainType{"PACKAGE", "", {"k1"}}};
   RecordingMessages m;
   propagateObjects(d, m);
   EXPECT_EQ(d.types[0].objects, (std::vector<std::string>{"v1", "t1", "t2", "p1"}));
@@ -166,7 +167,7 @@ TEST(Grounding, UntypedDomainIsNotPropagated) {
 
 TEST(Grounding, ConstantLiteralsCreateFactsOnDemand) {
   DomainModel d;
-  d.types = {Tipo{"OBJECTS", "", {"a", "b"}}};
+  d.types = {DomainType{"OBJECTS", "", {"a", "b"}}};
   d.constants = {"home"};
   d.predicates = {pred("at", {1, 1}), pred("free", {1})};
   d.actions = {action("LEAVE", {1}, {lit("at", {1, kFirstConstantCode})},
@@ -196,7 +197,7 @@ TEST(Grounding, ConstantLiteralsCreateFactsOnDemand) {
 
 TEST(Grounding, ConstantLiteralWithEqualArgumentsIsLeftOut) {
   DomainModel d;
-  d.types = {Tipo{"OBJECTS", "", {"a", "home"}}};
+  d.types = {DomainType{"OBJECTS", "", {"a", "home"}}};
   d.constants = {"home"};
   d.predicates = {pred("at", {1, 1})};
   d.actions = {action("GO", {1}, {lit("at", {1, kFirstConstantCode})}, {}, {})};
@@ -213,7 +214,7 @@ TEST(Grounding, ConstantLiteralWithEqualArgumentsIsLeftOut) {
 TEST(Grounding, TypeWithoutObjectsInALaterPositionYieldsNothing) {
   DomainModel d;
   d.typed = true;
-  d.types = {Tipo{"A", "", {"a1", "a2"}}, Tipo{"B", "", {}}};
+  d.types = {DomainType{"A", "", {"a1", "a2"}}, DomainType{"B", "", {}}};
   d.predicates = {pred("p", {1, 2}), pred("q", {1})};
   d.actions = {action("ACT", {1, 2}, {lit("q", {1})}, {}, {}), action("ONE", {1}, {lit("q", {1})}, {}, {})};
   GroundModel g;
@@ -228,7 +229,7 @@ TEST(Grounding, TypeWithoutObjectsInALaterPositionYieldsNothing) {
 
 TEST(Grounding, SameObjectNeverFillsTwoParameters) {
   DomainModel d;
-  d.types = {Tipo{"OBJECTS", "", {"a", "b", "c"}}};
+  d.types = {DomainType{"OBJECTS", "", {"a", "b", "c"}}};
   d.predicates = {pred("r", {1, 1, 1})};
   d.actions = {action("MOVE", {1, 1, 1}, {lit("r", {1, 2, 3})}, {}, {lit("r", {3, 2, 1})})};
   GroundModel g;
@@ -255,7 +256,7 @@ TEST(Grounding, EveryCombinationTriedIsCountedWhenNoneCanBeDistinct) {
   for (const auto& c : cases) {
     DomainModel d;
     d.typed = true;
-    d.types = {Tipo{"SUPER", "", c.super}, Tipo{"LEAF", "", {"a"}}};
+    d.types = {DomainType{"SUPER", "", c.super}, DomainType{"LEAF", "", {"a"}}};
     d.predicates = {pred("r", {1, 1, 2})};
     d.actions = {action("MOVE", {1, 1, 2}, {lit("r", {1, 2, 3})}, {}, {})};
     GroundModel g;
@@ -295,7 +296,7 @@ TEST(Grounding, WithEqualArgumentsEveryCombinationGetsACode) {
 
   // A literal with a constant whose text repeats an object is found like any other.
   DomainModel c;
-  c.types = {Tipo{"OBJECTS", "", {"a", "home"}}};
+  c.types = {DomainType{"OBJECTS", "", {"a", "home"}}};
   c.constants = {"home"};
   c.predicates = {pred("at", {1, 1})};
   c.actions = {action("GO", {1}, {lit("at", {1, kFirstConstantCode})}, {}, {})};
@@ -315,7 +316,7 @@ TEST(Grounding, WithEqualArgumentsEveryCombinationGetsACode) {
 
 TEST(Grounding, ObjectDeclaredTwiceCountsAsARepeat) {
   DomainModel d;
-  d.types = {Tipo{"OBJECTS", "", {"a", "b", "a"}}};
+  d.types = {DomainType{"OBJECTS", "", {"a", "b", "a"}}};
   d.predicates = {pred("p", {1, 1}), pred("u", {1})};
   GroundModel g;
   RecordingMessages m;
@@ -330,7 +331,7 @@ TEST(Grounding, ObjectDeclaredTwiceCountsAsARepeat) {
 
 TEST(Grounding, MissingPredicatesAndParameterlessActionsAreReported) {
   DomainModel d;
-  d.types = {Tipo{"OBJECTS", "", {"a", "b"}}};
+  d.types = {DomainType{"OBJECTS", "", {"a", "b"}}};
   d.predicates = {pred("p", {1})};
   d.actions = {action("NOOP", {}, {lit("p", {1})}, {}, {}),
                action("USE", {1}, {lit("ghost", {1}), lit("p", {1})}, {}, {})};
@@ -351,7 +352,7 @@ TEST(Grounding, MissingPredicatesAndParameterlessActionsAreReported) {
 
 TEST(Grounding, UndeclaredConstantIsNeverRegistered) {
   DomainModel d;
-  d.types = {Tipo{"OBJECTS", "", {"a", "b"}}};
+  d.types = {DomainType{"OBJECTS", "", {"a", "b"}}};
   d.predicates = {pred("at", {1, 1})};
   d.actions = {action("GO", {1}, {lit("at", {1, kFirstConstantCode + 3})}, {}, {})};
   GroundModel g;
@@ -364,7 +365,7 @@ TEST(Grounding, UndeclaredConstantIsNeverRegistered) {
 
 TEST(Grounding, CodesThatNameNothingAreReportedNotFollowed) {
   DomainModel d;
-  d.types = {Tipo{"OBJECTS", "", {"a"}}};
+  d.types = {DomainType{"OBJECTS", "", {"a"}}};
   d.predicates = {pred("p", {1}), pred("unknown", {0}), pred("beyond", {7})};
   d.actions = {action("GO", {1},
                       {lit("p", {0}), lit("p", {-3}), lit("p", {2}), lit("p", {100}), lit("p", {1})}, {}, {}),
@@ -382,9 +383,9 @@ TEST(Grounding, CodesThatNameNothingAreReportedNotFollowed) {
 DomainModel fullFactTable() {
   DomainModel d;
   d.typed = true;
-  Tipo t{"T", "", {}};
+  DomainType t{"T", "", {}};
   for (int i = 0; i < 500; ++i) t.objects.push_back("o" + std::to_string(i));
-  d.types = {t, Tipo{"U", "", {"u"}}, Tipo{"E", "", {}}};
+  d.types = {t, DomainType{"U", "", {"u"}}, DomainType{"E", "", {}}};
   for (int k = 0; k < 6; ++k) d.predicates.push_back(pred("p" + std::to_string(k), {1}));
   return d;
 }

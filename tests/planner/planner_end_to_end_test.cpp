@@ -36,7 +36,7 @@ bool reachesGoal(const GroundModel& g, const State& start, const TPlanList& plan
   State s = start;
   for (int a : plan.actions)
     if (!apply(g, a, s, m)) return false;
-  return goalHolds(goal, s.stcod) && m.shown.empty();
+  return goalHolds(goal, s.trueFacts) && m.shown.empty();
 }
 
 TEST(PlannerEndToEnd, BlocksThreeIsPlannedAsWorkedOut) {

@@ -282,9 +282,9 @@ TEST(RelaxedGraph, LastAboveStcodIsReported) {
   f.b.action({"a", {"s0"}, {}, {"p"}});
   f.make();
   State s = f.st({"s0"});
-  s.Last = 40;
+  s.highestFact = 40;
   EXPECT_EQ(f.p->heuristic(s, f.gl({"p"})), 1);
-  EXPECT_TRUE(f.tp.messages.saw(kLastAboveStcod));
+  EXPECT_TRUE(f.tp.messages.saw(kHighestFactBeyondSet));
 }
 
 TEST(RelaxedGraph, FactLayersRunOut) {

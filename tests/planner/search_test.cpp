@@ -47,7 +47,7 @@ TEST(Search, StateOfAnotherSizeIsTakenFactByFact) {
   f.b.action({"b", {"m"}, {"m"}, {"g"}});
   f.make();
   State small;  // one fact only: s
-  small.stcod.resize(1);
+  small.trueFacts.resize(1);
   setFact(small, 1);
   EXPECT_EQ(f.p->search(small, f.gl({"g"}), f.gl({"g"})).actions, f.acts({"a", "b"}));
 }

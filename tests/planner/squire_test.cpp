@@ -84,9 +84,9 @@ GroundModel twoBlocks() {
 State stateOf(const GroundModel& g, std::vector<int> facts) {
   State s = emptyState(g);
   for (int f : facts) {
-    s.stcod.set(f);
-    s.sumcod += f;
-    s.Last = std::max(s.Last, f);
+    s.trueFacts.set(f);
+    s.codeSum += f;
+    s.highestFact = std::max(s.highestFact, f);
   }
   return s;
 }

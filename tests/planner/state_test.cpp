@@ -22,7 +22,7 @@ struct World {
     b.fact("f4");
     b.action({"swap", {"f1"}, {"f1"}, {"f1"}});       // 1: deletes and inserts f1
     b.action({"again", {"f1"}, {}, {"f2"}});          // 2: inserts f2
-    b.action({"drop4", {"f4"}, {"f4"}, {}});          // 3: deletes the Last fact
+    b.action({"drop4", {"f4"}, {"f4"}, {}});          // 3: deletes the highest true fact
     b.action({"ghost", {"f1"}, {"f3"}, {"f2"}});      // 4: deletes f3 without needing it
     b.action({"dropall", {"f2"}, {"f2", "f1"}, {}});  // 5
     g = b.build();
@@ -34,12 +34,12 @@ TEST(State, DeleteThenInsertKeepsTheFactAndTheSum) {
   World w;
   State s = w.st({"f1", "f2"});
   ASSERT_TRUE(apply(w.g, 1, s, w.messages));
-  EXPECT_TRUE(s.stcod.test(1));
-  EXPECT_EQ(s.sumcod, 3);
-  EXPECT_EQ(s.Last, 2);
+  EXPECT_TRUE(s.trueFacts.test(1));
+  EXPECT_EQ(s.codeSum, 3);
+  EXPECT_EQ(s.highestFact, 2);
   // Inserting a fact that already holds changes nothing.
   ASSERT_TRUE(apply(w.g, 2, s, w.messages));
-  EXPECT_EQ(s.sumcod, 3);
+  EXPECT_EQ(s.codeSum, 3);
   EXPECT_TRUE(w.messages.shown.empty());
 }
 
@@ -47,13 +47,13 @@ TEST(State, DeletingTheLastFactLowersLast) {
   World w;
   State s = w.st({"f1", "f4"});
   ASSERT_TRUE(apply(w.g, 3, s, w.messages));
-  EXPECT_EQ(s.Last, 1);
-  EXPECT_EQ(s.sumcod, 1);
+  EXPECT_EQ(s.highestFact, 1);
+  EXPECT_EQ(s.codeSum, 1);
   State t = w.st({"f1", "f2"});
   ASSERT_TRUE(apply(w.g, 5, t, w.messages));
-  EXPECT_EQ(t.Last, 0);
-  EXPECT_EQ(t.sumcod, 0);
-  EXPECT_TRUE(t.stcod.none());
+  EXPECT_EQ(t.highestFact, 0);
+  EXPECT_EQ(t.codeSum, 0);
+  EXPECT_TRUE(t.trueFacts.none());
 }
 
 TEST(State, DeletingAFactThatDoesNotHoldIsReported) {
@@ -61,8 +61,8 @@ TEST(State, DeletingAFactThatDoesNotHoldIsReported) {
   State s = w.st({"f1"});
   ASSERT_TRUE(apply(w.g, 4, s, w.messages));
   EXPECT_EQ(w.messages.shown, std::vector<std::string>{"SYSTEM ERROR: ef_delete"});
-  EXPECT_FALSE(s.stcod.test(3));
-  EXPECT_EQ(s.sumcod, 3);  // f1 + f2
+  EXPECT_FALSE(s.trueFacts.test(3));
+  EXPECT_EQ(s.codeSum, 3);  // f1 + f2
 }
 
 TEST(State, NotApplicableLeavesTheStateAlone) {
@@ -73,7 +73,7 @@ TEST(State, NotApplicableLeavesTheStateAlone) {
   EXPECT_FALSE(apply(w.g, 0, s, w.messages));
   EXPECT_FALSE(apply(w.g, 99, s, w.messages));
   EXPECT_EQ(s, before);
-  EXPECT_EQ(s.sumcod, before.sumcod);
+  EXPECT_EQ(s.codeSum, before.codeSum);
 }
 
 TEST(State, ApplyNotingGoalReportsAnInsertedGoalFact) {
@@ -90,11 +90,11 @@ TEST(State, ApplyNotingGoalReportsAnInsertedGoalFact) {
 TEST(State, GoalTest) {
   World w;
   const State s = w.st({"f1", "f3"});
-  EXPECT_TRUE(goalHolds(goalFromCodes(w.g, {}), s.stcod));
-  EXPECT_TRUE(goalHolds(goalFromCodes(w.g, {3, 1}), s.stcod));
-  EXPECT_FALSE(goalHolds(goalFromCodes(w.g, {1, 2}), s.stcod));
-  EXPECT_FALSE(goalHolds(goalFromCodes(w.g, {0}), s.stcod));
-  EXPECT_FALSE(goalHolds(goalFromCodes(w.g, {1, 5}), s.stcod));
+  EXPECT_TRUE(goalHolds(goalFromCodes(w.g, {}), s.trueFacts));
+  EXPECT_TRUE(goalHolds(goalFromCodes(w.g, {3, 1}), s.trueFacts));
+  EXPECT_FALSE(goalHolds(goalFromCodes(w.g, {1, 2}), s.trueFacts));
+  EXPECT_FALSE(goalHolds(goalFromCodes(w.g, {0}), s.trueFacts));
+  EXPECT_FALSE(goalHolds(goalFromCodes(w.g, {1, 5}), s.trueFacts));
 }
 
 TEST(State, StateToGoal) {

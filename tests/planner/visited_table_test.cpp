@@ -11,12 +11,12 @@ namespace {
 // A state over n facts from the bits of a number (bit k = fact k + 1).
 State fromBits(int n, unsigned bits) {
   State s;
-  s.stcod.resize(n);
+  s.trueFacts.resize(n);
   for (int k = 0; k < n; ++k)
     if (k < 32 && (bits >> k & 1U)) {
-      s.stcod.set(k + 1);
-      s.sumcod += k + 1;
-      s.Last = k + 1;
+      s.trueFacts.set(k + 1);
+      s.codeSum += k + 1;
+      s.highestFact = k + 1;
     }
   return s;
 }
@@ -27,8 +27,8 @@ TEST(VisitedTable, StatesWithSumsApartByTheKeyShareABucket) {
   t.clear(101);
   // Facts 1..120: {1} has sum 1, {102} has sum 102 = 1 + 101.
   State a = fromBits(120, 0), b = fromBits(120, 0);
-  a.stcod.set(1), a.sumcod = 1, a.Last = 1;
-  b.stcod.set(102), b.sumcod = 102, b.Last = 102;
+  a.trueFacts.set(1), a.codeSum = 1, a.highestFact = 1;
+  b.trueFacts.set(102), b.codeSum = 102, b.highestFact = 102;
   ASSERT_TRUE(t.insert(a, 101, MonitorLevel::AllProcesses, trace));
   EXPECT_FALSE(t.visited(b, 101, MonitorLevel::AllProcesses, trace));
   ASSERT_TRUE(t.insert(b, 101, MonitorLevel::AllProcesses, trace));
@@ -64,7 +64,7 @@ TEST(VisitedTable, AKeyThatGivesNoBucketIsRefused) {
   testing::RecordingTrace trace;
   VisitedTable t;
   State s = fromBits(110, 0);
-  s.stcod.set(102), s.sumcod = 102, s.Last = 102;
+  s.trueFacts.set(102), s.codeSum = 102, s.highestFact = 102;
   for (int key : {103, 0, -5}) {
     SCOPED_TRACE(key);
     trace.histLines.clear();

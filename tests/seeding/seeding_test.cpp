@@ -113,7 +113,8 @@ class SeedingTest : public testing::LoadedWorkspace {
     const GenerationSource source{ws.grounding.tables, ws.grounding.ground, ws.predicateRelation,
                                   ws.problem.data.initLines};
     const SeedingInput input{ws.grounding.tables, source, PlannerFlags{}, p};
-    return seedCaseBase(input, ws.ports, [this](const SeedingWindow& w) { labels10.push_back(w.Label10); });
+    return seedCaseBase(input, ws.ports,
+                        [this](const SeedingWindow& w) { labels10.push_back(w.casesCreated); });
   }
   void blocksRelation() {
     const RelationFileResult r = readRelationFile(
@@ -138,7 +139,7 @@ class SeedingTest : public testing::LoadedWorkspace {
       State s = emptyState(g);
       for (int f : c.Wi.codes) setFact(s, f);
       for (int a : c.plan.actions) ASSERT_TRUE(apply(g, a, s, ports.messages)) << "case " << i;
-      EXPECT_TRUE(goalHolds(c.Wf, s.stcod)) << "case " << i;
+      EXPECT_TRUE(goalHolds(c.Wf, s.trueFacts)) << "case " << i;
     }
   }
   std::vector<std::string> labels10;
@@ -169,12 +170,12 @@ TEST_F(SeedingTest, DroppedCasesDoNotCountAndTheRunEndsAtTheTotal) {
   EXPECT_EQ(cb.record(1).reachCount, 1);
   EXPECT_EQ(cb.record(1).solveCount, 1);
   EXPECT_EQ(cb.record(2).problemGoal.codes, (std::vector<int>{fact("at(e)")}));
-  EXPECT_EQ(r.window.Label10, "Creating Cases: 2 cases");
-  EXPECT_EQ(r.window.Gauge1, 100);
-  EXPECT_EQ(r.window.Label7, "Num of cases Max: 2");
-  EXPECT_EQ(r.window.Label1, kSeedingDone);
-  EXPECT_EQ(r.window.Memo1[1], "Number of cases: 2");
-  EXPECT_EQ(r.window.Memo1[4], "Number of FootPrint cases: 0");
+  EXPECT_EQ(r.window.casesCreated, "Creating Cases: 2 cases");
+  EXPECT_EQ(r.window.casesGauge, 100);
+  EXPECT_EQ(r.window.maxCases, "Num of cases Max: 2");
+  EXPECT_EQ(r.window.step, kSeedingDone);
+  EXPECT_EQ(r.window.processReport[1], "Number of cases: 2");
+  EXPECT_EQ(r.window.processReport[4], "Number of FootPrint cases: 0");
   EXPECT_TRUE(ports.trace.histLines.empty());
   // The labels as the window saw them: one case, the dropped turn, the second case.
   std::vector<std::string> counts;
@@ -211,7 +212,7 @@ TEST_F(SeedingTest, NumberModeWithoutCompetenceMakesExactlyTheTotal) {
   EXPECT_EQ(r.base.CompetenceLimit, 0);
   EXPECT_EQ(r.figures.dropped, 0);
   expectReplays(r.base);
-  EXPECT_EQ(r.window.Memo1, seedingReportLines(8, r.figures.creationMs, r.figures.reductionMs, 0));
+  EXPECT_EQ(r.window.processReport, seedingReportLines(8, r.figures.creationMs, r.figures.reductionMs, 0));
 }
 
 TEST_F(SeedingTest, FootprintModeRunsToFiftyCasesAtLeast) {
@@ -228,13 +229,14 @@ TEST_F(SeedingTest, FootprintModeRunsToFiftyCasesAtLeast) {
   EXPECT_EQ(r.base.count(), 50);
   EXPECT_EQ(r.base.CompetenceLimit, 2);
   EXPECT_FALSE(r.base.FootprintCases.empty());
-  EXPECT_EQ(r.window.Label11, "Number of Footprint Cases: " + std::to_string(r.base.FootprintCases.size()));
-  EXPECT_EQ(r.window.Gauge1, footprintPercentage(r.base));
-  EXPECT_TRUE(r.window.Shape1Visible);
-  EXPECT_EQ(r.window.Shape1Percent, 100);
-  EXPECT_EQ(r.window.Label7, "Num of cases Max: 5000");
+  EXPECT_EQ(r.window.competence,
+            "Number of Footprint Cases: " + std::to_string(r.base.FootprintCases.size()));
+  EXPECT_EQ(r.window.casesGauge, footprintPercentage(r.base));
+  EXPECT_TRUE(r.window.markerVisible);
+  EXPECT_EQ(r.window.markerPercent, 100);
+  EXPECT_EQ(r.window.maxCases, "Num of cases Max: 5000");
   // The footprint set is not reported without the footprint reduction.
-  EXPECT_EQ(r.window.Memo1[4], "Number of FootPrint cases: 0");
+  EXPECT_EQ(r.window.processReport[4], "Number of FootPrint cases: 0");
   expectReplays(r.base);
 }
 
@@ -253,7 +255,7 @@ TEST_F(SeedingTest, ReductionsAfterSeeding) {
     EXPECT_EQ(r.base.inCount(), 5);
     expectReplays(r.base);
     EXPECT_TRUE(r.window.reductionVisible);
-    EXPECT_EQ(r.window.Label4, "Minimal-Injury Case-Deletion");
+    EXPECT_EQ(r.window.reductionMethod, "Minimal-Injury Case-Deletion");
     // The competence report before the deletion, without "Seeding History".
     ASSERT_GE(ports.trace.histLines.size(), 2u);
     EXPECT_EQ(ports.trace.histLines[1], "Competence for 12 cases");
@@ -270,9 +272,9 @@ TEST_F(SeedingTest, ReductionsAfterSeeding) {
     const int footprint = static_cast<int>(r.base.FootprintCases.size());
     EXPECT_GT(footprint, 0);
     EXPECT_EQ(r.figures.footprintCases, footprint);
-    EXPECT_EQ(r.window.Memo1[4], "Number of FootPrint cases: " + std::to_string(footprint));
-    EXPECT_EQ(r.window.Label8, "Similarity Limit ==> 5");
-    EXPECT_EQ(r.window.Label9.rfind("Time to compute = ", 0), 0u);
+    EXPECT_EQ(r.window.processReport[4], "Number of FootPrint cases: " + std::to_string(footprint));
+    EXPECT_EQ(r.window.similarityLimit, "Similarity Limit ==> 5");
+    EXPECT_EQ(r.window.computeTime.rfind("Time to compute = ", 0), 0u);
     EXPECT_TRUE(ports.trace.histLines.empty());
   }
 }

@@ -32,7 +32,7 @@ class ActivationTest : public ::testing::Test {
     DomainModel d;
     d.name = "TINY";
     d.typed = false;
-    d.types = {Tipo{"OBJECTS", "", {}}};
+    d.types = {DomainType{"OBJECTS", "", {}}};
     for (int i = 0; i < objects; ++i) d.types[0].objects.push_back("o" + std::to_string(i));
     d.predicates = {Predicate{"clear", {"X"}, {1}}, Predicate{"handempty", {}, {}}};
     ActionSchema pick;
@@ -124,7 +124,7 @@ TEST_F(ActivationTest, DomainListsAndCaption) {
   EXPECT_EQ(v.predList, (std::vector<std::string>{"clear/1", "handempty/0"}));
 
   ws.domain.model.typed = true;
-  ws.domain.model.types = {Tipo{"VEHICLE", ";TRUCK;", {}}, Tipo{"TRUCK", "", {}}};
+  ws.domain.model.types = {DomainType{"VEHICLE", ";TRUCK;", {}}, DomainType{"TRUCK", "", {}}};
   v = refresh();
   EXPECT_EQ(v.groupList, (std::vector<std::string>{"[none]", "G1: VEHICLE", "G2: TRUCK"}));
 }
@@ -188,8 +188,8 @@ TEST_F(ActivationTest, ReseedsTheRandomGeneratorFromTheClock) {
 TEST(ObjectGroup, ObjectsInBlackOrSubtypesInSilver) {
   DomainModel d;
   d.typed = true;
-  d.types = {Tipo{"VEHICLE", ";TRUCK;AIRPLANE;", {}}, Tipo{"TRUCK", "", {"t1", "t2"}},
-             Tipo{"AIRPLANE", "", {}}};
+  d.types = {DomainType{"VEHICLE", ";TRUCK;AIRPLANE;", {}}, DomainType{"TRUCK", "", {"t1", "t2"}},
+             DomainType{"AIRPLANE", "", {}}};
 
   ObjectGroupView g = objectGroup(d, 2);
   EXPECT_EQ(g.title, "TRUCK");

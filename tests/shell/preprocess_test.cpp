@@ -61,7 +61,7 @@ ActionSchema action(const std::string& name, std::vector<int> types, std::vector
 // holding 14..16; actions pick-up 1..3, put-down 4..6, stack 7..12, unstack 13..18.
 DomainModel blocks() {
   DomainModel d;
-  d.types = {Tipo{"OBJECTS", "", {"a", "b", "c"}}};
+  d.types = {DomainType{"OBJECTS", "", {"a", "b", "c"}}};
   d.predicates = {pred("on", {1, 1}), pred("clear", {1}), pred("ontable", {1}), pred("handempty", {}),
                   pred("holding", {1})};
   Literal clearX{"clear", {1}}, clearY{"clear", {2}}, ontableX{"ontable", {1}}, hand{"handempty", {}},
@@ -110,7 +110,7 @@ TEST(Preprocessing, ARunOverMidnightIsNotNegative) {
 TEST(Preprocessing, CapacityErrorAbandonsTheRun) {
   Fixture f;
   DomainModel d;
-  d.types = {Tipo{"OBJECTS", "", {}}};
+  d.types = {DomainType{"OBJECTS", "", {}}};
   for (int i = 0; i < 56; ++i) d.types[0].objects.push_back("o" + std::to_string(i));
   d.predicates = {pred("near", {1, 1})};  // 56 * 55 = 3080 facts
   f.ws.grounding.tables = d;
@@ -140,7 +140,7 @@ TEST(Preprocessing, WorksWithoutASign) {
 TEST(ObjectPropagation, RunsOnlyWhenPending) {
   Fixture f;
   f.ws.grounding.tables.typed = true;
-  f.ws.grounding.tables.types = {Tipo{"THING", ";BLOCK;", {}}, Tipo{"BLOCK", "", {"a", "b"}}};
+  f.ws.grounding.tables.types = {DomainType{"THING", ";BLOCK;", {}}, DomainType{"BLOCK", "", {"a", "b"}}};
   f.ws.grounding.propagationPending = true;
   runObjectPropagation(f.ws);
   EXPECT_FALSE(f.ws.grounding.propagationPending);

@@ -30,33 +30,34 @@ TEST_F(RelationCommandsTest, TheEditorShowsAPredicatesEntries) {
   ws.predicateRelation.section(S::relevant) = ";on(X,Y):1;";
   const std::optional<RelationEditorView> v = relationEditorView(ws, kOn);
   ASSERT_TRUE(v);
-  EXPECT_EQ(v->PredName, "on(X,Y)");
-  EXPECT_EQ(v->Rvar, (std::vector<std::string>{"X: OBJECTS", "Y: OBJECTS", "X above Y"}));
-  EXPECT_EQ(v->PPMemo, (std::vector<std::string>{"clear(X)"}));
-  EXPECT_EQ(v->PMMemo, (std::vector<std::string>{"on(_,Y)", "clear(Y)"}));  // the empty line is gone
-  EXPECT_TRUE(v->MPMemo.empty());
-  EXPECT_TRUE(v->RestMemo.empty());
-  EXPECT_EQ(v->onecheck, (std::array<bool, 3>{true, false, true}));
-  EXPECT_TRUE(v->RlvPCheck);
+  EXPECT_EQ(v->signature, "on(X,Y)");
+  EXPECT_EQ(v->variables, (std::vector<std::string>{"X: OBJECTS", "Y: OBJECTS", "X above Y"}));
+  EXPECT_EQ(v->mustBeOnInsert, (std::vector<std::string>{"clear(X)"}));
+  EXPECT_EQ(v->mustNotBeOnInsert,
+            (std::vector<std::string>{"on(_,Y)", "clear(Y)"}));  // the empty line is gone
+  EXPECT_TRUE(v->mustBeOnDelete.empty());
+  EXPECT_TRUE(v->restricted.empty());
+  EXPECT_EQ(v->occurrence, (std::array<bool, 3>{true, false, true}));
+  EXPECT_TRUE(v->relevant);
   EXPECT_EQ(v->typeNames, (std::vector<std::string>{"OBJECTS"}));
 
   const std::optional<RelationEditorView> h = relationEditorView(ws, kHandempty);
   ASSERT_TRUE(h);
-  EXPECT_EQ(h->PredName, "handempty");
-  EXPECT_TRUE(h->Rvar.empty());
-  EXPECT_EQ(h->onecheck, (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(h->signature, "handempty");
+  EXPECT_TRUE(h->variables.empty());
+  EXPECT_EQ(h->occurrence, (std::array<bool, 3>{false, false, false}));
   EXPECT_FALSE(relationEditorView(ws, 6));
   EXPECT_FALSE(relationEditorView(ws, -1));
 }
 
 TEST_F(RelationCommandsTest, LeavingMemosAndClickingChecksWriteEntries) {
-  EXPECT_TRUE(leaveRelationMemo(ws, kOn, RelationMemo::PMMemo, {"on(_,Y)", "clear(Y)"}));
-  EXPECT_TRUE(leaveRelationMemo(ws, kHolding, RelationMemo::PMMemo, {"handempty"}));
-  EXPECT_TRUE(leaveRelationMemo(ws, kOn, RelationMemo::PMMemo, {}));
+  EXPECT_TRUE(leaveRelationMemo(ws, kOn, RelationMemo::mustNotBeOnInsert, {"on(_,Y)", "clear(Y)"}));
+  EXPECT_TRUE(leaveRelationMemo(ws, kHolding, RelationMemo::mustNotBeOnInsert, {"handempty"}));
+  EXPECT_TRUE(leaveRelationMemo(ws, kOn, RelationMemo::mustNotBeOnInsert, {}));
   EXPECT_EQ(ws.predicateRelation.section(S::mustNotBeOnInsert), ";holding(X):#handempty#;");
   // A grey memo cannot be edited; a line with ";" or "#" is refused with a message.
-  EXPECT_FALSE(leaveRelationMemo(ws, kOn, RelationMemo::PPMemo, {"clear(X)"}));
-  EXPECT_FALSE(leaveRelationMemo(ws, kOn, RelationMemo::RestMemo, {"on(a;b)"}));
+  EXPECT_FALSE(leaveRelationMemo(ws, kOn, RelationMemo::mustBeOnInsert, {"clear(X)"}));
+  EXPECT_FALSE(leaveRelationMemo(ws, kOn, RelationMemo::restricted, {"on(a;b)"}));
   EXPECT_EQ(ports.messages.shown, (std::vector<std::string>{std::string(kBadMemoLine) + "on(a;b)"}));
   EXPECT_EQ(ws.predicateRelation.section(S::mustBeOnInsert), "");
   EXPECT_EQ(ws.predicateRelation.section(S::restricted), "");
@@ -70,14 +71,14 @@ TEST_F(RelationCommandsTest, LeavingMemosAndClickingChecksWriteEntries) {
 }
 
 TEST_F(RelationCommandsTest, RvarKeepsOnlyTheLinesBelowTheParameterLines) {
-  const std::vector<std::string> shown = relationEditorView(ws, kOn)->Rvar;
+  const std::vector<std::string> shown = relationEditorView(ws, kOn)->variables;
   std::vector<std::string> edited = shown;
   edited.push_back("X is never Y");
-  ASSERT_TRUE(leaveRelationMemo(ws, kOn, RelationMemo::Rvar, edited));
+  ASSERT_TRUE(leaveRelationMemo(ws, kOn, RelationMemo::variables, edited));
   EXPECT_EQ(ws.predicateRelation.section(S::variablesRelation), ";on(X,Y):#X is never Y#;");
   // Showing and leaving again does not repeat anything.
-  ASSERT_TRUE(leaveRelationMemo(ws, kOn, RelationMemo::Rvar, relationEditorView(ws, kOn)->Rvar));
-  EXPECT_EQ(relationEditorView(ws, kOn)->Rvar,
+  ASSERT_TRUE(leaveRelationMemo(ws, kOn, RelationMemo::variables, relationEditorView(ws, kOn)->variables));
+  EXPECT_EQ(relationEditorView(ws, kOn)->variables,
             (std::vector<std::string>{"X: OBJECTS", "Y: OBJECTS", "X is never Y"}));
 }
 

@@ -42,7 +42,7 @@ TEST_F(RelationRowTest, ClearRelationShowsTheFormsGrey) {
 TEST_F(RelationRowTest, AnEditedRelationCanBeSavedButDoesNotSeed) {
   domainAndProblem();
   EXPECT_FALSE(availability().relationSave);
-  ASSERT_TRUE(leaveRelationMemo(ws, 0, RelationMemo::PMMemo, {"handempty"}));
+  ASSERT_TRUE(leaveRelationMemo(ws, 0, RelationMemo::mustNotBeOnInsert, {"handempty"}));
   const ActivationView v = availability();
   EXPECT_TRUE(v.relationSave);
   EXPECT_FALSE(v.seeding.available);
@@ -52,7 +52,7 @@ TEST_F(RelationRowTest, AnEditedRelationCanBeSavedButDoesNotSeed) {
   ws.relation = RelationSlot{RelationState::Loaded, "TINY.rsd"};
   EXPECT_TRUE(availability().seeding.available);
   // Emptied again, it has nothing to save.
-  ASSERT_TRUE(leaveRelationMemo(ws, 0, RelationMemo::PMMemo, {}));
+  ASSERT_TRUE(leaveRelationMemo(ws, 0, RelationMemo::mustNotBeOnInsert, {}));
   ws.relation = RelationSlot{};
   EXPECT_FALSE(availability().relationSave);
 }

@@ -76,7 +76,7 @@ TEST_F(SeedingCommandsTest, SeedingPutsTheCaseBaseInPlaceAndCloseMarksItSeeded) 
   random.script = {0, 0, 3, 0, 0, 3, 0, 0, 4};
   ws.seeding.setup.totalCases = "2";
   std::vector<std::string> seen;
-  ASSERT_TRUE(runSeeding(ws, [&](const SeedingWindow& w) { seen.push_back(w.Label1); }));
+  ASSERT_TRUE(runSeeding(ws, [&](const SeedingWindow& w) { seen.push_back(w.step); }));
   ASSERT_TRUE(ws.caseBase.base);
   EXPECT_EQ(ws.caseBase.CaseCount, 2);
   EXPECT_EQ(ws.caseBase.base->CompetenceLimit, 5);
@@ -116,7 +116,7 @@ TEST_F(SeedingCommandsTest, CancelAsksWhetherToKeepTheCasesCreatedSoFar) {
   random.script = {0, 0, 3, 0, 0, 4};
   ws.seeding.setup.totalCases = "10";
   auto observer = [&](const SeedingWindow& w) {
-    if (w.Label10 == "Creating Cases: 2 cases") token.request();
+    if (w.casesCreated == "Creating Cases: 2 cases") token.request();
   };
   SeedingOutcome o = computeSeeding(ws, observer);
   EXPECT_EQ(o.status, SeedingStatus::Cancelled);

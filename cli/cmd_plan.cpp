@@ -215,13 +215,13 @@ ExitCode runPlan(const PlanOptions& o) {
   LoadFigures figures;
   if (!s.loadAndPreprocess(o.input.domain, o.input.problem, &figures)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
-    return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused;
+    return stopped(s);
   }
   const std::int64_t preprocessMs = figures.preprocessMs;
   if (caseBased) ws.caseBase.competenceThreads = o.retrieval.threads;
   if (caseBased && !s.loadCaseBase(o.caseBase)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
-    return s.cancel.requested() ? ExitCode::Cancelled : ExitCode::Refused;
+    return stopped(s);
   }
 
   const std::optional<int> hashKey = readHashKey(o.hashKey);

@@ -111,36 +111,28 @@ class InterruptTest : public quorvel::testing::CliTest {
 TEST_F(InterruptTest, CtrlCWhileLoadingEndsEveryProblemCommandWith130) {
   const std::string loadStopped = "The problem could not be preprocessed: wide-80.pddl\n";
   const std::string cancelled = loadStopped + "Cancelled: nothing was written\n";
-  struct Case {
-    std::vector<std::string> args;
-    bool saysCancelled;  // false: plan, whose stderr is only checked to begin with the load's line
-  };
   // The files loaded after the problem (case bases, relations) need not exist: the
   // run stops before it reads them.
-  const Case cases[] = {
-      {{"ground", "wide.pddl", "wide-80.pddl", "--list"}, true},
-      {{"estimate", "wide.pddl", "wide-80.pddl"}, true},
-      {{"plan", "wide.pddl", "wide-80.pddl", "-o", "plan.txt"}, false},
-      {{"casebase", "wide.pddl", "wide-80.pddl", "wide.ccb", "-o", "out.ccb"}, true},
-      {{"casebase", "export", "wide.pddl", "wide-80.pddl", "wide.ccb", "--out", "cases"}, true},
-      {{"casebase", "build", "wide.pddl", "--problems", "wide-80.pddl", "--limit", "1", "-o", "out.ccb"},
-       true},
-      {{"retrieve", "wide.pddl", "wide-80.pddl", "wide.ccb"}, true},
-      {{"states", "wide.pddl", "wide-80.pddl", "wide.rsd", "-o", "random.pddl"}, true},
-      {{"seed", "wide.pddl", "wide-80.pddl", "wide.rsd", "-o", "out.ccb"}, true},
+  const std::vector<std::string> cases[] = {
+      {"ground", "wide.pddl", "wide-80.pddl", "--list"},
+      {"estimate", "wide.pddl", "wide-80.pddl"},
+      {"plan", "wide.pddl", "wide-80.pddl", "-o", "plan.txt"},
+      {"casebase", "wide.pddl", "wide-80.pddl", "wide.ccb", "-o", "out.ccb"},
+      {"casebase", "export", "wide.pddl", "wide-80.pddl", "wide.ccb", "--out", "cases"},
+      {"casebase", "build", "wide.pddl", "--problems", "wide-80.pddl", "--limit", "1", "-o", "out.ccb"},
+      {"retrieve", "wide.pddl", "wide-80.pddl", "wide.ccb"},
+      {"states", "wide.pddl", "wide-80.pddl", "wide.rsd", "-o", "random.pddl"},
+      {"seed", "wide.pddl", "wide-80.pddl", "wide.rsd", "-o", "out.ccb"},
   };
-  for (const Case& c : cases) {
+  for (const std::vector<std::string>& command : cases) {
     std::string line;
-    for (const std::string& a : c.args) line += a + ' ';
+    for (const std::string& a : command) line += a + ' ';
     SCOPED_TRACE(line);
-    std::vector<std::string> args = c.args;
+    std::vector<std::string> args = command;
     args.push_back("--no-capacity-limits");
     const Result r = runInterrupted(args);
     EXPECT_EQ(r.code, 130) << r.err;
-    if (c.saysCancelled)
-      EXPECT_EQ(r.err, cancelled);
-    else
-      EXPECT_EQ(r.err.substr(0, loadStopped.size()), loadStopped);
+    EXPECT_EQ(r.err, cancelled);
     EXPECT_EQ(r.out, "");
     for (const char* file : {"plan.txt", "out.ccb", "cases", "random.pddl"})
       EXPECT_FALSE(std::filesystem::exists(dir / file)) << file;

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "command_runner.h"
 #include "file_browser.h"
 #include "form_style.h"
 #include "load_domain.h"
@@ -71,7 +72,22 @@ void CaseBaseInvestigationWindow::chooseFile(const std::filesystem::path& file) 
 }
 
 void CaseBaseInvestigationWindow::ok() {
-  if (file_.empty() || !browseCaseBaseFile(ws_, file_)) return;
+  if (file_.empty()) return;
+  if (!runner_) {
+    if (browseCaseBaseFile(ws_, file_)) showBrowsedLines();
+    return;
+  }
+  // The file may be large: it is read on the runner, and the window shows it when read.
+  runner_->startFor<bool>(
+      tr("Reading the case base"),
+      [this, file = file_](const CancelToken&) { return browseCaseBaseFile(ws_, file); },
+      [this](bool read, bool) {
+        if (read) showBrowsedLines();
+      },
+      false);
+}
+
+void CaseBaseInvestigationWindow::showBrowsedLines() {
   last_ = static_cast<int>(ws_.caseBase.browsedLines.size());
   first_ = last_ == 0 ? 0 : 1;
   ui_->filePanel->hide();

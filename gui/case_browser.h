@@ -12,6 +12,7 @@ class Tvercases;
 
 namespace quorvel {
 
+class CommandRunner;
 class FileBrowser;
 class Workspace;
 
@@ -23,6 +24,8 @@ class CaseBaseInvestigationWindow final : public QDialog {
   ~CaseBaseInvestigationWindow() override;
 
   FileBrowser* browser() const { return browser_; }
+  // The runner that reads the chosen file; without one the file is read at once.
+  void setRunner(CommandRunner* runner) { runner_ = runner; }
   // What opening the window does: the workspace's cases, or the file panel when
   // there are none.
   void activate();
@@ -40,12 +43,15 @@ class CaseBaseInvestigationWindow final : public QDialog {
 
  private:
   void showRange();
+  // The lines of the file just read, from the first case on.
+  void showBrowsedLines();
   void onNumberEdited(const QString& text);
 
   std::unique_ptr<Ui::Tvercases> ui_;
   Workspace& ws_;
   std::filesystem::path file_;
   FileBrowser* browser_;
+  CommandRunner* runner_ = nullptr;
   int first_ = 1;
   int last_ = 0;
   int shown_ = 0;

@@ -285,6 +285,7 @@ void MainWindow::guardWhileBusy() {
   });
   desk_->planningPanel()->setRunner(runner_.get());
   loadCaseBaseDialog_->setRunner(runner_.get());
+  caseBaseWindow_->setRunner(runner_.get());
   loadCaseBaseDialog_->followProgress(progressPanel_->gauge(), progressPanel_->progressLabel());
   desk_->competencePanel()->setRunner(runner_.get());
   seedingWindow_->setRunner(runner_.get());

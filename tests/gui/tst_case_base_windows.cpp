@@ -488,6 +488,8 @@ class CaseBaseWindowsTest : public QObject {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
     QVERIFY(find<QPushButton>("Button2", w)->isEnabled());
     click("Button2", w);
+    // The file is read on the command runner; the window shows it when it is read.
+    QVERIFY(quorvel::testing::waitForCommands(*form));
     QVERIFY(!find<QWidget>("Panel1", w)->isVisible());
     // The domain line is line 1: the cases follow it.
     QCOMPARE(find<QLabel>("Label7", w)->text(), QStringLiteral("3"));

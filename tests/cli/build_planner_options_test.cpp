@@ -8,8 +8,12 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/pddl_fixtures.h"
 
 namespace {
+
+using quorvel::testing::kSendDomain;
+using quorvel::testing::kSendProblem;
 
 // A car with one tank of fuel: drive uses it up, refuel fills it at a station, jump
 // needs none. From s the jump to t looks best to the relaxed plan, but t leads to a
@@ -38,22 +42,6 @@ const char* kDetour = R"((define (problem DETOUR) (:domain FUEL)
   (:goal (at g)))
 )";
 
-// Only send(w1,w1) achieves the goal: the sender must stand where it sees.
-const char* kSendDomain = R"((define (domain SEND)
-  (:requirements :strips)
-  (:predicates (at ?w) (sees ?w) (sent))
-  (:action send
-     :parameters (?from ?to)
-     :precondition (and (at ?from) (sees ?to))
-     :effect (sent)))
-)";
-
-const char* kSend = R"((define (problem SEND1) (:domain SEND)
-  (:objects w1 w2)
-  (:init (at w1) (sees w1))
-  (:goal (sent)))
-)";
-
 class BuildPlannerOptionsTest : public quorvel::testing::CliTest {
  protected:
   BuildPlannerOptionsTest() : CliTest("quorvel_cli_build_options_") {}
@@ -62,7 +50,7 @@ class BuildPlannerOptionsTest : public quorvel::testing::CliTest {
     write("fuel.pddl", kFuelDomain);
     write("detour.pddl", kDetour);
     write("send.pddl", kSendDomain);
-    write("send1.pddl", kSend);
+    write("send1.pddl", kSendProblem);
   }
 };
 

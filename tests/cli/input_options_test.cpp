@@ -7,27 +7,14 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/pddl_fixtures.h"
 
 namespace {
 
+using quorvel::testing::kSendDomain;
+using quorvel::testing::kSendProblem;
+
 using quorvel::testing::readWholeFile;
-
-// Only send(w1,w1) achieves the goal: the sender must stand where it sees. Without
-// equal arguments that action does not exist.
-const char* kSendDomain = R"((define (domain SEND)
-  (:requirements :strips)
-  (:predicates (at ?w) (sees ?w) (sent))
-  (:action send
-     :parameters (?from ?to)
-     :precondition (and (at ?from) (sees ?to))
-     :effect (sent)))
-)";
-
-const char* kSend = R"((define (problem SEND1) (:domain SEND)
-  (:objects w1 w2)
-  (:init (at w1) (sees w1))
-  (:goal (sent)))
-)";
 
 // One case: from at(w1), sees(w1), the plan send(w1,w1) reaches sent.
 const char* kSendCase = "%;at(w1);sees(w1);%;send(w1,w1);%;sent;%\r\n";
@@ -38,7 +25,7 @@ class InputOptionsTest : public quorvel::testing::CliTest {
   void SetUp() override {
     CliTest::SetUp();
     write("send.pddl", kSendDomain);
-    write("send1.pddl", kSend);
+    write("send1.pddl", kSendProblem);
     write("send.ccb", kSendCase);
   }
 };

@@ -11,10 +11,14 @@
 #include "shell/load_commands.h"
 #include "shell/planning_run.h"
 #include "shell/preprocess.h"
+#include "support/pddl_fixtures.h"
 #include "support/test_ports.h"
 
 namespace quorvel {
 namespace {
+
+using quorvel::testing::kSendDomain;
+using quorvel::testing::kSendProblem;
 
 namespace fs = std::filesystem;
 using testing::TestPorts;
@@ -56,22 +60,6 @@ constexpr const char* kNoWay = R"((define (problem NOWAY) (:domain FUEL)
   (:goal (at g)))
 )";
 
-// Only send(w1,w1) can achieve the goal: the sender must stand where it sees.
-constexpr const char* kSendDomain = R"((define (domain SEND)
-  (:requirements :strips)
-  (:predicates (at ?w) (sees ?w) (sent))
-  (:action send
-     :parameters (?from ?to)
-     :precondition (and (at ?from) (sees ?to))
-     :effect (sent)))
-)";
-
-constexpr const char* kSend = R"((define (problem SEND1) (:domain SEND)
-  (:objects w1 w2)
-  (:init (at w1) (sees w1))
-  (:goal (sent)))
-)";
-
 class SearchOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,7 +72,7 @@ class SearchOptionsTest : public ::testing::Test {
     std::ofstream(dir / "detour.pddl") << kDetour;
     std::ofstream(dir / "noway.pddl") << kNoWay;
     std::ofstream(dir / "send.pddl") << kSendDomain;
-    std::ofstream(dir / "send1.pddl") << kSend;
+    std::ofstream(dir / "send1.pddl") << kSendProblem;
     ws.settings.execution.setRepeatAutomatically(false);
   }
   void TearDown() override { fs::remove_all(dir); }

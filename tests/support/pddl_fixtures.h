@@ -67,4 +67,21 @@ inline constexpr const char* kMiniDriveProblem = R"((define (problem mini-1) (:d
   (:init (at t1 a) (fuel t1))
   (:goal (and (at t1 b)))))";
 
+// Only send(w1,w1) achieves the goal: the sender must stand where it sees. Without
+// equal arguments ("Allow equal arguments" off) that action does not exist.
+inline constexpr const char* kSendDomain = R"((define (domain SEND)
+  (:requirements :strips)
+  (:predicates (at ?w) (sees ?w) (sent))
+  (:action send
+     :parameters (?from ?to)
+     :precondition (and (at ?from) (sees ?to))
+     :effect (sent)))
+)";
+
+inline constexpr const char* kSendProblem = R"((define (problem SEND1) (:domain SEND)
+  (:objects w1 w2)
+  (:init (at w1) (sees w1))
+  (:goal (sent)))
+)";
+
 }  // namespace quorvel::testing

@@ -212,7 +212,9 @@ ExitCode runSeed(const SeedOptions& o) {
     setup.footprintPercent = std::to_string(*o.footprintPercent);
   } else if (o.cases) {
     setup.totalCases = std::to_string(*o.cases);
-    setup.leaveTotalCases();
+    // The panel's field holds at most the case-base capacity; without capacity limits
+    // any total stands.
+    if (!o.input.noCapacityLimits) setup.leaveTotalCases();
   }
   if (o.limit) setup.withLimit = setup.similarityLimit = std::to_string(*o.limit);
   setup.reduction = reduction;

@@ -7,12 +7,12 @@
 // The footprint sets come from the competence model with limit 3 on the case base
 // (computed once per size, outside the measurement).
 //
-// shortlist_*: the adaptive mode's SNN shortlist of 50 against full ADG retrieval on a
+// shortlistOrFull: the adaptive mode's SNN shortlist of 50 against full ADG retrieval on a
 // case-base file named by QUORVEL_BENCH_CASEBASE (skipped without it; grounded with
 // the example logistics problem logistics-03, see bench/large_casebases.sh), for 50
-// random problems drawn with the example relation. shortlist_loss counts how often
-// the best case of full ADG (bound 100000, k 5) is better than the best case the
-// shortlist leaves, and by how much.
+// random problems drawn with the example relation. shortlistLoss counts how often
+// the best case of full ADG (bound 100000, k 5) is better than the best case a
+// shortlist of 50 or 100 leaves, and by how much.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -137,8 +137,9 @@ FileWorkload& fileWorkload() {
 }
 
 // The adaptive mode's retrieval: SNN picks 50, ADG orders them.
-RetrievalResult shortlisted(Planner& planner, const CaseBase& cb, const State& d0, const Goal& goal, int bound) {
-  const SnnShortlist s = snnShortlist(cb.snnIndex(), d0.trueFacts, goal, 50);
+RetrievalResult shortlisted(Planner& planner, const CaseBase& cb, const State& d0, const Goal& goal, int bound,
+                            int size = 50) {
+  const SnnShortlist s = snnShortlist(cb.snnIndex(), d0.trueFacts, goal, size);
   return RetrieveAmong(planner, cb, RetrievalRule::Adg, d0, goal, s.cases, 5, bound);
 }
 
@@ -173,7 +174,7 @@ void shortlistLoss(benchmark::State& st) {
     lost = 0;
     for (const auto& [d0, goal] : w.problems) {
       const RetrievalResult full = RetrieveCases(planner, *w.cb, RetrievalRule::Adg, d0, goal, o);
-      const RetrievalResult s = shortlisted(planner, *w.cb, d0, goal, o.bound);
+      const RetrievalResult s = shortlisted(planner, *w.cb, d0, goal, o.bound, static_cast<int>(st.range(0)));
       const int difference = s.list.at(1).value - full.list.at(1).value;
       if (difference > 0) ++missed;
       lost += difference;
@@ -188,7 +189,7 @@ void shortlistLoss(benchmark::State& st) {
 
 BENCHMARK_CAPTURE(shortlistOrFull, shortlist_50_then_adg, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(shortlistOrFull, full_adg_1_thread, false)->Unit(benchmark::kMillisecond);
-BENCHMARK(shortlistLoss)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(shortlistLoss)->ArgName("shortlist")->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvel

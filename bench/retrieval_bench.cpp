@@ -120,7 +120,8 @@ FileWorkload& fileWorkload() {
     if (!f.p->ok) return f;
     Workspace& ws = f.p->ws;
     ws.settings.setup.noCapacityLimits = true;
-    const std::filesystem::path examples = std::filesystem::path(QUORVEL_SOURCE_DIR) / "examples" / "logistics";
+    const std::filesystem::path examples =
+        std::filesystem::path(QUORVEL_SOURCE_DIR) / "examples" / "logistics";
     if (!loadCaseBase(ws, file) || !loadRelationFile(ws, examples / "logistics.rsd")) return f;
     f.cb = ws.caseBase.base.get();
     f.p->random.reseed(1);
@@ -137,8 +138,8 @@ FileWorkload& fileWorkload() {
 }
 
 // The adaptive mode's retrieval: SNN picks 50, ADG orders them.
-RetrievalResult shortlisted(Planner& planner, const CaseBase& cb, const State& d0, const Goal& goal, int bound,
-                            int size = 50) {
+RetrievalResult shortlisted(Planner& planner, const CaseBase& cb, const State& d0, const Goal& goal,
+                            int bound, int size = 50) {
   const SnnShortlist s = snnShortlist(cb.snnIndex(), d0.trueFacts, goal, size);
   return RetrieveAmong(planner, cb, RetrievalRule::Adg, d0, goal, s.cases, 5, bound);
 }
@@ -189,7 +190,12 @@ void shortlistLoss(benchmark::State& st) {
 
 BENCHMARK_CAPTURE(shortlistOrFull, shortlist_50_then_adg, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(shortlistOrFull, full_adg_1_thread, false)->Unit(benchmark::kMillisecond);
-BENCHMARK(shortlistLoss)->ArgName("shortlist")->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(shortlistLoss)
+    ->ArgName("shortlist")
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvel

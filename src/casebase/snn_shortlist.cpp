@@ -71,7 +71,8 @@ QUORVEL_ALWAYS_INLINE void scoreCases(const ScoringPass& p) {
     for (int k = 0; k < gn; ++k) reached += std::popcount(wf[gAt[k]] & gBits[k]);
     const int wiCount = p.index.wiCount(i);
     const int initialPart = wiCount == 0 ? 0 : percentRounded(common, wiCount);
-    p.score[i - 1] = static_cast<std::uint8_t>(halfRounded(initialPart + p.goalPart[static_cast<std::size_t>(reached)]));
+    p.score[i - 1] =
+        static_cast<std::uint8_t>(halfRounded(initialPart + p.goalPart[static_cast<std::size_t>(reached)]));
   }
 }
 
@@ -90,7 +91,8 @@ void scoreAll(const ScoringPass& p) {
 
 SnnIndex::SnnIndex(const CaseBase& cb) : count_(cb.count()) {
   std::size_t words = 0;
-  for (const Case& c : cb.cases()) words = std::max({words, c.Wi.mask.words().size(), c.Wf.mask.words().size()});
+  for (const Case& c : cb.cases())
+    words = std::max({words, c.Wi.mask.words().size(), c.Wf.mask.words().size()});
   words_ = static_cast<int>(words);
   bits_.assign(static_cast<std::size_t>(count_) * 2 * words, 0ULL);
   wiCount_.reserve(static_cast<std::size_t>(count_));
@@ -149,7 +151,8 @@ SnnShortlist snnShortlist(const SnnIndex& index, const BitSet& d0, const Goal& g
     }
     chosen.emplace_back(s, i);
   }
-  std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(chosen.begin(), chosen.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   r.cases.reserve(chosen.size());
   for (const auto& [s, i] : chosen) r.cases.push_back(i);
   return r;

@@ -98,7 +98,8 @@ CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesyste
   options.maxCases = caseCapacity(ws);
   options.capacityLimits = !ws.settings.setup.noCapacityLimits;
   options.competence.threads = ws.caseBase.competenceThreads;
-  CaseBaseLoadResult loaded = loadCaseBaseText(*text, ws.grounding.tables, ws.grounding.ground, ports, options);
+  CaseBaseLoadResult loaded =
+      loadCaseBaseText(*text, ws.grounding.tables, ws.grounding.ground, ports, options);
   // A case base larger than any shortlist gets its facts packed for the SNN shortlist
   // now, while it is read, rather than in the first retrieval.
   if (loaded.caseBase && loaded.caseBase->count() > kMaxRetrieved) loaded.caseBase->snnIndex();

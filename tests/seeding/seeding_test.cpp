@@ -228,7 +228,7 @@ TEST_F(SeedingTest, WithoutCapacityLimitsTheRunGoesPastFiveThousandCases) {
   const GenerationSource source{ws.grounding.tables, ws.grounding.ground, ws.predicateRelation,
                                 ws.problem.data.initLines};
   const SeedingResult r = seedCaseBase(SeedingInput{ws.grounding.tables, source, flags, p}, ws.ports,
-                                        [](const SeedingWindow&) {});
+                                       [](const SeedingWindow&) {});
   ASSERT_EQ(r.status, SeedingStatus::Done);
   EXPECT_EQ(r.base.count(), 5002);
 }

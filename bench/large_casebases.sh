@@ -15,10 +15,10 @@
 #    case base (no competence test), its ADG values removed, and loaded again: the
 #    load computes every ADG value (two threads). CPU time from bash's time.
 set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "$1" && pwd)
 mkdir -p "$2"
 cd "$2"
-HERE=$(cd "$(dirname "$0")" && pwd)
 Q="$BUILD/quorvel"
 EX="$HERE/../examples/logistics"
 DOM="$HERE/../../shared/benchmarks/logistics/domain.pddl"

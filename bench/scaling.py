@@ -277,7 +277,10 @@ def measure(cmd, tmp, cpu_limit, wall_limit):
         out_text = f.read().decode("utf-8", "replace")
     with open(err_path, "rb") as f:
         err_text = f.read().decode("utf-8", "replace")
-    report = open(timefile).read() if os.path.exists(timefile) else ""
+    report = ""
+    if os.path.exists(timefile):
+        with open(timefile) as f:
+            report = f.read()
     figures = report.split()[-4:]
     if killed.is_set() or len(figures) != 4:
         return Measured(None, True, wall, None, None, out_text, err_text)

@@ -8,7 +8,7 @@ usage: bench/scaling.py [--quorvel BIN] [--out DIR] [--timeout S] [--wall-limit 
                         [--options default complete+standard no-limits no-limits+complete large]
                         [--set NAME="QUORVEL OPTIONS" ...] [--name NAME] [--jobs N]
                         [--ff PATH | --other "CMD {domain} {problem}" [--other-name NAME]]
-                        [--skip-after-time-out] [--all-sizes] [--no-validate]
+                        [--skip-after-time-out] [--all-sizes] [--no-validate] [--reuse FILE]
        bench/scaling.py --from-tsv FILE [--out DIR] [--name NAME] [--timeout S]
 
 For every domain and size it writes the problem to DIR/problems, plans it under each
@@ -54,6 +54,8 @@ to 60 and logistics problem to 140 solved within 60 s of CPU time and 1 GB.
 --other runs any other planner the same way ("solved" when it exits 0 and prints a plan
 as "N: ACTION ARGS" lines, which are checked too); its rows have the option set NAME
 (default "other").
+--reuse FILE takes the rows of an earlier table (a domain, size and option set or planner
+of this run) instead of running them again, and says so in the summary.
 --jobs N runs N domains at a time (default 1; each run is measured alone, but runs
 side by side share the memory bandwidth).
 """
@@ -480,6 +482,8 @@ def summary(path, rows, a, stopped, started, load_before):
                                               f"{os.getloadavg()[0]:.1f} at the end" if load_before else "") + ".")
     if a.command_line:
         lines.append(f"Command: `{a.command_line}`.")
+    if getattr(a, "reused", ""):
+        lines.append(a.reused)
     lines.append("")
     lines.append(f"Each cell: plan length, CPU time (user + system of the whole process, from "
                  f"os.wait4: waiting for a core is not counted) and peak memory (maximum resident set). "
@@ -512,7 +516,9 @@ def summary(path, rows, a, stopped, started, load_before):
         f.write("\n".join(lines) + "\n")
 
 
-def plot(out, rows, suffix=""):
+def plot(out, rows, suffix="", limit=None):
+    """One panel a domain, one line a method over the problems it solved; a time-out is a
+    cross of the method's colour at the time limit (and at the memory it had reached)."""
     if not shutil.which("gnuplot"):
         print("gnuplot not found: no plots", file=sys.stderr)
         return
@@ -524,15 +530,19 @@ def plot(out, rows, suffix=""):
             for opt in methods:
                 # CPU time (user + system): on a shared machine the wall time also counts
                 # the waiting for a core.
-                pts = [(r["size"], r["cpu"], r["kb"]) for r in rows
-                       if r["domain"] == dom and r["options"] == opt and r["result"] == "solved"]
-                if not pts:
-                    continue
-                path = os.path.join(tmp, f"series-{dom}-{methods.index(opt)}.dat")
-                with open(path, "w") as f:
-                    for s, t, k in pts:
-                        f.write(f"{s} {max(TIME_FLOOR, float(t))} {int(k) / 1024:.1f}\n")
-                series.append((methods.index(opt) + 1, opt, path))
+                mine = [r for r in rows if r["domain"] == dom and r["options"] == opt]
+                solved = [(r["size"], max(TIME_FLOOR, float(r["cpu"])), int(r["kb"]) / 1024)
+                          for r in mine if r["result"] == "solved"]
+                stopped = [(r["size"], limit, int(r["kb"]) / 1024 if number(r["kb"]) is not None else "NaN")
+                           for r in mine if r["result"] == "time-out" and limit]
+                paths = []
+                for kind, pts in (("solved", solved), ("time-out", stopped)):
+                    path = os.path.join(tmp, f"series-{dom}-{methods.index(opt)}-{kind}.dat")
+                    with open(path, "w") as f:
+                        f.write("".join(f"{s} {t} {k}\n" for s, t, k in pts))
+                    paths.append(path if pts else None)
+                if any(paths):
+                    series.append((methods.index(opt) + 1, opt, paths[0], paths[1]))
             if series:
                 panels.append((dom, series))
         if not panels:
@@ -540,16 +550,22 @@ def plot(out, rows, suffix=""):
         cols = 2 if len(panels) > 1 else 1
         layout = f"{math.ceil(len(panels) / cols)},{cols}"
         for what, col, label in (("time", 2, "CPU time (s)"), ("memory", 3, "peak memory (MiB)")):
+            title = f"{label} against size" + (f" (x: time-out at {limit:g} s)" if limit else "")
             script = [f"set terminal svg size 1000,{360 * math.ceil(len(panels) / cols)} dynamic",
                       f"set output '{os.path.join(out, f'scaling{suffix}_{what}.svg')}'",
-                      f"set multiplot layout {layout} title '{label} against size (solved problems)'",
+                      f"set multiplot layout {layout} title '{title}'",
                       "set logscale y", "set key top left", "set grid"]
             for dom, series in panels:
                 fam = family(dom)
+                curves = []
+                for lt, o, solved, stopped in series:
+                    if solved:
+                        curves.append(f"'{solved}' using 1:{col} with linespoints lt {lt} pt 7 ps 0.6 title '{o}'")
+                    if stopped:
+                        curves.append(f"'{stopped}' using 1:{col} with points lt {lt} pt 2 ps 1.5 "
+                                      + ("notitle" if solved else f"title '{o}'"))
                 script += [f"set title '{fam} ({dom})'", f"set xlabel '{SIZE_UNIT.get(fam, 'objects')}'",
-                           f"set ylabel '{label}'",
-                           "plot " + ", ".join(f"'{p}' using 1:{col} with linespoints lt {lt} pt {lt} title '{o}'"
-                                               for lt, o, p in series)]
+                           f"set ylabel '{label}'", "plot " + ", ".join(curves)]
             script.append("unset multiplot")
             subprocess.run(["gnuplot"], input="\n".join(script).encode(), check=False)
 
@@ -590,6 +606,7 @@ def main():
     ap.add_argument("--all-sizes", action="store_true")
     ap.add_argument("--no-validate", dest="validate", action="store_false")
     ap.add_argument("--from-tsv", metavar="FILE", help="only the summary and curves, from this table")
+    ap.add_argument("--reuse", metavar="FILE", help="rows of an earlier table taken instead of running them")
     a = ap.parse_args()
     if a.ff and a.other:
         ap.error("--ff and --other exclude each other")
@@ -635,7 +652,7 @@ def main():
         a.sets_described = [(o, "`" + " ".join(sets[o]) + "`" if sets.get(o) else "the defaults")
                             for o in methods_of(rows) if o in sets]
         summary(md, rows, a, {}, "", None)
-        plot(a.out, rows, suffix)
+        plot(a.out, rows, suffix, a.timeout)
         return
     if not (os.path.isfile(a.quorvel) and os.access(a.quorvel, os.X_OK)):
         ap.error(f"no program {a.quorvel} (--quorvel)")
@@ -647,6 +664,12 @@ def main():
     probdir = os.path.join(a.out, "problems")
     os.makedirs(probdir, exist_ok=True)
     methods = options + ([a.other_name] if other_cmd else [])
+    earlier = {}
+    if a.reuse:
+        earlier = {(r["domain"], int(r["size"]), r["options"]): r for r in read_tsv(a.reuse)}
+        taken = sorted({k[2] for k in earlier if k[2] in methods and k[0] in domains}, key=methods.index)
+        a.reused = f"The rows of {', '.join(f'`{m}`' for m in taken)} come from `{a.reuse}`, an earlier run." \
+            if taken else ""
     results = {}  # (domain, size, method) -> row
     stopped = {}
     lock = threading.Lock()
@@ -671,7 +694,9 @@ def main():
                 f.write(gen(n, rng))
             outcomes = []
             for m in methods:
-                if a.skip_after_time_out and m in timed_out:
+                if (dom, n, m) in earlier:
+                    r = dict(earlier[(dom, n, m)])
+                elif a.skip_after_time_out and m in timed_out:
                     r = {"facts": "-", "actions": "-", "result": "skipped", "steps": "-", "secs": "-", "cpu": "-",
                          "kb": "-"}
                 elif m == a.other_name and other_cmd:
@@ -695,7 +720,7 @@ def main():
     rows = ordered()
     write_tsv(tsv, rows)
     summary(md, rows, a, stopped, started, load_before)
-    plot(a.out, rows, suffix)
+    plot(a.out, rows, suffix, a.timeout)
 
 
 if __name__ == "__main__":

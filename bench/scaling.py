@@ -390,7 +390,7 @@ def domains_of(rows):
 def cell(r, limit):
     if r is None:
         return "not run"
-    mib = f"{int(r['kb']) / 1024:.0f} MB" if number(r["kb"]) is not None else ""
+    mib = f"{int(r['kb']) / 1024:.0f} MiB" if number(r["kb"]) is not None else ""
     if r["result"] == "solved":
         return f"{r['steps']} steps, {float(r['cpu']):.2f} s, {mib}"
     if r["result"] == "time-out":
@@ -454,21 +454,25 @@ def aims(rows, method, other, limit):
     else:
         out.append((f"total plan length against {other}'s", "none both solve", False))
     missed = []
-    for key in problems:
-        fam, size = family(key[0]), key[1]
-        if fam not in AIM_SOLVED or size > AIM_SOLVED[fam]:
+    for dom in domains_of(rows):
+        fam = family(dom)
+        if fam not in AIM_SOLVED:
             continue
-        r = by[key].get(method)
-        ok = (r is not None and r["result"] == "solved" and float(r["cpu"]) <= AIM_CPU_SECONDS
-              and int(r["kb"]) <= AIM_KIB)
-        if not ok:
-            missed.append(f"{fam} {size}")
+        # Every size the domain has up to the bound, run or not.
+        for size in sorted(set(GENERATORS.get(dom, (None, []))[1]) | {k[1] for k in by if k[0] == dom}):
+            if size > AIM_SOLVED[fam]:
+                continue
+            r = by.get((dom, size), {}).get(method)
+            if r is None or r["result"] in ("skipped", "-"):
+                missed.append(f"{fam} {size} (not run)")
+            elif r["result"] != "solved":
+                missed.append(f"{fam} {size} ({r['result']})")
+            elif float(r["cpu"]) > AIM_CPU_SECONDS or int(r["kb"]) > AIM_KIB:
+                missed.append(f"{fam} {size} ({float(r['cpu']):.2f} s, {int(r['kb']) / 1024:.0f} MiB)")
+    missed += [f"{f} (none in the table)" for f in AIM_SOLVED if not any(family(k[0]) == f for k in problems)]
     families = " and ".join(f"{f} to {n}" for f, n in AIM_SOLVED.items())
-    covered = [f for f in AIM_SOLVED if any(family(k[0]) == f for k in problems)]
-    out.append((f"every {families} solved within {AIM_CPU_SECONDS} s CPU and 1 GB",
-                ("not solved so: " + ", ".join(missed)) if missed else
-                ("all" if covered else "no such problem in the table"),
-                not missed and len(covered) == len(AIM_SOLVED)))
+    out.append((f"every {families} solved within {AIM_CPU_SECONDS} s CPU and 1 GB (1024 MiB)",
+                ("missed: " + ", ".join(missed)) if missed else "all", not missed))
     return out
 
 

@@ -136,23 +136,31 @@ class Aims(unittest.TestCase):
 
     def test_blocks_and_logistics_within_60_s_and_1_gb(self):
         gib = 1024 * 1024
-        cases = [  # the rows of large, whether every problem meets the bounds, the figure
-            ([row("blocks-large", 60, "large", "solved", 1, 60.0, gib),
-              row("logistics-large", 140, "large", "solved", 1, 1.0, 10)], True, "all"),
-            ([row("blocks-large", 60, "large", "solved", 1, 60.01, 10),
-              row("logistics-large", 140, "large", "solved", 1, 1.0, gib + 1)], False,
-             "not solved so: blocks 60, logistics 140"),
-            ([row("blocks-large", 50, "large", "time-out", cpu=120.0, kb=10),
-              row("logistics-large", 160, "large", "time-out", cpu=120.0, kb=10)], False,
-             "not solved so: blocks 50"),  # 160 packages is beyond the aim
-            ([row("blocks-large", 20, "large", "solved", 1, 1.0, 10)], False, "all"),  # no logistics run
-        ]
-        for rows, holds, figure in cases:
-            rows = rows + [dict(r, options="FF") for r in rows]
-            with self.subTest(figure=figure, holds=holds):
-                self.assertEqual(verdicts(rows)["every blocks to 60 and logistics to 140 solved within 60 s CPU and 1 GB"],
-                                 (figure, holds))
+        every = ([row("blocks-large", n, "large", "solved", 1, 1.0, 10) for n in (20, 30, 40, 50, 60)]
+                 + [row("logistics-large", n, "large", "solved", 1, 1.0, 10) for n in range(20, 141, 20)])
 
+        def but(changed, dropped=()):
+            kept = [r for r in every if (r["domain"], int(r["size"])) not in changed and
+                    (r["domain"], int(r["size"])) not in dropped]
+            return kept + [row(d, n, "large", *rest) for (d, n), rest in changed.items()]
+
+        aim = "every blocks to 60 and logistics to 140 solved within 60 s CPU and 1 GB"
+        cases = [  # the rows of large, the figure, whether it holds
+            (but({("blocks-large", 60): ("solved", 1, 60.0, 10), ("logistics-large", 140): ("solved", 1, 1.0, gib)}),
+             "all", True),  # both at the bound
+            (but({("blocks-large", 60): ("solved", 1, 60.01, 10 * 1024),
+                  ("logistics-large", 140): ("solved", 1, 1.0, gib + 1)}),
+             "missed: blocks 60 (60.01 s, 10 MiB), logistics 140 (1.00 s, 1024 MiB)", False),
+            (but({("blocks-large", 50): ("time-out", "-", 120.0, 10),
+                  ("logistics-large", 160): ("time-out", "-", 120.0, 10)},  # beyond the bound
+                 dropped={("blocks-large", 60)}),
+             "missed: blocks 50 (time-out), blocks 60 (not run)", False),
+            ([r for r in every if r["domain"] == "blocks-large"], "missed: logistics (none in the table)", False),
+        ]
+        for rows, figure, holds in cases:
+            rows = rows + [dict(r, options="FF") for r in rows]
+            with self.subTest(figure=figure):
+                self.assertEqual(verdicts(rows)[aim], (figure, holds))
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

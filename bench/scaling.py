@@ -508,7 +508,7 @@ def summary(path, rows, a, stopped, started, load_before):
             lines += ["", f"Stopped after size {stopped[dom]}: every method timed out there, the larger "
                       f"sizes were not run."]
     other = a.other_name if a.other_name in methods else None
-    if other:
+    if other and len(methods) > 1:
         lines += ["", "## Which aims hold (computed from the table above)", ""]
         mine = [m for m in methods if m != other]
         checked = {m: aims(rows, m, other, limit) for m in mine}

@@ -534,16 +534,18 @@ def plot(out, rows, suffix="", limit=None):
             for opt in methods:
                 # CPU time (user + system): on a shared machine the wall time also counts
                 # the waiting for a core.
-                mine = [r for r in rows if r["domain"] == dom and r["options"] == opt]
+                mine = sorted((r for r in rows if r["domain"] == dom and r["options"] == opt), key=lambda r: int(r["size"]))
+                # A size not solved breaks the line (a blank line for gnuplot).
                 solved = [(r["size"], max(TIME_FLOOR, float(r["cpu"])), int(r["kb"]) / 1024)
-                          for r in mine if r["result"] == "solved"]
+                          if r["result"] == "solved" else None for r in mine]
+                solved = solved if any(solved) else []
                 stopped = [(r["size"], limit, int(r["kb"]) / 1024 if number(r["kb"]) is not None else "NaN")
                            for r in mine if r["result"] == "time-out" and limit]
                 paths = []
                 for kind, pts in (("solved", solved), ("time-out", stopped)):
                     path = os.path.join(tmp, f"series-{dom}-{methods.index(opt)}-{kind}.dat")
                     with open(path, "w") as f:
-                        f.write("".join(f"{s} {t} {k}\n" for s, t, k in pts))
+                        f.write("".join(f"{p[0]} {p[1]} {p[2]}\n" if p else "\n" for p in pts))
                     paths.append(path if pts else None)
                 if any(paths):
                     series.append((methods.index(opt) + 1, opt, paths[0], paths[1]))

@@ -489,8 +489,8 @@ def summary(path, rows, a, stopped, started, load_before):
     if getattr(a, "reused", ""):
         lines.append(a.reused)
     lines.append("")
-    lines.append(f"Each cell: plan length, CPU time (user + system of the whole process, from "
-                 f"os.wait4: waiting for a core is not counted) and peak memory (maximum resident set). "
+    lines.append(f"Each cell: plan length, CPU time (user + system of the whole process, as "
+                 f"GNU time reports them: waiting for a core is not counted) and peak memory (maximum resident set). "
                  f"Time limit {limit:g} s of CPU time. "
                  + ("Every plan was checked by bench/validate_plan.py." if a.validate else "Plans not checked."))
     if a.sets_described:

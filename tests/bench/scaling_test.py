@@ -2,7 +2,6 @@
 """Checks of bench/scaling.py: reading another planner's printed plan, checking it, the
 classification of a run, and the verdicts the summary computes from a table."""
 import argparse
-import importlib.util
 import os
 import shutil
 import sys
@@ -10,9 +9,9 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SPEC = importlib.util.spec_from_file_location("scaling", os.path.join(HERE, "..", "..", "bench", "scaling.py"))
-scaling = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(scaling)
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(HERE, "..", "..", "bench"))
+import scaling  # noqa: E402
 
 DOMAIN = """(define (domain hand) (:requirements :strips)
   (:predicates (clear ?x) (ontable ?x) (handempty) (holding ?x) (on ?x ?y))

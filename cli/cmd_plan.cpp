@@ -2,6 +2,7 @@
 // "Run" does, with the planning type "Generative" or, given a case base, "Quorvel" or
 // "only CBP", and prints the solution file.
 // quorvel estimate DOMAIN PROBLEM: prints the estimate as the planning panel shows it.
+#include <chrono>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -219,10 +220,13 @@ ExitCode runPlan(const PlanOptions& o) {
   }
   const std::int64_t preprocessMs = figures.preprocessMs;
   if (caseBased) ws.caseBase.competenceThreads = o.retrieval.threads;
+  const auto reading0 = std::chrono::steady_clock::now();
   if (caseBased && !s.loadCaseBase(o.caseBase)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
     return stopped(s);
   }
+  const auto readingUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - reading0).count();
 
   const std::optional<int> hashKey = readHashKey(o.hashKey);
   if (!hashKey) {
@@ -256,7 +260,8 @@ ExitCode runPlan(const PlanOptions& o) {
       std::cerr << "Adaptive result: way " << r.cbp.way << " retrieval-us " << r.cbp.retrievalUs
                 << " adaptation-us " << r.cbp.adaptationUs << " given-up " << r.cbp.givenUp
                 << " shortened-by " << r.cbp.shortenedBy << " find-graphs " << r.findCases.graphsBuilt
-                << " completing-graphs " << r.completing.graphsBuilt << '\n';
+                << " completing-graphs " << r.completing.graphsBuilt << " reading-us " << readingUs
+                << " estimate " << r.cbp.estimate << " best-value " << r.cbp.bestValue << '\n';
   }
 
   if (!o.plot.empty() && !plotPlanProfile(ws, o.plot)) return ExitCode::Refused;

@@ -221,7 +221,8 @@ ExitCode runPlan(const PlanOptions& o) {
   const std::int64_t preprocessMs = figures.preprocessMs;
   if (caseBased) ws.caseBase.competenceThreads = o.retrieval.threads;
   const auto reading0 = std::chrono::steady_clock::now();
-  if (caseBased && !s.loadCaseBase(o.caseBase)) {
+  // Adaptive planning reads only the cases: it never shows the competence model.
+  if (caseBased && !s.loadCaseBase(o.caseBase, nullptr, type == PlanningType::Adaptive)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
     return stopped(s);
   }

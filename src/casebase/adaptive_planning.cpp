@@ -143,7 +143,10 @@ CaseBasedPlanResult AdaptivePlan(Planner& planner, const CaseBase& cb,
       r.cancelled = true;
       return r;
     }
+    if (r.retrieval.list.size() > 0 && r.retrieval.list.at(1).caseNumber != kNoCase)
+      r.cbp.bestValue = r.retrieval.list.at(1).value;
   }
+  r.cbp.estimate = estimate;
   r.findCases = planner.stats;
   planner.stats = RunStats{};
 

@@ -242,7 +242,8 @@ class NameResolver {
     for (const auto& [literals, lists] : kinds)
       for (const Literal& literal : *literals) {
         const int f = boundFact(literal, args);
-        if (f == 0 || f >= lists->listCount()) continue;
+        // An empty list (a fact the grounding left out of every action's lists) holds nothing.
+        if (f == 0 || f >= lists->listCount() || lists->size(f) == 0) continue;
         if (best == 0 || lists->size(f) < bestSize) {
           best = f;
           bestSize = lists->size(f);
@@ -492,9 +493,14 @@ CaseBaseLoadResult Loader::run() {
   }
   readDomainLine(result);
   if (!readCases(result)) return result;
-  if (at_ < lines_.size() && lines_[at_] == kExtensibleMarker && !readExtensibleSection(result))
-    return result;
-  if (!computeCompetence(result)) return result;
+  if (options_.casesOnly) {
+    result.extensible = at_ < lines_.size() && lines_[at_] == kExtensibleMarker;
+    while (at_ < lines_.size() && lines_[at_] != kFootprintedMarker) ++at_;
+  } else {
+    if (at_ < lines_.size() && lines_[at_] == kExtensibleMarker && !readExtensibleSection(result))
+      return result;
+    if (!computeCompetence(result)) return result;
+  }
 
   CaseBase& cb = *cb_;
   if (at_ < lines_.size() && lines_[at_] == kFootprintedMarker && !readFootprint()) return result;
@@ -502,7 +508,7 @@ CaseBaseLoadResult Loader::run() {
   cb.FootprintLimit = cb.CompetenceLimit;
   // Only values just computed are worth writing back; a file whose limit asks for no
   // competence computed none.
-  result.mustRewrite = result.extensible && !result.adgValuesRead && cb.CompetenceLimit > 0;
+  result.mustRewrite = result.extensible && !result.adgValuesRead && cb.CompetenceLimit > 0 && !options_.casesOnly;
   result.caseBase = std::move(cb_);
   result.status = LoadStatus::Loaded;
   return result;

@@ -11,16 +11,17 @@ methods (generative, quorvel, cbp, adaptive) as whole `quorvel plan` processes, 
 with a steady clock at microsecond resolution.
 
 usage: near_experiment.py [--quick] --out DIR [--quorvel BIN] [--benchmarks DIR]
-                          [--problems N] [--sizes S,S,...] [--workload DIR]
+                          [--problems N] [--sizes S,S,...] [--workload DIR] [--jobs N]
 
   full run (default)  sizes small, medium, large, xlarge; test problems a cell per
                       size as PROBLEMS below says (--problems N: N for every size)
   --quick             size small only, 2 problems a cell, 2 stored problems
   --workload DIR      keep the case bases and test problems there and reuse the ones
                       made before (default: DIR/workload of --out)
+  --jobs N            N plannings side by side (default 1); each is timed apart
 
 Each planning is timed twice: CPU time (user + system of the process, from the
-kernel's accounting of the child, microseconds) and wall time (steady clock). The
+kernel's accounting of that child, microseconds) and wall time (steady clock). The
 speed-ups and verdicts use CPU time, which the other jobs of a shared machine
 disturb little; wall time is in the CSV beside it. A planning that runs past the
 size's time limit is stopped and counts as unsolved.
@@ -33,11 +34,12 @@ import argparse
 import csv
 import os
 import re
-import resource
 import statistics
 import subprocess
 import sys
+import threading
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
@@ -106,24 +108,32 @@ def make_workload(q, domain, size, folder, stored, problems):
     return cb, tests
 
 
-def children_cpu_us():
-    u = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return round((u.ru_utime + u.ru_stime) * 1e6)
+def timed_run(cmd, limit):
+    """Runs cmd; (exit status, stderr, CPU microseconds of the process, wall microseconds).
+    The CPU time is the kernel's account of this child alone (wait4), so that plannings
+    run side by side (--jobs) are timed apart. Past limit seconds the process is killed
+    (exit -9)."""
+    t0 = time.perf_counter_ns()
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    timer = threading.Timer(limit, p.kill)
+    timer.start()
+    err = p.stderr.read().decode(errors="replace")
+    p.stderr.close()
+    _, status, usage = os.wait4(p.pid, 0)
+    timer.cancel()
+    wall_us = (time.perf_counter_ns() - t0) // 1000
+    p.returncode = os.waitstatus_to_exitcode(status)
+    cpu_us = round((usage.ru_utime + usage.ru_stime) * 1e6)
+    return p.returncode, err, cpu_us, wall_us
 
 
 def plan_once(q, domain, problem, method, cb, limit):
     cmd = [q, "plan", domain, problem, "--type", method, "--timings", *OPTIONS, "-o", os.devnull]
     if method != "generative":
         cmd += ["--casebase", cb]
-    c0 = children_cpu_us()
-    t0 = time.perf_counter_ns()
-    try:
-        r = run(cmd, timeout=limit)
-    except subprocess.TimeoutExpired:
-        # subprocess.run has killed and reaped the process: its CPU time is counted.
-        r = subprocess.CompletedProcess(cmd, -9, "", "")
-    wall_us = (time.perf_counter_ns() - t0) // 1000
-    row = {"method": method, "wall_us": wall_us, "cpu_us": children_cpu_us() - c0, "exit": r.returncode}
+    code, err, cpu_us, wall_us = timed_run(cmd, limit)
+    r = subprocess.CompletedProcess(cmd, code, "", err)
+    row = {"method": method, "wall_us": wall_us, "cpu_us": cpu_us, "exit": r.returncode}
     m = re.search(r"steps=(-?\d+).*result=(\S+)", r.stderr)
     row["steps"] = int(m.group(1)) if m else -1
     row["solved"] = 1 if m and m.group(2) == "solved" else 0
@@ -294,6 +304,7 @@ def main():
     ap.add_argument("--problems", type=int)
     ap.add_argument("--sizes")
     ap.add_argument("--workload")
+    ap.add_argument("--jobs", type=int, default=1)
     a = ap.parse_args()
     domain = os.path.join(a.benchmarks, "logistics", "domain.pddl")
     if not os.path.isfile(domain):
@@ -309,17 +320,24 @@ def main():
     problems = {s: a.problems or (2 if a.quick else PROBLEMS[s]) for s in sizes}
     if any(n < 1 for n in problems.values()):
         sys.exit("near_experiment: --problems needs a whole number from 1")
+    if a.jobs < 1:
+        sys.exit("near_experiment: --jobs needs a whole number from 1")
     stored = 2 if a.quick else 8
     workload = a.workload or os.path.join(a.out, "workload")
     os.makedirs(a.out)
     rows = []
     for s in sizes:
         cb, tests = make_workload(a.quorvel, domain, s, os.path.join(workload, s), stored, problems[s])
-        for d, t in tests:
-            for m in METHODS:
-                r = plan_once(a.quorvel, domain, t, m, cb, TIME_LIMIT[s])
-                r.update({"size": s, "distance": d, "problem": os.path.basename(t)})
-                rows.append(r)
+
+        def one(job, s=s, cb=cb):
+            d, t, m = job
+            r = plan_once(a.quorvel, domain, t, m, cb, TIME_LIMIT[s])
+            r.update({"size": s, "distance": d, "problem": os.path.basename(t)})
+            return r
+
+        jobs = [(d, t, m) for d, t in tests for m in METHODS]
+        with ThreadPoolExecutor(max_workers=a.jobs) as pool:
+            rows += list(pool.map(one, jobs))
         print(f"near_experiment: {s} done ({len(tests)} problems)", file=sys.stderr)
     fields = ["size", "distance", "problem", "method", "exit", "solved", "steps", "wall_us", "case", "way",
               "retrieval_us", "adaptation_us", "cpu_us", "reading_us"]

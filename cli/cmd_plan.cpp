@@ -227,7 +227,8 @@ ExitCode runPlan(const PlanOptions& o) {
     return stopped(s);
   }
   const auto readingUs =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - reading0).count();
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - reading0)
+          .count();
 
   const std::optional<int> hashKey = readHashKey(o.hashKey);
   if (!hashKey) {

@@ -136,8 +136,9 @@ class NameResolver {
       m_.show(kNoPredicatePrefix + predicate);
       return 0;
     }
-    const FactRange* range =
-        static_cast<std::size_t>(k) <= g_.factRange.size() ? &g_.factRange[static_cast<std::size_t>(k - 1)] : nullptr;
+    const FactRange* range = static_cast<std::size_t>(k) <= g_.factRange.size()
+                                 ? &g_.factRange[static_cast<std::size_t>(k - 1)]
+                                 : nullptr;
     if (facts_.empty() && g_.factCount() > 0) {
       const int lowest = g_.factIndex.find(toLower(name), g_.factText);
       if (lowest != 0) {
@@ -259,7 +260,7 @@ class NameResolver {
   const DomainModel& d_;
   const GroundModel& g_;
   Messages& m_;
-  std::string factText_;  // reused by boundFact
+  std::string factText_;                                     // reused by boundFact
   std::unordered_map<std::string, std::vector<int>> facts_;  // only for a grounding without its index
   std::optional<ActionIndex> actions_;
   // Names as the file spells them (views into the file's lines, which outlive this).
@@ -508,7 +509,8 @@ CaseBaseLoadResult Loader::run() {
   cb.FootprintLimit = cb.CompetenceLimit;
   // Only values just computed are worth writing back; a file whose limit asks for no
   // competence computed none.
-  result.mustRewrite = result.extensible && !result.adgValuesRead && cb.CompetenceLimit > 0 && !options_.casesOnly;
+  result.mustRewrite =
+      result.extensible && !result.adgValuesRead && cb.CompetenceLimit > 0 && !options_.casesOnly;
   result.caseBase = std::move(cb_);
   result.status = LoadStatus::Loaded;
   return result;

@@ -247,7 +247,8 @@ TEST(CaseBaseFile, ReadingOnlyTheCasesLeavesTheFileAndTheCompetenceAlone) {
   EXPECT_EQ(readFile(file), kIdenticalWithoutValues);
   ASSERT_EQ(r.caseBase->count(), 2);
   for (int i : {1, 2}) {
-    EXPECT_EQ(r.caseBase->at(i).plan.actions, (std::vector<int>{f.action("pick-up(a)"), f.action("stack(a,b)")}));
+    EXPECT_EQ(r.caseBase->at(i).plan.actions,
+              (std::vector<int>{f.action("pick-up(a)"), f.action("stack(a,b)")}));
     EXPECT_EQ(r.caseBase->at(i).Wf.codes, f.facts({"on(a,b)", "clear(a)", "handempty"}));
     EXPECT_EQ(r.caseBase->record(i).reachCount, 0);
   }

@@ -50,7 +50,7 @@ SIZES = {"small": (10, 4, 1), "medium": (20, 6, 2), "large": (40, 10, 3), "xlarg
 # Test problems a cell in the full run: as many as the time of one run allows.
 PROBLEMS = {"small": 20, "medium": 12, "large": 6, "xlarge": 4}
 # Wall-clock limit of one planning, seconds (generous: the machine may be shared).
-TIME_LIMIT = {"small": 60, "medium": 120, "large": 300, "xlarge": 600}
+TIME_LIMIT = {"small": 60, "medium": 120, "large": 150, "xlarge": 300}
 # Sizes whose verdict is the large-size aim's.
 LARGE = ("large", "xlarge")
 DISTANCES = ["0", "1", "2", "4", "8", "fresh"]

@@ -3,6 +3,7 @@
 // "only CBP", and prints the solution file.
 // quorvel estimate DOMAIN PROBLEM: prints the estimate as the planning panel shows it.
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -221,8 +222,13 @@ ExitCode runPlan(const PlanOptions& o) {
   const std::int64_t preprocessMs = figures.preprocessMs;
   if (caseBased) ws.caseBase.competenceThreads = o.retrieval.threads;
   const auto reading0 = std::chrono::steady_clock::now();
-  // Adaptive planning reads only the cases: it never shows the competence model.
-  if (caseBased && !s.loadCaseBase(o.caseBase, nullptr, type == PlanningType::Adaptive)) {
+  // Adaptive planning reads only the cases (it never shows the competence model), and
+  // none at all for a problem whose estimate says retrieval cannot pay: a file that
+  // cannot be opened is still refused.
+  const bool caseBaseUnread = type == PlanningType::Adaptive && o.adaptive.minEstimate > 0 &&
+                              std::ifstream(o.caseBase).good() &&
+                              retrievalCannotPay(o.adaptive, adaptiveEstimate(ws));
+  if (caseBased && !caseBaseUnread && !s.loadCaseBase(o.caseBase, nullptr, type == PlanningType::Adaptive)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
     return stopped(s);
   }
@@ -236,7 +242,8 @@ ExitCode runPlan(const PlanOptions& o) {
     if (o.timings) printTimings(s, o, preprocessMs, "refused");
     return ExitCode::Refused;
   }
-  const PlanningOptions options = planningOptions(ws, o, *hashKey, retrieval);
+  PlanningOptions options = planningOptions(ws, o, *hashKey, retrieval);
+  options.caseBaseUnread = caseBaseUnread;
   RunOutcome outcome = runPlanning(ws, options);
   const PlanningResults& r = ws.results.planning;
   if (outcome.cancelled) {
@@ -306,7 +313,8 @@ ExitCode runEstimate(const InputOptions& o) {
 
 void addAdaptiveOptions(CLI::App& plan, AdaptiveOptions& a) {
   plan.add_option("--adaptive-min-estimate", a.minEstimate,
-                  "Adaptive: below this estimate plan generatively at once (default 12; 0: always retrieve)")
+                  "Adaptive: below this estimate plan generatively at once, without reading the case base "
+                  "(default 50; 0: always retrieve)")
       ->check(CLI::NonNegativeNumber);
   plan.add_option("--adaptive-budget", a.budgetPerStep,
                   "Adaptive: relaxed graphs a case completion may build per action of the estimate "

@@ -3,6 +3,7 @@
 // "only CBP", and prints the solution file.
 // quorvel estimate DOMAIN PROBLEM: prints the estimate as the planning panel shows it.
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -116,6 +117,12 @@ void printTimings(const Session& s, const PlanOptions& o, std::int64_t preproces
   std::cerr << '\n';
 }
 
+// A regular file that can be opened for reading.
+bool caseBaseFileOpens(const std::string& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) && std::ifstream(file).good();
+}
+
 // Options that cannot go together, as the message to give; nothing when they can.
 std::optional<std::string> optionClash(const PlanOptions& o, bool caseBased) {
   if (o.large && o.searchGiven && o.search != searchVariantName(kLargeProblemsSearch))
@@ -226,7 +233,7 @@ ExitCode runPlan(const PlanOptions& o) {
   // none at all for a problem whose estimate says retrieval cannot pay: a file that
   // cannot be opened is still refused.
   const bool caseBaseUnread = type == PlanningType::Adaptive && o.adaptive.minEstimate > 0 &&
-                              std::ifstream(o.caseBase).good() &&
+                              caseBaseFileOpens(o.caseBase) &&
                               retrievalCannotPay(o.adaptive, adaptiveEstimate(ws));
   if (caseBased && !caseBaseUnread && !s.loadCaseBase(o.caseBase, nullptr, type == PlanningType::Adaptive)) {
     if (o.timings) std::cerr << "timings: result=refused\n";

@@ -6,14 +6,26 @@
 //
 // The footprint sets come from the competence model with limit 3 on the case base
 // (computed once per size, outside the measurement).
+//
+// shortlistOrFull: the adaptive mode's SNN shortlist of 50 against full ADG retrieval on a
+// case-base file named by QUORVEL_BENCH_CASEBASE (skipped without it; grounded with
+// the example logistics problem logistics-03, see bench/large_casebases.sh), for 50
+// random problems drawn with the example relation. shortlistLoss counts how often
+// the best case of full ADG (bound 100000, k 5) is better than the best case a
+// shortlist of 50 or 100 leaves, and by how much.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "bench_support.h"
 #include "casebase/competence.h"
 #include "casebase/footprint.h"
 #include "casebase/retrieval.h"
+#include "casebase/snn_shortlist.h"
+#include "shell/casebase_commands.h"
+#include "shell/relation_commands.h"
+#include "shell/seeding_commands.h"
 
 namespace quorvel {
 namespace {
@@ -90,6 +102,100 @@ RETRIEVAL(adg_footprint_problem_bound, RetrievalRule::Adg, true, Bound::Problem,
 RETRIEVAL(adg_footprint_bound_100000, RetrievalRule::Adg, true, Bound::OnlyCbp, 1);
 RETRIEVAL(snn_footprint, RetrievalRule::Snn, true, Bound::OnlyCbp, 1);
 RETRIEVAL(prody_footprint, RetrievalRule::Prody, true, Bound::OnlyCbp, 1);
+
+// The case-base file of QUORVEL_BENCH_CASEBASE over logistics-03, with 50 random
+// problems of the example relation (seed 1).
+struct FileWorkload {
+  std::unique_ptr<Problem> p;
+  const CaseBase* cb = nullptr;
+  std::vector<std::pair<State, Goal>> problems;
+};
+
+FileWorkload& fileWorkload() {
+  static FileWorkload w = [] {
+    FileWorkload f;
+    const char* file = std::getenv("QUORVEL_BENCH_CASEBASE");
+    if (!file) return f;
+    f.p = bench::load("none", "none", "logistics", "logistics-03.pddl");
+    if (!f.p->ok) return f;
+    Workspace& ws = f.p->ws;
+    ws.settings.setup.noCapacityLimits = true;
+    const std::filesystem::path examples =
+        std::filesystem::path(QUORVEL_SOURCE_DIR) / "examples" / "logistics";
+    if (!loadCaseBase(ws, file) || !loadRelationFile(ws, examples / "logistics.rsd")) return f;
+    f.cb = ws.caseBase.base.get();
+    f.p->random.reseed(1);
+    const GroundView view{f.p->tables(), f.p->ground()};
+    while (f.problems.size() < 50) {
+      RandomStatesResult r = computeRandomStates(ws, f.p->progress);
+      if (!r.ok()) return f;
+      f.problems.emplace_back(stateFromTexts(view, r.initial, f.p->messages),
+                              goalFromTexts(view, r.goal, f.p->messages));
+    }
+    return f;
+  }();
+  return w;
+}
+
+// The adaptive mode's retrieval: SNN picks 50, ADG orders them.
+RetrievalResult shortlisted(Planner& planner, const CaseBase& cb, const State& d0, const Goal& goal,
+                            int bound, int size = 50) {
+  const SnnShortlist s = snnShortlist(cb.snnIndex(), d0.trueFacts, goal, size);
+  return RetrieveAmong(planner, cb, RetrievalRule::Adg, d0, goal, s.cases, 5, bound);
+}
+
+void shortlistOrFull(benchmark::State& st, bool shortlist) {
+  FileWorkload& w = fileWorkload();
+  if (!w.cb) return st.SkipWithError("QUORVEL_BENCH_CASEBASE not set or not loaded");
+  Planner planner(w.p->tables(), w.p->ground(), w.p->ports);
+  RetrievalOptions o;
+  o.threads = 1;
+  std::size_t k = 0;
+  for (auto _ : st) {
+    const auto& [d0, goal] = w.problems[k++ % w.problems.size()];
+    planner.buildGraph(d0, goal);
+    o.bound = planner.extractResetOnly(goal);
+    const RetrievalResult r = shortlist ? shortlisted(planner, *w.cb, d0, goal, o.bound)
+                                        : RetrieveCases(planner, *w.cb, RetrievalRule::Adg, d0, goal, o);
+    benchmark::DoNotOptimize(r.first);
+  }
+  st.counters["cases"] = w.cb->count();
+}
+
+void shortlistLoss(benchmark::State& st) {
+  FileWorkload& w = fileWorkload();
+  if (!w.cb) return st.SkipWithError("QUORVEL_BENCH_CASEBASE not set or not loaded");
+  Planner planner(w.p->tables(), w.p->ground(), w.p->ports);
+  RetrievalOptions o;
+  o.threads = 1;
+  int missed = 0, worst = 0;
+  long long lost = 0;
+  for (auto _ : st) {
+    missed = worst = 0;
+    lost = 0;
+    for (const auto& [d0, goal] : w.problems) {
+      const RetrievalResult full = RetrieveCases(planner, *w.cb, RetrievalRule::Adg, d0, goal, o);
+      const RetrievalResult s = shortlisted(planner, *w.cb, d0, goal, o.bound, static_cast<int>(st.range(0)));
+      const int difference = s.list.at(1).value - full.list.at(1).value;
+      if (difference > 0) ++missed;
+      lost += difference;
+      worst = std::max(worst, difference);
+    }
+  }
+  st.counters["problems"] = static_cast<double>(w.problems.size());
+  st.counters["best_missed"] = missed;
+  st.counters["mean_adg_lost"] = static_cast<double>(lost) / static_cast<double>(w.problems.size());
+  st.counters["worst_adg_lost"] = worst;
+}
+
+BENCHMARK_CAPTURE(shortlistOrFull, shortlist_50_then_adg, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(shortlistOrFull, full_adg_1_thread, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(shortlistLoss)
+    ->ArgName("shortlist")
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvel

@@ -212,7 +212,9 @@ ExitCode runSeed(const SeedOptions& o) {
     setup.footprintPercent = std::to_string(*o.footprintPercent);
   } else if (o.cases) {
     setup.totalCases = std::to_string(*o.cases);
-    setup.leaveTotalCases();
+    // The panel's field holds at most the case-base capacity; without capacity limits
+    // any total stands.
+    if (!o.input.noCapacityLimits) setup.leaveTotalCases();
   }
   if (o.limit) setup.withLimit = setup.similarityLimit = std::to_string(*o.limit);
   setup.reduction = reduction;
@@ -291,7 +293,9 @@ void addSeedCommands(CLI::App& app) {
   seed->add_option("RSD", sd->relation, "Relation file (.rsd)")->required();
   seed->add_option("-o,--output", sd->output, "Case-base file to write (.ccb)")->required();
   addSeedOption(seed, *sd);
-  seed->add_option("--cases", sd->cases, "Limited number of cases: Total Number of Cases (default 50)");
+  seed->add_option("--cases", sd->cases,
+                   "Limited number of cases: Total Number of Cases (default 50; at most 5000 unless "
+                   "--no-capacity-limits)");
   seed->add_option("--footprint-percent", sd->footprintPercent,
                    "Limited % of footprint cases: stop at this percentage (at least 50 cases)");
   seed->add_option("--limit", sd->limit, "Similarity limit of the competence test (default 5)");

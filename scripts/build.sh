@@ -10,7 +10,11 @@ jobs=${QUORVEL_JOBS:-$(nproc)}
 targets=()
 case "$flavour" in
   release)
-    dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG"
+    # QUORVEL_DEBUG_INFO=0 leaves the debug information out of a fresh build/ (CI does,
+    # to save a third of the compile time); a folder configured before keeps its flags.
+    flags="-O2 -g -DNDEBUG"
+    [ "${QUORVEL_DEBUG_INFO:-1}" = 0 ] && [ ! -f build/CMakeCache.txt ] && flags="-O2 -DNDEBUG"
+    dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags"
       -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=ON) ;;
   programs)
     dir=build; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=OFF)

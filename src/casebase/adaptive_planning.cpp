@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "casebase/snn_shortlist.h"
 #include "planner/action_elimination.h"
 #include "ports/silent_messages.h"
 
@@ -33,17 +34,13 @@ RetrievalResult retrieve(Planner& planner, const CaseBase& cb, const State& d0, 
   const int shortlist = std::min(adaptive.shortlist, kMaxRetrieved);
   if (shortlist <= 0 || cb.count() <= shortlist || options.rule != RetrievalRule::Adg)
     return RetrieveCases(planner, cb, options.rule, d0, goal, ro);
-  RetrievalOptions snn = ro;
-  snn.k = shortlist;
-  snn.useFootprint = snn.useRelatedSet = false;
-  const MonitorLevel level = planner.flags.monitor;
-  planner.flags.monitor = MonitorLevel::None;
-  const RetrievalResult first = RetrieveCases(planner, cb, RetrievalRule::Snn, d0, goal, snn);
-  planner.flags.monitor = level;
-  if (first.cancelled) return first;
-  std::vector<int> cases;
-  for (const RetrievalEntry& e : first.list.entries())
-    if (e.caseNumber != kNoCase) cases.push_back(e.caseNumber);
+  if (planner.ports().progress.cancelled()) {
+    RetrievalResult cancelled;
+    cancelled.cancelled = true;
+    return cancelled;
+  }
+  const SnnShortlist first = snnShortlist(cb.snnIndex(), d0.trueFacts, goal, shortlist, ro.n);
+  const std::vector<int>& cases = first.cases;
   RetrievalResult r = RetrieveAmong(planner, cb, RetrievalRule::Adg, d0, goal, cases, options.k, bound);
   r.passedOver += first.passedOver;
   return r;

@@ -1,6 +1,9 @@
 #include "casebase/case_base.h"
 
 #include <algorithm>
+#include <mutex>
+
+#include "casebase/snn_shortlist.h"
 
 namespace quorvel {
 
@@ -67,6 +70,26 @@ void AdgMatrix::compact(const std::vector<char>& keep) {
   n_ = nj;
 }
 
+struct CaseBase::Packed {
+  std::once_flag made;
+  std::unique_ptr<SnnIndex> snn;
+};
+
+CaseBase::CaseBase() : packed_(std::make_shared<Packed>()) {}
+
+void CaseBase::dropPacked() {
+  // Copies share the slot they were made with; a change gives this case base a slot
+  // of its own.
+  if (!packed_ || packed_.use_count() > 1 || packed_->snn) packed_ = std::make_shared<Packed>();
+}
+
+const SnnIndex& CaseBase::snnIndex() const {
+  if (!packed_) packed_ = std::make_shared<Packed>();  // a moved-from case base
+  Packed& p = *packed_;
+  std::call_once(p.made, [&] { p.snn = std::make_unique<SnnIndex>(*this); });
+  return *p.snn;
+}
+
 int CaseBase::inCount() const {
   int n = 0;
   for (char c : caseIn_) n += c ? 1 : 0;
@@ -74,6 +97,7 @@ int CaseBase::inCount() const {
 }
 
 int CaseBase::append(Case c) {
+  dropPacked();
   cases_.push_back(std::move(c));
   records_.emplace_back();
   caseIn_.push_back(1);
@@ -85,6 +109,7 @@ int CaseBase::append(Case c) {
 
 void CaseBase::removeLast() {
   if (cases_.empty()) return;
+  dropPacked();
   cases_.pop_back();
   records_.pop_back();
   caseIn_.pop_back();

@@ -15,6 +15,7 @@
 // show at most the case count of positions. Setting a position beyond a set's size
 // grows the set (setCase) instead of writing past it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "casebase/adg_value.h"
@@ -91,8 +92,11 @@ class AdgMatrix {
   std::vector<std::int16_t> v_;
 };
 
+class SnnIndex;
+
 class CaseBase {
  public:
+  CaseBase();
   int count() const { return static_cast<int>(cases_.size()); }  // CaseCount
   bool empty() const { return cases_.empty(); }
 
@@ -134,10 +138,22 @@ class CaseBase {
   const std::vector<CaseCompetence>& records() const { return records_; }
   std::vector<char>& caseIn() { return caseIn_; }
   const std::vector<char>& caseIn() const { return caseIn_; }
-  std::vector<Case>& cases() { return cases_; }
+  // Changing the cases through this reference drops the packed index below.
+  std::vector<Case>& cases() {
+    dropPacked();
+    return cases_;
+  }
   const std::vector<Case>& cases() const { return cases_; }
 
+  // The fact sets of the cases packed for the SNN shortlist: made on first use (safe
+  // from several threads) and kept until the cases change (append, removeLast,
+  // cases()). A case's Wi or Wf must not be changed in place through at() after it.
+  const SnnIndex& snnIndex() const;
+
  private:
+  struct Packed;
+  void dropPacked();
+  mutable std::shared_ptr<Packed> packed_;
   std::vector<Case> cases_;
   std::vector<CaseCompetence> records_;
   std::vector<char> caseIn_;

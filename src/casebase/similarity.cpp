@@ -7,21 +7,6 @@ namespace quorvel {
 
 namespace {
 
-// 100 * part / whole, rounded to the nearest integer, halves to even.
-int percentRounded(int part, int whole) {
-  const long long num = 100LL * part;
-  long long q = num / whole;
-  const long long r = num % whole;
-  if (2 * r > whole || (2 * r == whole && (q & 1))) ++q;
-  return static_cast<int>(q);
-}
-
-int halfRounded(int sum) {
-  int q = sum / 2;
-  if ((sum & 1) && (q & 1)) ++q;
-  return q;
-}
-
 int commonCount(const BitSet& a, const BitSet& b) {
   const auto& wa = a.words();
   const auto& wb = b.words();

@@ -33,6 +33,21 @@ struct AdgParts {
 };
 AdgParts ADGPartsOf(RelaxedGraph& graph, const Case& c, int bound, const Goal& G);
 
+// 100 * part / whole (whole above 0), rounded to the nearest integer, halves to even.
+inline int percentRounded(int part, int whole) {
+  const long long num = 100LL * part;
+  long long q = num / whole;
+  const long long r = num % whole;
+  if (2 * r > whole || (2 * r == whole && (q & 1))) ++q;
+  return static_cast<int>(q);
+}
+// sum / 2, halves to even.
+inline int halfRounded(int sum) {
+  int q = sum / 2;
+  if ((sum & 1) && (q & 1)) ++q;
+  return q;
+}
+
 // 0..100: the share of Wi that holds in D0 and the share of G that Wf reaches, averaged.
 int SNNValue(const BitSet& D0, const Goal& Wi, const Goal& Wf, const Goal& G);
 // The goal facts the case reaches plus the footprint facts of the plan for them that hold in D0.

@@ -37,6 +37,7 @@ RelaxedGraph::RelaxedGraph(const GroundModel& g, Ports& ports, const PlannerFlag
   actPos_.assign(1, 0);
   denseOf_.assign(static_cast<std::size_t>(actions_) + 1, 0);
   factCells_.assign(static_cast<std::size_t>(facts_) + 1, FactCell{0, kNoLevel});
+  achieverMemo_.assign(static_cast<std::size_t>(facts_) + 1, AchieverMemo{0, 0, -1});
   layerActions_.reserve(static_cast<std::size_t>(actions_));
   applicable_.reserve(static_cast<std::size_t>(std::min(actions_, 4096)));
   helpful_.reserve(256);
@@ -142,7 +143,8 @@ void RelaxedGraph::reshapeGoalLists(int layers, int stride) {
   if (goalLists_) {
     for (int lv = 0; lv < layerCapacity_; ++lv) {
       const int* from = goalLists_.get() + static_cast<std::size_t>(lv) * static_cast<std::size_t>(stride_);
-      std::copy_n(from, goalCount_[static_cast<std::size_t>(lv)],
+      // Level 0 is only counted (see countLevelZero) and may count past its slots.
+      std::copy_n(from, std::min(goalCount_[static_cast<std::size_t>(lv)], stride_),
                   lists.get() + static_cast<std::size_t>(lv) * static_cast<std::size_t>(stride));
     }
   }
@@ -152,17 +154,20 @@ void RelaxedGraph::reshapeGoalLists(int layers, int stride) {
 
 void RelaxedGraph::growStride() { reshapeGoalLists(layerCapacity_, stride_ * 2); }
 
-bool RelaxedGraph::pushSubgoal(int lv, int f) {
-  int& count = goalCount_[static_cast<std::size_t>(lv)];
-  if (count == stride_) {
-    if (!flags_.noCapacityLimits) {
-      noteOverflow(GraphOverflow::Subgoals);
-      return false;
-    }
-    growStride();
+bool RelaxedGraph::levelZeroFull() {
+  if (flags_.noCapacityLimits) return false;
+  noteOverflow(GraphOverflow::Subgoals);
+  return true;
+}
+
+bool RelaxedGraph::pushSubgoalGrowing(int lv, int f) {
+  if (!flags_.noCapacityLimits) {
+    noteOverflow(GraphOverflow::Subgoals);
+    return false;
   }
+  growStride();
   goalLists_[static_cast<std::size_t>(lv) * static_cast<std::size_t>(stride_) +
-             static_cast<std::size_t>(count++)] = f;
+             static_cast<std::size_t>(goalCount_[static_cast<std::size_t>(lv)]++)] = f;
   return true;
 }
 
@@ -170,6 +175,7 @@ void RelaxedGraph::newBuild() {
   if (++build_ == 0) {  // the build numbers wrapped: wipe the cells once
     for (auto& c : cells_) c.build = 0;
     for (auto& c : factCells_) c.build = 0;
+    for (auto& m : achieverMemo_) m.build = 0;
     build_ = 1;
   }
   layerActions_.clear();
@@ -325,6 +331,12 @@ int RelaxedGraph::achiever(int f, int s) const {
   return best < 0 ? -1 : realOf_[static_cast<std::size_t>(best)];
 }
 
+int RelaxedGraph::memoAchiever(int f, int s) {
+  AchieverMemo& m = achieverMemo_[static_cast<std::size_t>(f)];
+  if (m.build != build_ || m.layer != s) m = AchieverMemo{build_, s, achiever(f, s)};
+  return m.action;
+}
+
 int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDeletes) {
   ++stats_.extractions;
   const bool trace = traceOn();
@@ -334,6 +346,7 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
   if (trace) ports_.trace.hist("-=-=-=-=-= Relaxed solution -=-=-=-=");
 
   std::fill_n(goalCount_.begin(), last_ + 1, 0);
+  int top = 0;
   for (int i = 0; i < n; ++i) {
     const int gf = goal[i];
     const int lv = gf >= 1 && gf <= facts_ ? level(gf) : -1;
@@ -344,13 +357,19 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
       }
       return kUnreachable;
     }
+    if (lv == 0) {
+      if (!countLevelZero()) return kUnreachable;
+      continue;
+    }
+    top = std::max(top, lv);
     if (!pushSubgoal(lv, gf)) return kUnreachable;
   }
 
   int h = 0;
-  for (int s = last_; s >= 1; --s) {
+  std::string line;
+  // The levels above the highest goal are empty; the trace shows them all the same.
+  for (int s = trace ? last_ : top; s >= 1; --s) {
     const std::size_t base = static_cast<std::size_t>(s) * static_cast<std::size_t>(stride_);
-    std::string line;
     if (trace) {
       std::string head = "For level " + std::to_string(s) + ":";
       for (int k = 0; k < goalCount_[static_cast<std::size_t>(s)]; ++k)
@@ -361,7 +380,7 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
     for (int k = 0; k < goalCount_[static_cast<std::size_t>(s)]; ++k) {
       const int gf = goalLists_[base + static_cast<std::size_t>(k)];
       if (mark(s, gf)) continue;
-      const int a = achiever(gf, s);
+      const int a = memoAchiever(gf, s);
       if (a < 0) continue;  // cannot happen in a graph built by build()
       if (s == 1) {
         if (static_cast<int>(helpful_.size()) == kMaxListedActions && !flags_.noCapacityLimits)

@@ -131,6 +131,16 @@ class RelaxedGraph {
     if (overflow_ == GraphOverflow::None) overflow_ = what;
   }
   int achiever(int f, int s) const;
+  // achiever(f, s), kept per fact until the next build: a subgoal always sits at the
+  // first layer of its fact, so within one graph each fact has one achiever, however
+  // many extractions ask for it.
+  int memoAchiever(int f, int s);
+  struct AchieverMemo {
+    std::uint32_t build;  // the build the entry belongs to
+    int layer;
+    int action;
+  };
+  std::vector<AchieverMemo> achieverMemo_;
   bool traceOn() const;
   std::string actionTextOf(int a) const;
   std::string factTextOf(int f) const;
@@ -178,7 +188,23 @@ class RelaxedGraph {
   // Doubles the subgoal slots of every level (without capacity limits only).
   void growStride();
   // Adds a subgoal to level lv's list; false when the list is full (with the limits).
-  bool pushSubgoal(int lv, int f);
+  bool pushSubgoal(int lv, int f) {
+    int& count = goalCount_[static_cast<std::size_t>(lv)];
+    if (count == stride_) return pushSubgoalGrowing(lv, f);
+    goalLists_[static_cast<std::size_t>(lv) * static_cast<std::size_t>(stride_) +
+               static_cast<std::size_t>(count++)] = f;
+    return true;
+  }
+  bool pushSubgoalGrowing(int lv, int f);
+  // A goal already true in layer 0 needs no action, so level 0's list is never
+  // walked: its goals are only counted, against the same capacity as a list.
+  bool countLevelZero() {
+    int& count = goalCount_[0];
+    if (count >= stride_ && levelZeroFull()) return false;
+    ++count;
+    return true;
+  }
+  bool levelZeroFull();  // notes the overflow when the capacity limits hold
   std::vector<int> goalCount_;
 
   std::vector<int> applicable_, helpful_;

@@ -401,7 +401,8 @@ std::optional<bool> SeedingRun::keepIfCompetent(int n, const SolvedProblem& solv
 // The stop test after a turn that added a case (kept or not) and the window's count:
 // whether to go on, nothing when the footprint computation was cancelled. The
 // footprint mode goes on while the footprint share is above the limit; the number
-// mode stops at the total; both stop at the case-base capacity.
+// mode stops at the total; both stop at the case-base capacity (unless capacity
+// limits are off).
 std::optional<bool> SeedingRun::goOnAfterCase(bool kept) {
   SeedingWindow& w = result_.window;
   const CaseBase& cb = result_.base;
@@ -428,7 +429,8 @@ std::optional<bool> SeedingRun::goOnAfterCase(bool kept) {
   w.casesCreated = "Creating Cases: " + std::to_string(count) + " cases";
   show();
   if (p_.history) ports_.trace.hist("---> Number of cases : " + std::to_string(count));
-  if (count >= kMaxCases) go = false;
+  // Without capacity limits the case base grows as far as the stopping rule takes it.
+  if (count >= kMaxCases && !input_.flags.noCapacityLimits) go = false;
   return go;
 }
 

@@ -7,6 +7,7 @@
 #include "casebase/competence.h"
 #include "casebase/footprint.h"
 #include "casebase/min_injury.h"
+#include "casebase/retrieval.h"
 #include "ports/text.h"
 #include "shell/load_commands.h"
 #include "shell/status_panel.h"
@@ -98,7 +99,12 @@ CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesyste
   options.capacityLimits = !ws.settings.setup.noCapacityLimits;
   options.competence.threads = ws.caseBase.competenceThreads;
   options.casesOnly = casesOnly;
-  return loadCaseBaseText(*text, ws.grounding.tables, ws.grounding.ground, ports, options);
+  CaseBaseLoadResult loaded =
+      loadCaseBaseText(*text, ws.grounding.tables, ws.grounding.ground, ports, options);
+  // A case base larger than any shortlist gets its facts packed for the SNN shortlist
+  // now, while it is read, rather than in the first retrieval.
+  if (loaded.caseBase && loaded.caseBase->count() > kMaxRetrieved) loaded.caseBase->snnIndex();
+  return loaded;
 }
 
 bool applyCaseBaseLoad(Workspace& ws, const std::filesystem::path& file, CaseBaseLoadResult&& result) {

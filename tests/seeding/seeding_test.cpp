@@ -215,6 +215,24 @@ TEST_F(SeedingTest, NumberModeWithoutCompetenceMakesExactlyTheTotal) {
   EXPECT_EQ(r.window.processReport, seedingReportLines(8, r.figures.creationMs, r.figures.reductionMs, 0));
 }
 
+// The case base's capacity of 5000 cases ends a run only under the capacity limits.
+TEST_F(SeedingTest, WithoutCapacityLimitsTheRunGoesPastFiveThousandCases) {
+  load(kBlocksGluedDomain, kThreeBlocksProblem);
+  blocksRelation();
+  random.reseed(3);
+  SeedingParameters p;
+  p.total = 5002;
+  p.considerCompetence = false;
+  PlannerFlags flags;
+  flags.noCapacityLimits = true;
+  const GenerationSource source{ws.grounding.tables, ws.grounding.ground, ws.predicateRelation,
+                                ws.problem.data.initLines};
+  const SeedingResult r = seedCaseBase(SeedingInput{ws.grounding.tables, source, flags, p}, ws.ports,
+                                       [](const SeedingWindow&) {});
+  ASSERT_EQ(r.status, SeedingStatus::Done);
+  EXPECT_EQ(r.base.count(), 5002);
+}
+
 TEST_F(SeedingTest, FootprintModeRunsToFiftyCasesAtLeast) {
   load(kBlocksGluedDomain, kFourBlocksProblem);
   blocksRelation();

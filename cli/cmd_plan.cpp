@@ -2,6 +2,9 @@
 // "Run" does, with the planning type "Generative" or, given a case base, "Quorvel" or
 // "only CBP", and prints the solution file.
 // quorvel estimate DOMAIN PROBLEM: prints the estimate as the planning panel shows it.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -114,6 +117,12 @@ void printTimings(const Session& s, const PlanOptions& o, std::int64_t preproces
   std::cerr << '\n';
 }
 
+// A regular file that can be opened for reading.
+bool caseBaseFileOpens(const std::string& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) && std::ifstream(file).good();
+}
+
 // Options that cannot go together, as the message to give; nothing when they can.
 std::optional<std::string> optionClash(const PlanOptions& o, bool caseBased) {
   if (o.large && o.searchGiven && o.search != searchVariantName(kLargeProblemsSearch))
@@ -219,10 +228,20 @@ ExitCode runPlan(const PlanOptions& o) {
   }
   const std::int64_t preprocessMs = figures.preprocessMs;
   if (caseBased) ws.caseBase.competenceThreads = o.retrieval.threads;
-  if (caseBased && !s.loadCaseBase(o.caseBase)) {
+  const auto reading0 = std::chrono::steady_clock::now();
+  // Adaptive planning reads only the cases (it never shows the competence model), and
+  // none at all for a problem whose estimate says retrieval cannot pay: a file that
+  // cannot be opened is still refused.
+  const bool caseBaseUnread = type == PlanningType::Adaptive && o.adaptive.minEstimate > 0 &&
+                              caseBaseFileOpens(o.caseBase) &&
+                              retrievalCannotPay(o.adaptive, adaptiveEstimate(ws));
+  if (caseBased && !caseBaseUnread && !s.loadCaseBase(o.caseBase, nullptr, type == PlanningType::Adaptive)) {
     if (o.timings) std::cerr << "timings: result=refused\n";
     return stopped(s);
   }
+  const auto readingUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - reading0)
+          .count();
 
   const std::optional<int> hashKey = readHashKey(o.hashKey);
   if (!hashKey) {
@@ -230,7 +249,8 @@ ExitCode runPlan(const PlanOptions& o) {
     if (o.timings) printTimings(s, o, preprocessMs, "refused");
     return ExitCode::Refused;
   }
-  const PlanningOptions options = planningOptions(ws, o, *hashKey, retrieval);
+  PlanningOptions options = planningOptions(ws, o, *hashKey, retrieval);
+  options.caseBaseUnread = caseBaseUnread;
   RunOutcome outcome = runPlanning(ws, options);
   const PlanningResults& r = ws.results.planning;
   if (outcome.cancelled) {
@@ -256,7 +276,8 @@ ExitCode runPlan(const PlanOptions& o) {
       std::cerr << "Adaptive result: way " << r.cbp.way << " retrieval-us " << r.cbp.retrievalUs
                 << " adaptation-us " << r.cbp.adaptationUs << " given-up " << r.cbp.givenUp
                 << " shortened-by " << r.cbp.shortenedBy << " find-graphs " << r.findCases.graphsBuilt
-                << " completing-graphs " << r.completing.graphsBuilt << '\n';
+                << " completing-graphs " << r.completing.graphsBuilt << " reading-us " << readingUs
+                << " estimate " << r.cbp.estimate << " best-value " << r.cbp.bestValue << '\n';
   }
 
   if (!o.plot.empty() && !plotPlanProfile(ws, o.plot)) return ExitCode::Refused;
@@ -299,7 +320,8 @@ ExitCode runEstimate(const InputOptions& o) {
 
 void addAdaptiveOptions(CLI::App& plan, AdaptiveOptions& a) {
   plan.add_option("--adaptive-min-estimate", a.minEstimate,
-                  "Adaptive: below this estimate plan generatively at once (default 12; 0: always retrieve)")
+                  "Adaptive: below this estimate plan generatively at once, without reading the case base "
+                  "(default 50; 0: always retrieve)")
       ->check(CLI::NonNegativeNumber);
   plan.add_option("--adaptive-budget", a.budgetPerStep,
                   "Adaptive: relaxed graphs a case completion may build per action of the estimate "

@@ -101,13 +101,13 @@ bool Session::loadAndPreprocess(const std::string& domainFile, const std::string
   return true;
 }
 
-bool Session::loadCaseBase(const std::string& file, bool* extensible) {
+bool Session::loadCaseBase(const std::string& file, bool* extensible, bool casesOnly) {
   const CaseBasePreview preview = previewCaseBase(ws, file);
   if (!preview.loadEnabled) {
     if (!cancel.requested()) std::cerr << "The case base was not accepted: " << file << '\n';
     return false;
   }
-  CaseBaseLoadResult loaded = computeCaseBaseLoad(ws, file);
+  CaseBaseLoadResult loaded = computeCaseBaseLoad(ws, file, nullptr, casesOnly);
   if (extensible) *extensible = loaded.extensible;
   if (loaded.status == LoadStatus::Cancelled || cancel.requested()) return false;
   if (!applyCaseBaseLoad(ws, file, std::move(loaded))) {

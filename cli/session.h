@@ -78,7 +78,8 @@ class Session {
   // Loads a case base as the load dialog does: the preview (its question answered by
   // the policy), then Load. False (with a line on stderr) when it was refused or
   // cancelled; extensible tells whether the file carries its cases' problems.
-  bool loadCaseBase(const std::string& file, bool* extensible = nullptr);
+  // casesOnly: only the cases and the footprint section (a planning run's need).
+  bool loadCaseBase(const std::string& file, bool* extensible = nullptr, bool casesOnly = false);
 };
 
 std::unique_ptr<Session> makeSession(QuestionPolicy policy = {});

@@ -107,6 +107,11 @@ std::string reportOf(const CaseBasedPlanResult& r, int estimate) {
 
 }  // namespace
 
+int AdaptiveEstimate(Planner& planner, const State& d0, const Goal& goal) {
+  planner.buildGraph(d0, goal);
+  return planner.extractResetOnly(goal);
+}
+
 std::vector<int> applicablePrefix(const GroundModel& g, State& s, const TPlanList& plan) {
   SilentMessages quiet;
   std::vector<int> prefix;
@@ -127,9 +132,8 @@ CaseBasedPlanResult AdaptivePlan(Planner& planner, const CaseBase& cb,
   const GroundView view = planner.view();
   const State d0 = stateFromTexts(view, stateTexts, ports.messages);
   const Goal goal = goalFromTexts(view, goalTexts, ports.messages);
-  planner.buildGraph(d0, goal);
-  const int estimate = planner.extractResetOnly(goal);
-  const bool small = adaptive.minEstimate > 0 && estimate < adaptive.minEstimate;
+  const int estimate = AdaptiveEstimate(planner, d0, goal);
+  const bool small = retrievalCannotPay(adaptive, estimate);
 
   if (!small) {
     const SteadyClock::time_point t0 = SteadyClock::now();
@@ -140,7 +144,10 @@ CaseBasedPlanResult AdaptivePlan(Planner& planner, const CaseBase& cb,
       r.cancelled = true;
       return r;
     }
+    if (r.retrieval.list.size() > 0 && r.retrieval.list.at(1).caseNumber != kNoCase)
+      r.cbp.bestValue = r.retrieval.list.at(1).value;
   }
+  r.cbp.estimate = estimate;
   r.findCases = planner.stats;
   planner.stats = RunStats{};
 

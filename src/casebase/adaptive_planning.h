@@ -4,7 +4,10 @@
 // can. Each of its means has its own switch:
 //
 // - Small problems: when the problem's relaxed estimate is below minEstimate,
-//   retrieval cannot pay for itself and the generative planner plans at once.
+//   retrieval cannot pay for itself and the generative planner plans at once (the
+//   command line then leaves the case base unread). The default comes from logistics
+//   measured whole-process: below an estimate of about 50 a planning takes 2 to 3 ms
+//   of CPU, reading and retrieving a tenth of it, and a near case saved at most a fifth.
 // - A work budget: completing one retrieved case may build at most budgetPerStep
 //   relaxed graphs per action of the estimate (the planner's own work, not time);
 //   past it the case is given up and the next one is tried. Cases whose ADG value is
@@ -26,7 +29,7 @@
 namespace quorvel {
 
 struct AdaptiveOptions {
-  int minEstimate = 12;    // 0: retrieval is always tried
+  int minEstimate = 50;    // 0: retrieval is always tried
   int budgetPerStep = 40;  // relaxed graphs per action of the estimate; 0: no budget
   bool replayPrefix = true;
   int shortlist = 50;  // at most 100; 0: ADG over the cases as "Quorvel" chooses them
@@ -38,6 +41,14 @@ inline constexpr const char* kWaySmallProblem = "small problem";
 inline constexpr const char* kWayCase = "case completed";
 inline constexpr const char* kWayPrefix = "prefix replayed";
 inline constexpr const char* kWayGenerative = "generative";
+
+// The problem's relaxed estimate, as adaptive planning computes it first.
+int AdaptiveEstimate(Planner& planner, const State& d0, const Goal& goal);
+// Whether retrieval cannot pay for itself on a problem of this estimate: the problem
+// is planned generatively, and its case base need not even be read.
+inline bool retrievalCannotPay(const AdaptiveOptions& adaptive, int estimate) {
+  return adaptive.minEstimate > 0 && estimate < adaptive.minEstimate;
+}
 
 // The plan of the problem given as fact texts. The retrieval options (rule, k, n,
 // footprint) are those of "Quorvel"; the generative fallback is always allowed.

@@ -37,6 +37,8 @@ struct CbpResult {
   std::string way;
   int givenUp = 0;
   int shortenedBy = 0;
+  int estimate = -1;   // the problem's relaxed estimate
+  int bestValue = -1;  // ADG value of the first retrieved case, -1 when none was retrieved
 };
 
 struct CaseBasedOptions {

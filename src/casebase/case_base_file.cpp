@@ -1,6 +1,7 @@
 #include "casebase/case_base_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -45,66 +46,225 @@ std::string unreadableMessage(const std::filesystem::path& path) {
   return "ERROR ! The case-base file " + path.string() + " cannot be read";
 }
 
+// A hash of a text that ignores case (FNV-1a over the lower-cased characters).
+std::uint64_t caselessHash(std::string_view text) {
+  std::uint64_t h = 1469598103934665603ULL;
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  }
+  return h;
+}
+
+// Ground action texts to their lowest code, ignoring case. It keeps no texts of its
+// own (slots hold a code and its hash, and a lookup compares against the grounding's
+// text), so indexing a grounding of a hundred thousand actions allocates two arrays.
+class ActionIndex {
+ public:
+  explicit ActionIndex(const TextTable& texts) : texts_(texts) {
+    const std::size_t n = texts.size();
+    std::size_t cap = 16;
+    while (cap < 2 * n) cap *= 2;
+    hashes_.assign(cap, 0);
+    codes_.assign(cap, 0);
+    const std::size_t mask = cap - 1;
+    for (std::size_t a = 1; a < n; ++a) {
+      const std::string_view text = texts[a];
+      const std::uint64_t h = caselessHash(text);
+      std::size_t i = static_cast<std::size_t>(h) & mask;
+      bool known = false;
+      for (; codes_[i] != 0; i = (i + 1) & mask)
+        if (hashes_[i] == h && equalsIgnoreCase(texts_[static_cast<std::size_t>(codes_[i])], text)) {
+          known = true;  // the lowest code keeps the text
+          break;
+        }
+      if (known) continue;
+      hashes_[i] = h;
+      codes_[i] = static_cast<int>(a);
+    }
+  }
+
+  // The lowest code whose text equals name ignoring case; 0 when none.
+  int find(std::string_view name) const {
+    const std::uint64_t h = caselessHash(name);
+    const std::size_t mask = codes_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask; codes_[i] != 0; i = (i + 1) & mask)
+      if (hashes_[i] == h && equalsIgnoreCase(texts_[static_cast<std::size_t>(codes_[i])], name))
+        return codes_[i];
+    return 0;
+  }
+
+ private:
+  const TextTable& texts_;
+  std::vector<std::uint64_t> hashes_;
+  std::vector<int> codes_;  // 0: an empty slot
+};
+
 // Fact and action names to codes, as the loaded grounding spells them (ignoring case).
+// The grounding's own fact index answers for facts when it covers the fact texts; the
+// action index is made at the first action name, so a file without plans pays nothing.
 class NameResolver {
  public:
   NameResolver(const DomainModel& d, const GroundModel& g, Messages& m) : d_(d), g_(g), m_(m) {
+    if (g.sameTextNext.size() == g.factText.size()) return;
     for (int f = 1; f <= g.factCount(); ++f)
       facts_[toLower(g.factText[static_cast<std::size_t>(f)])].push_back(f);
-    for (int a = 1; a <= g.actionCount(); ++a)
-      actions_.emplace(toLower(g.actionText[static_cast<std::size_t>(a)]), a);
   }
 
-  // 0 (after its message) when the name does not resolve.
+  // 0 (after its message) when the name does not resolve. The cases of one file
+  // share most of their names, so each name met before is answered from a memo
+  // (names that did not resolve are not kept: their messages come every time).
   int fact(std::string_view name) {
-    const std::string text(name);
+    if (auto it = factMemo_.find(name); it != factMemo_.end()) return it->second;
+    const int c = resolveFact(name);
+    if (c > 0) factMemo_.emplace(name, c);
+    return c;
+  }
+
+  int action(std::string_view name) {
+    if (auto it = actionMemo_.find(name); it != actionMemo_.end()) return it->second;
+    const int a = resolveAction(name);
+    if (a > 0) actionMemo_.emplace(name, a);
+    return a;
+  }
+
+ private:
+  int resolveFact(std::string_view name) {
     const std::string predicate = beforeParen(name);
     const int k = d_.predicateNumber(predicate);
     if (k == 0) {
       m_.show(kNoPredicatePrefix + predicate);
       return 0;
     }
-    auto it = facts_.find(toLower(text));
-    if (it != facts_.end()) {
-      if (static_cast<std::size_t>(k) <= g_.factRange.size()) {
-        const FactRange& r = g_.factRange[static_cast<std::size_t>(k - 1)];
-        for (int c : it->second)
-          if (c >= r.first && c <= r.last) return c;
+    const FactRange* range = static_cast<std::size_t>(k) <= g_.factRange.size()
+                                 ? &g_.factRange[static_cast<std::size_t>(k - 1)]
+                                 : nullptr;
+    if (facts_.empty() && g_.factCount() > 0) {
+      const int lowest = g_.factIndex.find(toLower(name), g_.factText);
+      if (lowest != 0) {
+        if (range)
+          for (int c = lowest; c != 0; c = g_.sameTextNext[static_cast<std::size_t>(c)])
+            if (c >= range->first && c <= range->last) return c;
+        // Facts made for literals with constants lie beyond every schema's range; the
+        // file names them like any other fact.
+        return lowest;
       }
-      // Facts made for literals with constants lie beyond every schema's range; the
-      // file names them like any other fact.
-      return it->second.front();
+    } else {
+      auto it = facts_.find(toLower(name));
+      if (it != facts_.end()) {
+        if (range)
+          for (int c : it->second)
+            if (c >= range->first && c <= range->last) return c;
+        return it->second.front();
+      }
     }
-    m_.show("SYSTEM ERROR ! predicate " + text + "is not in Allpred!");
+    m_.show("SYSTEM ERROR ! predicate " + std::string(name) + "is not in Allpred!");
     return 0;
   }
 
-  int action(std::string_view name) {
-    const std::string text(name);
+  int resolveAction(std::string_view name) {
     const std::string schema = beforeParen(name);
-    bool known = false;
+    const ActionSchema* known = nullptr;
     for (const auto& a : d_.actions)
       if (equalsIgnoreCase(a.head.name, schema)) {
-        known = true;
+        known = &a;
         break;
       }
     if (!known) {
       m_.show(kNoActionPrefix + schema);
       return 0;
     }
-    auto it = actions_.find(toLower(text));
-    if (it != actions_.end()) return it->second;
+    if (const int a = throughFacts(*known, name)) return a;
+    if (!actions_) actions_.emplace(g_.actionText);
+    if (const int a = actions_->find(name)) return a;
+    const std::string text(name);
     m_.show("SYSTEM ERROR ! Action " + text + "is not in AllAct list!");
     m_.show("SYSTEM ERROR ! The action " + text + " is not in AllAct");
     return 0;
   }
 
- private:
+  // The fact of the literal with the schema's parameters bound to args; 0 when it is
+  // not a fact, or when its text names several facts.
+  int boundFact(const Literal& literal, const std::vector<std::string_view>& args) {
+    std::string& text = factText_;
+    text = literal.predicate;
+    text += '(';
+    if (literal.args.empty()) return 0;
+    for (std::size_t i = 0; i < literal.args.size(); ++i) {
+      const int arg = literal.args[i];
+      const auto constant = static_cast<std::size_t>(arg - kFirstConstantCode);
+      if (i > 0) text += ',';
+      if (arg >= 1 && arg <= static_cast<int>(args.size()))
+        text += args[static_cast<std::size_t>(arg - 1)];
+      else if (arg >= kFirstConstantCode && constant < d_.constants.size())
+        text += d_.constants[constant];
+      else
+        return 0;
+    }
+    text += ')';
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const int f = g_.factIndex.find(text, g_.factText);
+    return f != 0 && g_.sameTextNext[static_cast<std::size_t>(f)] == 0 ? f : 0;
+  }
+
+  // equalsIgnoreCase, quick on the many texts of equal length that differ.
+  static bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = a.size(); i-- > 0;) {
+      char x = a[i], y = b[i];
+      if (x == y) continue;
+      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+      if (x != y) return false;
+    }
+    return true;
+  }
+
+  // The action named name (of the given schema) among the actions that need, add or
+  // delete a fact the name implies; 0 when none is found that way. Every action of
+  // one text is the same instance of its schema, with the same fact lists, so a list
+  // that holds one of them holds all: the lowest match is the lowest code of the text.
+  // Reading a few plans then looks at a few short lists instead of indexing every
+  // ground action (a fact list that lost the fact leaves the name to that index).
+  int throughFacts(const ActionSchema& schema, std::string_view name) {
+    if (g_.sameTextNext.size() != g_.factText.size() || g_.factCount() == 0) return 0;
+    const std::size_t open = name.find('(');
+    const std::size_t close = name.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return 0;
+    const std::vector<std::string_view> args = pieces(name.substr(open + 1, close - open - 1), ',');
+    if (static_cast<int>(args.size()) != schema.head.arity() || args.empty()) return 0;
+    // The literal whose fact has the fewest actions narrows the most.
+    const CodeLists* bestLists = nullptr;
+    int best = 0;
+    int bestSize = 0;
+    const std::pair<const std::vector<Literal>*, const CodeLists*> kinds[] = {
+        {&schema.precond, &g_.precondOf}, {&schema.ins, &g_.insOf}, {&schema.del, &g_.delOf}};
+    for (const auto& [literals, lists] : kinds)
+      for (const Literal& literal : *literals) {
+        const int f = boundFact(literal, args);
+        // An empty list (a fact the grounding left out of every action's lists) holds nothing.
+        if (f == 0 || f >= lists->listCount() || lists->size(f) == 0) continue;
+        if (best == 0 || lists->size(f) < bestSize) {
+          best = f;
+          bestSize = lists->size(f);
+          bestLists = lists;
+        }
+      }
+    if (best == 0) return 0;
+    for (int a : (*bestLists)[best])
+      if (sameName(g_.actionText[static_cast<std::size_t>(a)], name)) return a;  // ascending codes
+    return 0;
+  }
+
   const DomainModel& d_;
   const GroundModel& g_;
   Messages& m_;
-  std::unordered_map<std::string, std::vector<int>> facts_;
-  std::unordered_map<std::string, int> actions_;
+  std::string factText_;                                     // reused by boundFact
+  std::unordered_map<std::string, std::vector<int>> facts_;  // only for a grounding without its index
+  std::optional<ActionIndex> actions_;
+  // Names as the file spells them (views into the file's lines, which outlive this).
+  std::unordered_map<std::string_view, int> factMemo_, actionMemo_;
 };
 
 class Loader {
@@ -334,9 +494,14 @@ CaseBaseLoadResult Loader::run() {
   }
   readDomainLine(result);
   if (!readCases(result)) return result;
-  if (at_ < lines_.size() && lines_[at_] == kExtensibleMarker && !readExtensibleSection(result))
-    return result;
-  if (!computeCompetence(result)) return result;
+  if (options_.casesOnly) {
+    result.extensible = at_ < lines_.size() && lines_[at_] == kExtensibleMarker;
+    while (at_ < lines_.size() && lines_[at_] != kFootprintedMarker) ++at_;
+  } else {
+    if (at_ < lines_.size() && lines_[at_] == kExtensibleMarker && !readExtensibleSection(result))
+      return result;
+    if (!computeCompetence(result)) return result;
+  }
 
   CaseBase& cb = *cb_;
   if (at_ < lines_.size() && lines_[at_] == kFootprintedMarker && !readFootprint()) return result;
@@ -344,7 +509,8 @@ CaseBaseLoadResult Loader::run() {
   cb.FootprintLimit = cb.CompetenceLimit;
   // Only values just computed are worth writing back; a file whose limit asks for no
   // competence computed none.
-  result.mustRewrite = result.extensible && !result.adgValuesRead && cb.CompetenceLimit > 0;
+  result.mustRewrite =
+      result.extensible && !result.adgValuesRead && cb.CompetenceLimit > 0 && !options_.casesOnly;
   result.caseBase = std::move(cb_);
   result.status = LoadStatus::Loaded;
   return result;

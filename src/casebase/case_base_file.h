@@ -93,6 +93,11 @@ struct CaseBaseLoadOptions {
   // With the table size limits lifted, a case's plan (500 actions) and fact lists
   // (3000 facts) are bounded by memory only, as the planner that wrote them was.
   bool capacityLimits = true;
+  // Only what planning from the cases needs: the cases and the footprint section. The
+  // problems, the ADG values and the competence model are neither read nor computed,
+  // and the file is never written back (a planning run that may not retrieve at all
+  // should not pay for the competence of every case).
+  bool casesOnly = false;
 };
 
 enum class LoadStatus { Loaded, Refused, Cancelled };

@@ -85,7 +85,7 @@ CaseBasePreview previewCaseBase(Workspace& ws, const std::filesystem::path& file
 }
 
 CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesystem::path& file,
-                                       Progress* progress) {
+                                       Progress* progress, bool casesOnly) {
   Ports ports{ws.ports.messages, ws.ports.trace, progress ? *progress : ws.ports.progress, ws.ports.clock,
               ws.ports.random};
   const auto text = readTextFile(file);
@@ -98,6 +98,7 @@ CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesyste
   options.maxCases = caseCapacity(ws);
   options.capacityLimits = !ws.settings.setup.noCapacityLimits;
   options.competence.threads = ws.caseBase.competenceThreads;
+  options.casesOnly = casesOnly;
   CaseBaseLoadResult loaded =
       loadCaseBaseText(*text, ws.grounding.tables, ws.grounding.ground, ports, options);
   // A case base larger than any shortlist gets its facts packed for the SNN shortlist

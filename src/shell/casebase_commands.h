@@ -31,8 +31,10 @@ CaseBasePreview previewCaseBase(Workspace& ws, const std::filesystem::path& file
 // "Load" of the dialog, computed: reads the file against the ground tables without
 // changing the workspace (and without writing any file).
 // progress: the port to report to and poll instead of the workspace's.
+// casesOnly: only the cases and the footprint section, for a planning run that may
+// not use them (casebase/case_base_file.h).
 CaseBaseLoadResult computeCaseBaseLoad(const Workspace& ws, const std::filesystem::path& file,
-                                       Progress* progress = nullptr);
+                                       Progress* progress = nullptr, bool casesOnly = false);
 // Puts a loaded case base in place: the case-base row shows the file name, the
 // planning panel its count; an extensible file that had no ADG values is written back
 // with the values just computed. False (and nothing changed) when it did not load.

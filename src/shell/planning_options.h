@@ -40,6 +40,10 @@ struct PlanningOptions {
   // force (footprint cases are used only when the case base has some).
   CaseBasedOptions caseBased;
   AdaptiveOptions adaptive;
+  // "Adaptive" only: the case base was left unread because the problem's estimate
+  // says retrieval cannot pay (the command line decides before reading the file); the
+  // run then needs no case base and plans the problem generatively.
+  bool caseBaseUnread = false;
   // The cases looked at when the footprint cases are not used: counted as the cases
   // visited (a generative run reports the same figure).
   int casesToConsider = 0;

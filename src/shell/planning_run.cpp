@@ -8,6 +8,7 @@
 #include "planner/solution_text.h"
 #include "planner/squire.h"
 #include "ports/forwarding_progress.h"
+#include "ports/silent_messages.h"
 #include "ports/text.h"
 #include "shell/memory_report.h"
 #include "shell/preprocess.h"
@@ -289,6 +290,7 @@ class PlanningRun {
   void commit();
   RunOutcome abandon();
   bool lazySearch() const { return o_.planner.search != SearchVariant::HillClimbing && !caseBased_; }
+  bool unreadCaseBase() const { return o_.type == PlanningType::Adaptive && o_.caseBaseUnread; }
 
   Workspace& ws_;
   const PlanningOptions& o_;
@@ -338,7 +340,7 @@ std::optional<std::string> PlanningRun::refusalBeforePlanning() {
   if (caseBased_ && setup.reachableGrounding)
     return "\"Ground only reachable actions\" keeps the actions of one initial state: it cannot go "
            "with case-based planning. Clear it, or choose \"Generative\" planning.";
-  if (caseBased_ && (caseBase_ == nullptr || caseBase_->count() <= 0))
+  if (caseBased_ && !unreadCaseBase() && (caseBase_ == nullptr || caseBase_->count() <= 0))
     return "No case base is loaded: \"" + std::string(planningTypeText(o_.type)) +
            "\" needs a case base. Choose \"Generative\" planning.";
   // Tables grounded under the other "Allow equal arguments" setting are grounded again,
@@ -382,9 +384,11 @@ TPlanList PlanningRun::planWithRepetition(Planner& planner, CaseBasedPlanResult&
   auto planOnce = [&] {
     if (outcome_.cancelled) return;
     if (caseBased_) {
+      static const CaseBase kNoCases;
+      const CaseBase& cases = caseBase_ != nullptr && !unreadCaseBase() ? *caseBase_ : kNoCases;
       cbp = o_.type == PlanningType::Adaptive
-                ? AdaptivePlan(planner, *caseBase_, initial_, goal_, o_.caseBased, o_.adaptive)
-                : CaseBasedPlan(planner, *caseBase_, initial_, goal_, o_.caseBased);
+                ? AdaptivePlan(planner, cases, initial_, goal_, o_.caseBased, o_.adaptive)
+                : CaseBasedPlan(planner, cases, initial_, goal_, o_.caseBased);
       plan = cbp.plan;
       if (cbp.cancelled || progress_.cancelled()) outcome_.cancelled = true;
       if (hooks_.afterPlanning) hooks_.afterPlanning();
@@ -450,7 +454,8 @@ void PlanningRun::report(Planner& planner, const TPlanList& plan, const CaseBase
     r.cbp = cbp.cbp;
     r.retrievalList = cbp.retrieval.list.entries();
     r.relatedSets = cbp.retrieval.visitedRelatedCases;
-    r.footprintCases = static_cast<int>(caseBase_->FootprintCases.size());
+    r.footprintCases =
+        caseBase_ != nullptr && !unreadCaseBase() ? static_cast<int>(caseBase_->FootprintCases.size()) : 0;
     r.byFallback = cbp.byFallback;
     r.findCases = cbp.findCases;
     r.completing = cbp.completing;
@@ -642,6 +647,20 @@ bool offerSolutionSave(Workspace& ws, std::optional<Answer> answer, std::optiona
   if (*answer != Answer::Yes) return false;
   prepareSolutionSave(ws);
   return true;
+}
+
+int adaptiveEstimate(const Workspace& ws) {
+  const bool shown = problemShown(ws);
+  std::vector<std::string> initial, goalLines;
+  problemLines(ws, shown, initial, goalLines);
+  // The run gives the messages of the problem's texts; this look ahead stays silent.
+  SilentMessages quiet;
+  Ports ports{quiet, ws.ports.trace, ws.ports.progress, ws.ports.clock, ws.ports.random};
+  Planner planner(ws.grounding.tables, ws.grounding.ground, ports);
+  planner.flags.monitor = MonitorLevel::None;
+  const GroundView view = planner.view();
+  return AdaptiveEstimate(planner, stateFromTexts(view, initial, quiet),
+                          goalFromTexts(view, goalLines, quiet));
 }
 
 bool estimatePlanning(Workspace& ws) {

@@ -67,6 +67,11 @@ bool presentRun(Workspace& ws, const RunOutcome& outcome);
 // it prepares the save panel and returns true.
 bool offerSolutionSave(Workspace& ws, std::optional<Answer> answer, std::optional<PendingQuestion>& pending);
 
+// The estimate that "Adaptive" starts from, for the problem as loaded and preprocessed
+// (nothing is shown or traced): the command line reads the case base only when
+// retrieval can pay for it.
+int adaptiveEstimate(const Workspace& ws);
+
 // "Estimate": the estimate into the estimated-actions label. False when preprocessing was
 // abandoned or cancelled.
 bool estimatePlanning(Workspace& ws);

@@ -230,6 +230,35 @@ TEST(CaseBaseFile, AnExtensibleFileWithLimitZeroComputesAndRewritesNothing) {
   EXPECT_EQ(r.caseBase->record(1).reachCount, 0);
 }
 
+// Planning reads only the cases: the extensible section is passed over, so nothing is
+// computed and the file stays as it was, while the cases are those of a full read.
+TEST(CaseBaseFile, ReadingOnlyTheCasesLeavesTheFileAndTheCompetenceAlone) {
+  auto f = blocks();
+  TempDir dir;
+  const fs::path file = dir.path / "two.ccb";
+  writeFile(file, kIdenticalWithoutValues);
+  CaseBaseLoadOptions options;
+  options.casesOnly = true;
+  const CaseBaseLoadResult r = loadCaseBaseFile(file, f.d, f.g, f.ports(), options);
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.extensible);
+  EXPECT_FALSE(r.mustRewrite);
+  EXPECT_FALSE(r.rewritten);
+  EXPECT_EQ(readFile(file), kIdenticalWithoutValues);
+  ASSERT_EQ(r.caseBase->count(), 2);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(r.caseBase->at(i).plan.actions,
+              (std::vector<int>{f.action("pick-up(a)"), f.action("stack(a,b)")}));
+    EXPECT_EQ(r.caseBase->at(i).Wf.codes, f.facts({"on(a,b)", "clear(a)", "handempty"}));
+    EXPECT_EQ(r.caseBase->record(i).reachCount, 0);
+  }
+  // The footprint section after the passed-over part is still read.
+  const CaseBaseLoadResult withFootprint = loadCaseBaseText(kTwoCasesText, f.d, f.g, f.ports(), options);
+  ASSERT_TRUE(withFootprint.ok());
+  EXPECT_EQ(withFootprint.caseBase->FootprintCases, std::vector<int>{2});
+  EXPECT_EQ(withFootprint.caseBase->record(1).relatedCases, std::vector<int>{2});
+}
+
 struct Bad {
   const char* what;
   std::string text;

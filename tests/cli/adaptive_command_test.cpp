@@ -31,7 +31,7 @@ TEST_F(AdaptiveCommandTest, PlansThroughACaseOrAtOnceWhenTheProblemIsSmall) {
     const char* way;
   };
   for (const Case c : {Case{"--adaptive-min-estimate 0", "way case completed"},
-                       Case{"", "way small problem"}}) {  // estimate 2, below the default 12
+                       Case{"", "way small problem"}}) {  // estimate 2, below the default 50
     SCOPED_TRACE(c.options);
     const auto r =
         run(std::string("plan domain.pddl two.pddl --type adaptive --casebase cases.ccb ") + c.options);
@@ -41,6 +41,24 @@ TEST_F(AdaptiveCommandTest, PlansThroughACaseOrAtOnceWhenTheProblemIsSmall) {
     EXPECT_NE(r.out.find(";; Planning Type: Adaptive - "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(";; STEPS: 2"), std::string::npos) << r.out;
   }
+}
+
+// A problem too small for retrieval leaves the case base unread: a file that reading
+// would refuse does not stop it, and is refused as soon as retrieval is to run.
+TEST_F(AdaptiveCommandTest, ASmallProblemDoesNotReadTheCaseBase) {
+  write("broken.ccb", "%;clear(a);%;pick-up(a)\r\n");  // the case line is cut short
+  const auto small = run("plan domain.pddl two.pddl --type adaptive --casebase broken.ccb");
+  EXPECT_EQ(small.code, 0) << small.err;
+  EXPECT_NE(small.err.find("Adaptive result: way small problem "), std::string::npos) << small.err;
+  EXPECT_EQ(small.err.find("case-base file"), std::string::npos) << small.err;
+  EXPECT_NE(small.out.find(";; STEPS: 2"), std::string::npos) << small.out;
+  const auto retrieving =
+      run("plan domain.pddl two.pddl --type adaptive --casebase broken.ccb --adaptive-min-estimate 2");
+  EXPECT_EQ(retrieving.code, 31) << retrieving.err;
+  EXPECT_NE(retrieving.err.find("Line 1 of the case-base file: the case line is cut short"),
+            std::string::npos)
+      << retrieving.err;
+  EXPECT_EQ(retrieving.out, "");
 }
 
 TEST_F(AdaptiveCommandTest, RefusesWhatItCannotUse) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "casebase/case_base_file.h"
 #include "shell/casebase_commands.h"
 #include "shell/load_commands.h"
 #include "shell/planning_run.h"
@@ -206,6 +207,42 @@ TEST_F(AdaptiveRun, ShorteningDropsTheActionsTheGoalDoesNotNeed) {
   EXPECT_EQ(on.planText, ";move(p1,a,b);");
   EXPECT_EQ(on.cbp.shortenedBy, 1);
   EXPECT_EQ(on.steps, 1);
+}
+
+// Reading a case base finds each action by the facts its name implies (what it needs,
+// adds or deletes); the code must be that of the grounding's action of that text,
+// whatever the case of the letters, and a name that is no action keeps its messages.
+TEST_F(AdaptiveRun, CaseBaseNamesResolveToTheGroundActionsOfTheirText) {
+  write("mini.pddl", testing::kMiniDomain);
+  write("drive.pddl", testing::kMiniDriveProblem);
+  // refuel needs at(t1,depot): a constant of the domain in the name's fact.
+  write("mini.ccb",
+        "%;at(t1,a);fuel(t1);%;DRIVE(T1,A,B);Drive(t1,b,a);Refuel(t1);drive(t1,a,b);%;at(t1,b);%\r\n");
+  load("mini.pddl", "drive.pddl", "mini.ccb");
+  const GroundModel& g = ws.grounding.ground;
+  auto code = [&](const char* text) {
+    for (int a = 1; a <= g.actionCount(); ++a)
+      if (g.actionText[static_cast<std::size_t>(a)] == text) return a;
+    return 0;
+  };
+  ASSERT_EQ(ws.caseBase.base->count(), 1);
+  const std::vector<int> expected{code("drive(t1,a,b)"), code("drive(t1,b,a)"), code("refuel(t1)"),
+                                  code("drive(t1,a,b)")};
+  for (int a : expected) EXPECT_NE(a, 0);
+  EXPECT_EQ(ws.caseBase.base->at(1).plan.actions, expected);
+  EXPECT_FALSE(ws.caseBase.base->at(1).unresolved);
+
+  // An object the problem does not have, then an action the domain does not have.
+  ports.messages.shown.clear();
+  write("bad.ccb", "%;at(t1,a);%;drive(t1,a,nowhere);fly(t1);drive(t1,a,b);%;at(t1,b);%\r\n");
+  ASSERT_TRUE(loadCaseBase(ws, dir / "bad.ccb"));
+  const Case& c = ws.caseBase.base->at(1);
+  EXPECT_TRUE(c.unresolved);
+  EXPECT_EQ(c.plan.actions, std::vector<int>{code("drive(t1,a,b)")});
+  EXPECT_EQ(ports.messages.shown,
+            (std::vector<std::string>{"SYSTEM ERROR ! Action drive(t1,a,nowhere)is not in AllAct list!",
+                                      "SYSTEM ERROR ! The action drive(t1,a,nowhere) is not in AllAct",
+                                      std::string(kNoActionPrefix) + "fly"}));
 }
 
 TEST_F(AdaptiveRun, WithoutACaseBaseTheRunIsRefused) {

@@ -160,7 +160,8 @@ CompleteSearchOutcome Planner::Impl::climb(State& current, const Goal& goal, std
   }
 }
 
-TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, bool climbing) {
+TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVariant how) {
+  const bool climbing = how == SearchVariant::ClimbingLazyBestFirst || how == SearchVariant::EnforcedHillClimbing;
   lazyOutcome = CompleteSearchOutcome::Stopped;
   lazyEvaluated = 0;
   const GroundModel& g = ground_;
@@ -175,14 +176,16 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, bool clim
     if (climbing) {
       // With "Goal ordering" the climb goes through the goal agenda, group after group.
       GoalGroup ordered;
-      const bool agenda = flags.goalOrdering && orderGoal(goal, ordered);
+      const bool agenda =
+          flags.goalOrdering && orderGoal(goal, ordered, how == SearchVariant::EnforcedHillClimbing);
       const int groups = agenda ? ordered.groupCount() : 1;
       State current = initial;
       for (int k = 0; k < groups && climbed != CompleteSearchOutcome::Exhausted; ++k) {
         const auto end =
             ordered.codes.begin() + (agenda ? ordered.groupEnds[static_cast<std::size_t>(k)] : 0);
         const Goal part = agenda ? goalFromCodes(g, std::vector<int>(ordered.codes.begin(), end)) : goal;
-        climbed = impl_->climb(current, part, plan);
+        climbed = how == SearchVariant::EnforcedHillClimbing ? impl_->enforcedClimb(current, part, plan)
+                                                             : impl_->climb(current, part, plan);
         if (climbed == CompleteSearchOutcome::Stopped) return TPlanList::none();
       }
       if (climbed == CompleteSearchOutcome::Found && !goalHolds(goal, current.trueFacts))
@@ -218,10 +221,10 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, bool clim
 }
 
 TPlanList Planner::lazyBestFirstFromTexts(const std::vector<std::string>& stateTexts,
-                                          const std::vector<std::string>& goalTexts, bool climbing) {
+                                          const std::vector<std::string>& goalTexts, SearchVariant how) {
   const State s = stateFromTexts(view(), stateTexts, ports_.messages);
   const Goal goal = goalFromTexts(view(), goalTexts, ports_.messages);
-  return lazyBestFirst(s, goal, climbing);
+  return lazyBestFirst(s, goal, how);
 }
 
 }  // namespace quorvel

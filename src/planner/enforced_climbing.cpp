@@ -16,9 +16,6 @@
 //
 // A step that runs out of states without a lower value ends the climb as failed
 // (a dead end for helpful actions); the caller then searches on without climbing.
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "planner/planner_impl.h"
@@ -39,9 +36,7 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
     deadEnd = h >= kUnreachable && !overflow;
     ++p.lazyEvaluated;
     ++p.stats.numStates;
-    if (h < kUnreachable && !overflow && std::getenv("QV_CHOSEN"))
-      helpfulOut = graph.helpful();
-    else if (h < kUnreachable && !overflow)
+    if (h < kUnreachable && !overflow)
       graph.firstLevelAchievers(helpfulOut);
     else
       helpfulOut.clear();
@@ -69,15 +64,6 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
     entries.push_back({0, 0, static_cast<int>(pool.size())});
     bool better = false;
     for (std::size_t head = 0; head < entries.size() && !better; ++head) {
-      if (head == 3000 && std::getenv("QV_DEBUG")) {
-        std::string t = "PLATEAU h=" + std::to_string(h) + "\nGOAL:";
-        for (int c : goal.codes) t += " " + p.factText(c);
-        t += "\nSTATE:";
-        current.trueFacts.forEach([&](int f) { t += " " + p.factText(f); });
-        t += "\nHELPFUL:";
-        for (int a : rootHelpful) t += " " + p.actionText(a);
-        std::fprintf(stderr, "%s\n", t.c_str());
-      }
       const Entry e = entries[head];
       if (e.id == 0)
         parent = current;
@@ -95,7 +81,7 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
         if (!added) continue;
         const int v = evaluate(succ, scratch, deadEnd);
         if (deadEnd) continue;
-        if (insertsGoal && v > 0 && !std::getenv("QV_NOAGD")) {
+        if (insertsGoal && v > 0) {
           bool premature = false;
           for (int f : g.ins[a])
             if (goal.mask.test(f) && !parent.trueFacts.test(f) && graph.deleted().test(f)) premature = true;
@@ -114,7 +100,6 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
         pool.insert(pool.end(), scratch.begin(), scratch.end());
       }
     }
-    if (std::getenv("QV_DEBUG")) std::fprintf(stderr, "step h=%d states=%zu goal=%d\n", h, entries.size(), goal.count());
     if (!better) return CompleteSearchOutcome::Exhausted;
   }
   return goalHolds(goal, current.trueFacts) ? CompleteSearchOutcome::Found : CompleteSearchOutcome::Exhausted;

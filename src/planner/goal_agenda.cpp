@@ -138,7 +138,8 @@ void groupByDepth(const Goal& goal, const GoalOrderings& o, GoalGroup& out) {
   for (int d = 0; d <= deepest && n > 0; ++d) {
     const std::size_t start = out.codes.size();
     for (int i = 0; i < n; ++i)
-      if (depth[static_cast<std::size_t>(i)] == d) out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
+      if (depth[static_cast<std::size_t>(i)] == d)
+        out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
     if (out.codes.size() > start) out.groupEnds.push_back(static_cast<int>(out.codes.size()));
   }
 }

@@ -161,7 +161,8 @@ CompleteSearchOutcome Planner::Impl::climb(State& current, const Goal& goal, std
 }
 
 TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVariant how) {
-  const bool climbing = how == SearchVariant::ClimbingLazyBestFirst || how == SearchVariant::EnforcedHillClimbing;
+  const bool climbing =
+      how == SearchVariant::ClimbingLazyBestFirst || how == SearchVariant::EnforcedHillClimbing;
   lazyOutcome = CompleteSearchOutcome::Stopped;
   lazyEvaluated = 0;
   const GroundModel& g = ground_;

@@ -156,6 +156,9 @@ class Planner {
   // By-products of the last build/extraction.
   const std::vector<int>& applicableActions() const;
   const std::vector<int>& helpfulActions() const;
+  // After an extraction that reached the goal: every applicable action inserting a
+  // subgoal of the relaxed plan's first level, each once, in the applicable order.
+  std::vector<int> firstLevelAchievers();
   const BitSet& deletedFacts() const;
   int levelOf(int fact) const;  // levelp; 999999 for a fact no layer holds (or no fact)
   int lastLayer() const;

@@ -404,7 +404,8 @@ void RelaxedGraph::firstLevelAchievers(std::vector<int>& out) {
   const int from = layerStart_[0], to = layerStart_[1];
   for (int i = from; i < to; ++i) {
     const int b = layerActions_[static_cast<std::size_t>(i)];
-    if (achieverStamp_[static_cast<std::size_t>(b)] == stamp_) out.push_back(realOf_[static_cast<std::size_t>(b)]);
+    if (achieverStamp_[static_cast<std::size_t>(b)] == stamp_)
+      out.push_back(realOf_[static_cast<std::size_t>(b)]);
   }
 }
 

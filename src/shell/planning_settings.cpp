@@ -15,7 +15,8 @@ void PlanningSetup::setLargeProblems(bool on) {
 namespace {
 
 constexpr SearchVariant kVariants[] = {SearchVariant::HillClimbing, SearchVariant::LazyBestFirstHelpful,
-                                       SearchVariant::ClimbingLazyBestFirst, SearchVariant::EnforcedHillClimbing};
+                                       SearchVariant::ClimbingLazyBestFirst,
+                                       SearchVariant::EnforcedHillClimbing};
 
 }  // namespace
 

@@ -14,8 +14,11 @@
 // relaxed plan from the successor deletes that fact again, is dropped too: reaching
 // the fact then was premature, some other goal must be reached first.
 //
-// A step that runs out of states without a lower value ends the climb as failed
-// (a dead end for helpful actions); the caller then searches on without climbing.
+// A step that runs out of states without a lower value is made again over every
+// applicable action, without dropping premature goals; when that one runs out too,
+// the climb ends as failed (a dead end) and the caller searches on without climbing.
+// A step that has valued kStepLimit states without a lower value gives the climb up
+// (NotRun): such a plateau is better left to a best-first search.
 #include <vector>
 
 #include "planner/planner_impl.h"
@@ -23,12 +26,19 @@
 
 namespace quorvel {
 
+namespace {
+
+constexpr std::size_t kStepLimit = 200000;
+
+}  // namespace
+
 CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& goal, std::vector<int>& plan) {
   if (goalHolds(goal, current.trueFacts)) return CompleteSearchOutcome::Found;
   Messages& messages = p.ports_.messages;
   // The value of a state and its helpful actions; deadEnd when the relaxed graph
   // cannot reach the goal (an overflowing table is no proof of one, but leaves no
   // helpful actions either).
+  bool wide = false;  // the step follows every applicable action
   auto evaluate = [&](const State& st, std::vector<int>& helpfulOut, bool& deadEnd) {
     graph.build(st, goal.codes.data(), goal.count());
     const int h = graph.extract(goal.codes.data(), goal.count(), true, true);
@@ -36,7 +46,9 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
     deadEnd = h >= kUnreachable && !overflow;
     ++p.lazyEvaluated;
     ++p.stats.numStates;
-    if (h < kUnreachable && !overflow)
+    if (h < kUnreachable && !overflow && wide)
+      helpfulOut = graph.applicable();
+    else if (h < kUnreachable && !overflow)
       graph.firstLevelAchievers(helpfulOut);
     else
       helpfulOut.clear();
@@ -77,11 +89,12 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
         succ.highestFact = parent.highestFact;
         bool insertsGoal = false;
         if (!applyNotingGoal(g, a, succ, goal.mask, insertsGoal, messages)) continue;
+        if (static_cast<std::size_t>(store.size()) > kStepLimit) return CompleteSearchOutcome::NotRun;
         const auto [id, added] = store.insert(succ.trueFacts, e.id, a);
         if (!added) continue;
         const int v = evaluate(succ, scratch, deadEnd);
         if (deadEnd) continue;
-        if (insertsGoal && v > 0) {
+        if (insertsGoal && v > 0 && !wide) {
           bool premature = false;
           for (int f : g.ins[a])
             if (goal.mask.test(f) && !parent.trueFacts.test(f) && graph.deleted().test(f)) premature = true;
@@ -100,7 +113,17 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
         pool.insert(pool.end(), scratch.begin(), scratch.end());
       }
     }
-    if (!better) return CompleteSearchOutcome::Exhausted;
+    if (better) {
+      if (wide) {  // back to the helpful actions of the state adopted
+        wide = false;
+        h = evaluate(current, rootHelpful, deadEnd);
+      }
+    } else if (!wide) {
+      wide = true;
+      h = evaluate(current, rootHelpful, deadEnd);
+    } else {
+      return CompleteSearchOutcome::Exhausted;
+    }
   }
   return goalHolds(goal, current.trueFacts) ? CompleteSearchOutcome::Found : CompleteSearchOutcome::Exhausted;
 }

@@ -174,24 +174,30 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVar
   try {
     std::vector<int> plan;
     CompleteSearchOutcome climbed = CompleteSearchOutcome::NotRun;
-    if (climbing) {
-      // With "Goal ordering" the climb goes through the goal agenda, group after group.
+    // One climb through the goal agenda (with "Goal ordering"), group after group.
+    auto climbThrough = [&](bool enforced) {
       GoalGroup ordered;
-      const bool agenda =
-          flags.goalOrdering && orderGoal(goal, ordered, how == SearchVariant::EnforcedHillClimbing);
+      const bool agenda = flags.goalOrdering && orderGoal(goal, ordered, enforced);
       const int groups = agenda ? ordered.groupCount() : 1;
       State current = initial;
-      for (int k = 0; k < groups && climbed != CompleteSearchOutcome::Exhausted; ++k) {
+      CompleteSearchOutcome outcome = CompleteSearchOutcome::NotRun;
+      for (int k = 0; k < groups && (k == 0 || outcome == CompleteSearchOutcome::Found); ++k) {
         const auto end =
             ordered.codes.begin() + (agenda ? ordered.groupEnds[static_cast<std::size_t>(k)] : 0);
         const Goal part = agenda ? goalFromCodes(g, std::vector<int>(ordered.codes.begin(), end)) : goal;
-        climbed = how == SearchVariant::EnforcedHillClimbing ? impl_->enforcedClimb(current, part, plan)
-                                                             : impl_->climb(current, part, plan);
-        if (climbed == CompleteSearchOutcome::Stopped) return TPlanList::none();
+        outcome = enforced ? impl_->enforcedClimb(current, part, plan) : impl_->climb(current, part, plan);
       }
-      if (climbed == CompleteSearchOutcome::Found && !goalHolds(goal, current.trueFacts))
-        climbed = CompleteSearchOutcome::Exhausted;
-      if (climbed == CompleteSearchOutcome::Exhausted) plan.clear();  // a dead end: start again
+      if (outcome == CompleteSearchOutcome::Found && !goalHolds(goal, current.trueFacts))
+        outcome = CompleteSearchOutcome::Exhausted;
+      if (outcome != CompleteSearchOutcome::Found) plan.clear();  // start again
+      return outcome;
+    };
+    if (climbing) {
+      // The enforced climb gives up (NotRun) on a step that grows too large: the
+      // climb by lazy best-first escapes then starts again from the start.
+      if (how == SearchVariant::EnforcedHillClimbing) climbed = climbThrough(true);
+      if (climbed == CompleteSearchOutcome::NotRun) climbed = climbThrough(false);
+      if (climbed == CompleteSearchOutcome::Stopped) return TPlanList::none();
     }
     if (climbed != CompleteSearchOutcome::Found) {
       const Impl::LazyRun run = impl_->lazyRun(initial, goal, 0, false);

@@ -101,7 +101,8 @@ struct Planner::Impl {
   // moves current; Exhausted at a dead end.
   CompleteSearchOutcome climb(State& current, const Goal& goal, std::vector<int>& plan);
   // Enforced hill-climbing (enforced_climbing.cpp) to one goal from `current`, likewise:
-  // Exhausted when a step finds no state of lower value through helpful actions.
+  // Exhausted when a step finds no state of lower value through any action, NotRun
+  // when a step grows past its limit (the climb gives up).
   CompleteSearchOutcome enforcedClimb(State& current, const Goal& goal, std::vector<int>& plan);
 };
 

@@ -377,13 +377,16 @@ void addPlanCommand(CLI::App& app) {
                    "The search: hill-climbing (default: breadth-first escapes, the goal agenda), "
                    "lazy-gbfs-helpful (greedy best-first search, deferred evaluation, helpful actions "
                    "favoured; complete), climbing-lazy-gbfs (hill-climbing through the goal agenda whose "
-                   "escapes are lazy best-first searches; at a dead end, lazy-gbfs-helpful)")
+                   "escapes are lazy best-first searches; at a dead end, lazy-gbfs-helpful), "
+                   "enforced-hill-climbing (each step a breadth-first search without a node limit over every "
+                   "action that inserts a subgoal of the relaxed plan's first level, to the first better "
+                   "state; goal agenda by depth; at a dead end, lazy-gbfs-helpful)")
       ->check(CLI::IsMember(searchVariantNames()))
       ->each([o](const std::string&) { o->searchGiven = true; });
   plan->add_flag("--reachable-grounding", o->reachableGrounding,
                  "Ground only the actions reachable from the initial state (ignoring deletes)");
   plan->add_flag("--large", o->large,
-                 "Large problems: --search climbing-lazy-gbfs --reachable-grounding --no-capacity-limits "
+                 "Large problems: --search enforced-hill-climbing --reachable-grounding --no-capacity-limits "
                  "--complete");
   plan->add_option("--type", o->type,
                    "Planning type: generative (default), quorvel (cases, then generative), cbp (only CBP), "

@@ -104,9 +104,49 @@ bool groupByRank(const Goal& goal, const GoalOrderings& o, int maxGroupGoals, Go
   return closeGroup(size);
 }
 
+// The groups of the agenda by depth: a goal's depth is the length of the longest
+// chain of goals that must come before it, counting only the orderings that go one
+// way (two goals ordered both ways are on one footing). Depth 0 first, unrelated
+// goals included; each depth one group in goal order. The one-way orderings of a
+// transitively closed relation form no cycle, and a goal that must come after
+// another has strictly more one-way predecessors, so taking the goals by their
+// number of one-way predecessors meets every goal after those before it.
+void groupByDepth(const Goal& goal, const GoalOrderings& o, GoalGroup& out) {
+  const int n = o.size();
+  auto before = [&](int i, int j) {  // i must come before j and not the other way round
+    return i != j && o.marks[static_cast<std::size_t>(i)].test(j + 1) &&
+           !o.marks[static_cast<std::size_t>(j)].test(i + 1);
+  };
+  std::vector<int> count(static_cast<std::size_t>(n), 0), order(static_cast<std::size_t>(n));
+  for (int j = 0; j < n; ++j) {
+    order[static_cast<std::size_t>(j)] = j;
+    for (int i = 0; i < n; ++i)
+      if (before(i, j)) ++count[static_cast<std::size_t>(j)];
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return count[static_cast<std::size_t>(a)] < count[static_cast<std::size_t>(b)];
+  });
+  std::vector<int> depth(static_cast<std::size_t>(n), 0);
+  int deepest = 0;
+  for (int j : order) {
+    int d = 0;
+    for (int i = 0; i < n; ++i)
+      if (before(i, j)) d = std::max(d, depth[static_cast<std::size_t>(i)] + 1);
+    depth[static_cast<std::size_t>(j)] = d;
+    deepest = std::max(deepest, d);
+  }
+  for (int d = 0; d <= deepest && n > 0; ++d) {
+    const std::size_t start = out.codes.size();
+    for (int i = 0; i < n; ++i)
+      if (depth[static_cast<std::size_t>(i)] == d)
+        out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
+    if (out.codes.size() > start) out.groupEnds.push_back(static_cast<int>(out.codes.size()));
+  }
+}
+
 }  // namespace
 
-bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
+bool Planner::orderGoal(const Goal& goal, GoalGroup& out, bool byDepth) {
   out = GoalGroup{};
   out.mask = goal.mask;
   const int n = goal.count();
@@ -154,6 +194,10 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out) {
   if (!closeOrderings(orderings, limits ? kMaxSuccessors : 0)) {
     impl_->refuse(kSuccessorsCapacity);
     return false;
+  }
+  if (byDepth) {
+    groupByDepth(goal, orderings, out);
+    return true;
   }
   if (!groupByRank(goal, orderings, limits ? kMaxBucketGoals : 0, out)) {
     impl_->refuse(kBucketCapacity);

@@ -160,7 +160,9 @@ CompleteSearchOutcome Planner::Impl::climb(State& current, const Goal& goal, std
   }
 }
 
-TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, bool climbing) {
+TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVariant how) {
+  const bool climbing =
+      how == SearchVariant::ClimbingLazyBestFirst || how == SearchVariant::EnforcedHillClimbing;
   lazyOutcome = CompleteSearchOutcome::Stopped;
   lazyEvaluated = 0;
   const GroundModel& g = ground_;
@@ -172,22 +174,30 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, bool clim
   try {
     std::vector<int> plan;
     CompleteSearchOutcome climbed = CompleteSearchOutcome::NotRun;
-    if (climbing) {
-      // With "Goal ordering" the climb goes through the goal agenda, group after group.
+    // One climb through the goal agenda (with "Goal ordering"), group after group.
+    auto climbThrough = [&](bool enforced) {
       GoalGroup ordered;
-      const bool agenda = flags.goalOrdering && orderGoal(goal, ordered);
+      const bool agenda = flags.goalOrdering && orderGoal(goal, ordered, enforced);
       const int groups = agenda ? ordered.groupCount() : 1;
       State current = initial;
-      for (int k = 0; k < groups && climbed != CompleteSearchOutcome::Exhausted; ++k) {
+      CompleteSearchOutcome outcome = CompleteSearchOutcome::NotRun;
+      for (int k = 0; k < groups && (k == 0 || outcome == CompleteSearchOutcome::Found); ++k) {
         const auto end =
             ordered.codes.begin() + (agenda ? ordered.groupEnds[static_cast<std::size_t>(k)] : 0);
         const Goal part = agenda ? goalFromCodes(g, std::vector<int>(ordered.codes.begin(), end)) : goal;
-        climbed = impl_->climb(current, part, plan);
-        if (climbed == CompleteSearchOutcome::Stopped) return TPlanList::none();
+        outcome = enforced ? impl_->enforcedClimb(current, part, plan) : impl_->climb(current, part, plan);
       }
-      if (climbed == CompleteSearchOutcome::Found && !goalHolds(goal, current.trueFacts))
-        climbed = CompleteSearchOutcome::Exhausted;
-      if (climbed == CompleteSearchOutcome::Exhausted) plan.clear();  // a dead end: start again
+      if (outcome == CompleteSearchOutcome::Found && !goalHolds(goal, current.trueFacts))
+        outcome = CompleteSearchOutcome::Exhausted;
+      if (outcome != CompleteSearchOutcome::Found) plan.clear();  // start again
+      return outcome;
+    };
+    if (climbing) {
+      // The enforced climb gives up (NotRun) on a step that grows too large: the
+      // climb by lazy best-first escapes then starts again from the start.
+      if (how == SearchVariant::EnforcedHillClimbing) climbed = climbThrough(true);
+      if (climbed == CompleteSearchOutcome::NotRun) climbed = climbThrough(false);
+      if (climbed == CompleteSearchOutcome::Stopped) return TPlanList::none();
     }
     if (climbed != CompleteSearchOutcome::Found) {
       const Impl::LazyRun run = impl_->lazyRun(initial, goal, 0, false);
@@ -218,10 +228,10 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, bool clim
 }
 
 TPlanList Planner::lazyBestFirstFromTexts(const std::vector<std::string>& stateTexts,
-                                          const std::vector<std::string>& goalTexts, bool climbing) {
+                                          const std::vector<std::string>& goalTexts, SearchVariant how) {
   const State s = stateFromTexts(view(), stateTexts, ports_.messages);
   const Goal goal = goalFromTexts(view(), goalTexts, ports_.messages);
-  return lazyBestFirst(s, goal, climbing);
+  return lazyBestFirst(s, goal, how);
 }
 
 }  // namespace quorvel

@@ -79,6 +79,11 @@ int Planner::extractWithPreset(const Goal& goal, const std::vector<int>& cleared
 
 const std::vector<int>& Planner::applicableActions() const { return impl_->graph.applicable(); }
 const std::vector<int>& Planner::helpfulActions() const { return impl_->graph.helpful(); }
+std::vector<int> Planner::firstLevelAchievers() {
+  std::vector<int> out;
+  impl_->graph.firstLevelAchievers(out);
+  return out;
+}
 const BitSet& Planner::deletedFacts() const { return impl_->graph.deleted(); }
 int Planner::levelOf(int fact) const { return impl_->graph.levelOf(fact); }
 int Planner::lastLayer() const { return impl_->graph.lastLayer(); }

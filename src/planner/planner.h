@@ -52,6 +52,13 @@ enum class SearchVariant {
   // A state from which no lower value can be reached (a dead end) sends the search
   // back to the start for one lazy best-first search to the goal.
   ClimbingLazyBestFirst,
+  // Enforced hill-climbing through the goal agenda: each step a breadth-first search
+  // without a node limit over the helpful actions (every applicable action that
+  // inserts a subgoal of the relaxed plan's first level) to the first state of lower
+  // value; a successor that inserts a goal fact its relaxed plan deletes again is
+  // dropped. When a step finds no lower value, one lazy best-first search from the
+  // start to the goal, as above.
+  EnforcedHillClimbing,
 };
 
 struct PlannerFlags {
@@ -149,6 +156,9 @@ class Planner {
   // By-products of the last build/extraction.
   const std::vector<int>& applicableActions() const;
   const std::vector<int>& helpfulActions() const;
+  // After an extraction that reached the goal: every applicable action inserting a
+  // subgoal of the relaxed plan's first level, each once, in the applicable order.
+  std::vector<int> firstLevelAchievers();
   const BitSet& deletedFacts() const;
   int levelOf(int fact) const;  // levelp; 999999 for a fact no layer holds (or no fact)
   int lastLayer() const;
@@ -168,18 +178,24 @@ class Planner {
                                     const std::vector<std::string>& goalTexts);
 
   // Greedy best-first search with deferred evaluation and helpful actions favoured
-  // (SearchVariant::LazyBestFirstHelpful), or its climbing form
-  // (SearchVariant::ClimbingLazyBestFirst, when climbing), from s on the heuristic
-  // value of the goal. Ends as the complete search does (lazyOutcome: Found,
-  // Exhausted, Stopped); with "Cut the plan" the plan goes through the loop cut.
-  TPlanList lazyBestFirst(const State& s, const Goal& goal, bool climbing = false);
+  // (SearchVariant::LazyBestFirstHelpful), or a climb in front of it
+  // (SearchVariant::ClimbingLazyBestFirst, SearchVariant::EnforcedHillClimbing), from
+  // s on the heuristic value of the goal. Ends as the complete search does
+  // (lazyOutcome: Found, Exhausted, Stopped); with "Cut the plan" the plan goes
+  // through the loop cut. HillClimbing counts as LazyBestFirstHelpful here.
+  TPlanList lazyBestFirst(const State& s, const Goal& goal,
+                          SearchVariant how = SearchVariant::LazyBestFirstHelpful);
   TPlanList lazyBestFirstFromTexts(const std::vector<std::string>& stateTexts,
-                                   const std::vector<std::string>& goalTexts, bool climbing = false);
+                                   const std::vector<std::string>& goalTexts,
+                                   SearchVariant how = SearchVariant::LazyBestFirstHelpful);
   CompleteSearchOutcome lazyOutcome = CompleteSearchOutcome::NotRun;
   int lazyEvaluated = 0;  // states evaluated by the last lazy best-first search
 
   // Goal agenda. orderGoal fails (with a message) when the goal exceeds the ordering tables.
-  bool orderGoal(const Goal& goal, GoalGroup& out);
+  // The groups go by rank (predecessors minus successors, the goals without any
+  // ordering last) or, byDepth, by the longest chain of goals that must come before
+  // (the goals without any ordering first).
+  bool orderGoal(const Goal& goal, GoalGroup& out, bool byDepth = false);
   TPlanList planWithAgenda(const State& s, const Goal& goal);
   TPlanList planWithAgendaFromTexts(const std::vector<std::string>& stateTexts,
                                     const std::vector<std::string>& goalTexts);

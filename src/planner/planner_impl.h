@@ -100,6 +100,10 @@ struct Planner::Impl {
   // The climbing form to one goal from `current`: appends its actions to plan and
   // moves current; Exhausted at a dead end.
   CompleteSearchOutcome climb(State& current, const Goal& goal, std::vector<int>& plan);
+  // Enforced hill-climbing (enforced_climbing.cpp) to one goal from `current`, likewise:
+  // Exhausted when a step finds no state of lower value through any action, NotRun
+  // when a step grows past its limit (the climb gives up).
+  CompleteSearchOutcome enforcedClimb(State& current, const Goal& goal, std::vector<int>& plan);
 };
 
 }  // namespace quorvel

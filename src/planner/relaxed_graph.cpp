@@ -406,6 +406,28 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
   return h;
 }
 
+void RelaxedGraph::firstLevelAchievers(std::vector<int>& out) {
+  out.clear();
+  if (last_ < 1) return;
+  if (achieverStamp_.size() < cells_.size()) achieverStamp_.resize(cells_.size(), 0);
+  if (++stamp_ == 0) {
+    std::fill(achieverStamp_.begin(), achieverStamp_.end(), 0);
+    stamp_ = 1;
+  }
+  const std::size_t base = static_cast<std::size_t>(stride_);
+  for (int k = 0; k < goalCount_[1]; ++k) {
+    const int f = goalLists_[base + static_cast<std::size_t>(k)];
+    for (int b : liveInsOf_[f])
+      if (inLayer(b, 0)) achieverStamp_[static_cast<std::size_t>(b)] = stamp_;
+  }
+  const int from = layerStart_[0], to = layerStart_[1];
+  for (int i = from; i < to; ++i) {
+    const int b = layerActions_[static_cast<std::size_t>(i)];
+    if (achieverStamp_[static_cast<std::size_t>(b)] == stamp_)
+      out.push_back(realOf_[static_cast<std::size_t>(b)]);
+  }
+}
+
 int RelaxedGraph::extractWithPreset(const int* goal, int n, const std::vector<int>& cleared,
                                     const std::vector<int>& achieved) {
   presetGoal_.assign(goal, goal + n);

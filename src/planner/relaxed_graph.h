@@ -82,6 +82,10 @@ class RelaxedGraph {
 
   const std::vector<int>& applicable() const { return applicable_; }
   const std::vector<int>& helpful() const { return helpful_; }
+  // After an extraction that reached every goal fact: every applicable action that
+  // inserts a subgoal of the relaxed plan's first level (whether or not the extraction
+  // chose it as that subgoal's achiever), each once, in the order of the applicable list.
+  void firstLevelAchievers(std::vector<int>& out);
   const BitSet& deleted() const { return deleted_; }
   int levelOf(int f) const { return f >= 1 && f <= facts_ ? level(f) : kNoLevel; }
   int lastLayer() const { return last_; }
@@ -208,6 +212,8 @@ class RelaxedGraph {
   std::vector<int> goalCount_;
 
   std::vector<int> applicable_, helpful_;
+  std::vector<std::uint32_t> achieverStamp_;  // by kept action: the stamp of the last marking
+  std::uint32_t stamp_ = 0;
   BitSet deleted_;
   std::vector<int> presetGoal_;
   GraphOverflow overflow_ = GraphOverflow::None;

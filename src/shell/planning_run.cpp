@@ -396,8 +396,7 @@ TPlanList PlanningRun::planWithRepetition(Planner& planner, CaseBasedPlanResult&
     }
     planner.lazyOutcome = CompleteSearchOutcome::NotRun;
     if (lazy)
-      plan = planner.lazyBestFirstFromTexts(initial_, goal_,
-                                            flags.search == SearchVariant::ClimbingLazyBestFirst);
+      plan = planner.lazyBestFirstFromTexts(initial_, goal_, flags.search);
     else
       plan = flags.goalOrdering ? planner.planWithAgendaFromTexts(initial_, goal_)
                                 : planner.planFromTexts(initial_, goal_);

@@ -15,7 +15,8 @@ void PlanningSetup::setLargeProblems(bool on) {
 namespace {
 
 constexpr SearchVariant kVariants[] = {SearchVariant::HillClimbing, SearchVariant::LazyBestFirstHelpful,
-                                       SearchVariant::ClimbingLazyBestFirst};
+                                       SearchVariant::ClimbingLazyBestFirst,
+                                       SearchVariant::EnforcedHillClimbing};
 
 }  // namespace
 
@@ -25,6 +26,8 @@ const char* searchVariantName(SearchVariant v) {
       return "lazy-gbfs-helpful";
     case SearchVariant::ClimbingLazyBestFirst:
       return "climbing-lazy-gbfs";
+    case SearchVariant::EnforcedHillClimbing:
+      return "enforced-hill-climbing";
     default:
       return "hill-climbing";
   }

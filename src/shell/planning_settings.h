@@ -23,7 +23,7 @@ namespace quorvel {
 enum class AdgFinalValueType { WiAsGoal = 0, NotWiAsGoal = 1 };
 
 // The search "Large problems" chooses.
-inline constexpr SearchVariant kLargeProblemsSearch = SearchVariant::ClimbingLazyBestFirst;
+inline constexpr SearchVariant kLargeProblemsSearch = SearchVariant::EnforcedHillClimbing;
 
 // The Planning Setup panel. The edit holds its text, as typed.
 struct PlanningSetup {
@@ -43,7 +43,7 @@ struct PlanningSetup {
   bool reachableGrounding = false;                     // "Ground only reachable actions"
   bool largeProblems = false;                          // "Large problems": the combination below
 
-  // "Large problems" clicked: ticked, it chooses the climbing lazy best-first search,
+  // "Large problems" clicked: ticked, it chooses the enforced hill-climbing,
   // reachable grounding, no capacity limits and the complete search behind; cleared,
   // it puts those four back to their defaults.
   void setLargeProblems(bool on);

@@ -112,7 +112,11 @@ TEST_F(PlanCommandTest, RefusedInputAndWrongUsage) {
       {"plan domain.pddl two.pddl --search gbfs", 2,
        "--search: gbfs not in {hill-climbing,lazy-gbfs-helpful,"},
       {"plan domain.pddl two.pddl --large --search hill-climbing", 2,
-       "--large plans with --search climbing-lazy-gbfs: it cannot go with --search hill-climbing"},
+       "--large plans with --search enforced-hill-climbing: it cannot go with --search hill-climbing"},
+      {"plan domain.pddl two.pddl --large --search climbing-lazy-gbfs", 2,
+       "--large plans with --search enforced-hill-climbing: it cannot go with --search climbing-lazy-gbfs"},
+      {"plan domain.pddl two.pddl --search enforced-hill-climbing-fast", 2,
+       "--search: enforced-hill-climbing-fast not in"},
       {"plan domain.pddl two.pddl --search lazy-gbfs-helpful --type cbp --casebase x.ccb", 2,
        "--search is for generative planning"},
       {"plan domain.pddl two.pddl --reachable-grounding --type quorvel --casebase x.ccb", 2,
@@ -126,10 +130,11 @@ TEST_F(PlanCommandTest, RefusedInputAndWrongUsage) {
 }
 
 TEST_F(PlanCommandTest, RepeatedAndMonitoredRunsPlanTheSame) {
-  for (const char* args : {"--repeat 3", "--repeat auto", "--monitor minimal", "--monitor all --hash-key 7",
-                           "--minh-bfs --heuristic-final --try-all-groups --no-cut-plan",
-                           "--search lazy-gbfs-helpful", "--search climbing-lazy-gbfs", "--large",
-                           "--large --search climbing-lazy-gbfs", "--reachable-grounding"}) {
+  for (const char* args :
+       {"--repeat 3", "--repeat auto", "--monitor minimal", "--monitor all --hash-key 7",
+        "--minh-bfs --heuristic-final --try-all-groups --no-cut-plan", "--search lazy-gbfs-helpful",
+        "--search climbing-lazy-gbfs", "--large", "--search enforced-hill-climbing",
+        "--large --search enforced-hill-climbing", "--reachable-grounding"}) {
     Result r = run(std::string("plan domain.pddl two.pddl ") + args);
     EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
     expectSolution(r.out, "Planning Type: Generative", "two.pddl",

@@ -246,7 +246,8 @@ class PlanningPanelsTest : public QObject {
   void setupLargeProblemsSearchAndReachableGrounding() {
     auto* search = find<QComboBox>("SearchCombo");
     QCOMPARE(search->currentText(), QStringLiteral("hill-climbing"));
-    QCOMPARE(search->count(), 3);
+    QCOMPARE(search->count(), 4);
+    QCOMPARE(search->itemText(3), QStringLiteral("enforced-hill-climbing"));
     search->setCurrentText(QStringLiteral("lazy-gbfs-helpful"));
     QCOMPARE(ws->settings.setup.search, SearchVariant::LazyBestFirstHelpful);
     click("ReachableGroundingCheck");
@@ -258,11 +259,11 @@ class PlanningPanelsTest : public QObject {
     click("LargeProblemsCheck");
     const PlanningSetup& s = ws->settings.setup;
     QVERIFY(s.largeProblems && s.reachableGrounding && s.noCapacityLimits && s.completeSearch);
-    QCOMPARE(s.search, SearchVariant::ClimbingLazyBestFirst);
+    QCOMPARE(s.search, SearchVariant::EnforcedHillClimbing);
     QVERIFY(check("ReachableGroundingCheck")->isChecked());
     QVERIFY(check("NoCapacityLimitsCheck")->isChecked());
     QVERIFY(check("CompleteSearchCheck")->isChecked());
-    QCOMPARE(search->currentText(), QStringLiteral("climbing-lazy-gbfs"));
+    QCOMPARE(search->currentText(), QStringLiteral("enforced-hill-climbing"));
     click("LargeProblemsCheck");
     QVERIFY(!s.largeProblems && !s.reachableGrounding && !s.noCapacityLimits && !s.completeSearch);
     QCOMPARE(search->currentText(), QStringLiteral("hill-climbing"));

@@ -82,6 +82,53 @@ TEST(GoalOrdering, Groups) {
   }
 }
 
+TEST(GoalOrdering, GroupsByDepth) {
+  // The same orderings grouped by the longest chain of goals that must come first:
+  // goals without any ordering join the first group instead of closing the agenda.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::vector<std::string> goal;
+    std::vector<std::string> codes;
+    std::vector<int> ends;
+  };
+  const std::vector<Case> cases = {
+      {"unrelated goals form one group", {}, {"g3", "g1", "g2"}, {"g3", "g1", "g2"}, {3}},
+      {"the unrelated goal goes with the first",
+       {{"g1", "g2"}},
+       {"g1", "g2", "g3"},
+       {"g1", "g3", "g2"},
+       {2, 3}},
+      {"a mutual requirement puts both at depth 0",
+       {{"g1", "g2"}, {"g2", "g1"}},
+       {"g3", "g2", "g1"},
+       {"g3", "g2", "g1"},
+       {3}},
+      // g1 < g2 < g3 and g4 < g3: g3 lies at the end of a chain of two.
+      {"the longest chain counts",
+       {{"g1", "g2"}, {"g2", "g3"}, {"g4", "g3"}},
+       {"g3", "g2", "g1", "g4"},
+       {"g1", "g4", "g2", "g3"},
+       {2, 3, 4}},
+      // Goal order decides within a depth, whatever the number of predecessors.
+      {"a goal after a mutual pair",
+       {{"g1", "g2"}, {"g2", "g1"}, {"g2", "g3"}},
+       {"g3", "g4", "g1", "g2"},
+       {"g4", "g1", "g2", "g3"},
+       {3, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.make();
+    for (const auto& [earlier, later] : c.before) f.mustPrecede(earlier, later);
+    GoalGroup gg;
+    ASSERT_TRUE(f.p->orderGoal(f.b.goal(f.g, c.goal), gg, true));
+    EXPECT_EQ(gg.codes, f.codes(c.codes));
+    EXPECT_EQ(gg.groupEnds, c.ends);
+  }
+}
+
 TEST(GoalOrdering, StaticPreconditionOrdersTheGoalFirst) {
   Fixture f;
   f.b.action({"A5", {"s", "st"}, {}, {"g5"}});  // st: no action adds it

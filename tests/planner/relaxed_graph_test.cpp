@@ -345,5 +345,29 @@ TEST(RelaxedGraph, MoreThan2000ApplicableActionsStopTheSearchOnlyWithTheLimits) 
   }
 }
 
+TEST(RelaxedGraph, FirstLevelAchieversTakeEveryApplicableAchiever) {
+  // p is the one subgoal of the first level (fin needs it for g). cheap and dear both
+  // insert p from the state; the extraction chooses cheap (fewer preconditions), but
+  // both count. side inserts q, a fact of the first layer that no one needs; late
+  // inserts p but is not applicable.
+  Fixture f;
+  f.b.action({"cheap", {"s0"}, {}, {"p"}});
+  f.b.action({"dear", {"s0", "s1"}, {}, {"p"}});
+  f.b.action({"side", {"s0"}, {}, {"q"}});
+  f.b.action({"late", {"q"}, {}, {"p"}});
+  f.b.action({"fin", {"p"}, {}, {"g"}});
+  f.make();
+  EXPECT_EQ(f.p->heuristic(f.st({"s0", "s1"}), f.gl({"g"})), 2);
+  EXPECT_EQ(f.p->helpfulActions(), f.acts({"cheap"}));
+  EXPECT_EQ(f.p->firstLevelAchievers(), f.acts({"cheap", "dear"}));
+  // A goal fact of the first level has its achievers listed too, each once.
+  EXPECT_EQ(f.p->heuristic(f.st({"s0", "s1"}), f.gl({"p", "q"})), 2);
+  // In the order of the applicable list: cheap and side complete with s0, dear with s1.
+  EXPECT_EQ(f.p->firstLevelAchievers(), f.acts({"cheap", "side", "dear"}));
+  // Nothing to do: no first level.
+  EXPECT_EQ(f.p->heuristic(f.st({"p"}), f.gl({"p"})), 0);
+  EXPECT_TRUE(f.p->firstLevelAchievers().empty());
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -177,7 +177,9 @@ TEST_F(SearchOptionsTest, SearchVariantsAroundTheDeadEnd) {
   // lazy-gbfs-helpful never commits: jump(s,t) is tried first (it is the helpful
   // action), t's successors are dead ends, and the open list still holds drive(s,a).
   // climbing-lazy-gbfs adopts t (value 2 below 3), finds no lower value from there,
-  // and starts again from s without climbing. Both need no complete search behind.
+  // and starts again from s without climbing. enforced-hill-climbing adopts t too, its
+  // one helpful successor (drive(t,u)) is a dead end, so it starts again from s the
+  // same way. None needs the complete search behind.
   struct Case {
     const char* name;
     const char* problem;
@@ -196,6 +198,10 @@ TEST_F(SearchOptionsTest, SearchVariantsAroundTheDeadEnd) {
        PlanFoundBy::LazyBestFirst, false, found},
       {"the lazy climb starts again", "detour.pddl", SearchVariant::ClimbingLazyBestFirst, false, detourPlan,
        PlanFoundBy::LazyBestFirst, false, found},
+      {"the enforced climb starts again", "detour.pddl", SearchVariant::EnforcedHillClimbing, false,
+       detourPlan, PlanFoundBy::LazyBestFirst, false, found},
+      {"the enforced climb ends in the proof", "noway.pddl", SearchVariant::EnforcedHillClimbing, true,
+       "|failed", PlanFoundBy::Nothing, true, noPlan},
       {"lazy best-first proves there is no plan", "noway.pddl", SearchVariant::LazyBestFirstHelpful, false,
        "|failed", PlanFoundBy::Nothing, true, noPlan},
       // The proof stands: the complete search is not run again behind it.
@@ -281,13 +287,14 @@ TEST_F(SearchOptionsTest, LargeProblemsTurnsOnTheCombinationAndOffAgain) {
   PlanningSetup& s = ws.settings.setup;
   s.setLargeProblems(true);
   EXPECT_TRUE(s.largeProblems);
-  EXPECT_EQ(s.search, SearchVariant::ClimbingLazyBestFirst);
+  EXPECT_EQ(s.search, SearchVariant::EnforcedHillClimbing);
   EXPECT_TRUE(s.reachableGrounding && s.noCapacityLimits && s.completeSearch);
   s.setLargeProblems(false);
   EXPECT_FALSE(s.largeProblems || s.reachableGrounding || s.noCapacityLimits || s.completeSearch);
   EXPECT_EQ(s.search, SearchVariant::HillClimbing);
   EXPECT_EQ(searchVariantFromName("climbing-lazy-gbfs"), SearchVariant::ClimbingLazyBestFirst);
   EXPECT_EQ(searchVariantFromName("lazy-gbfs-helpful"), SearchVariant::LazyBestFirstHelpful);
+  EXPECT_EQ(searchVariantFromName("enforced-hill-climbing"), SearchVariant::EnforcedHillClimbing);
   EXPECT_EQ(searchVariantFromName("gbfs"), std::nullopt);
 }
 

@@ -1,0 +1,131 @@
+// Enforced hill-climbing: hill-climbing whose every step is a breadth-first search
+// from the current state, without a node limit, to the first state of lower value.
+//
+// The successors of a state are made only through its helpful actions, here every
+// applicable action that inserts a subgoal of the first level of the state's relaxed
+// plan (not only the achiever the extraction chose for it), in the order of the
+// applicable list. Each successor is valued when it is made, and the step stops at
+// the first one whose value is lower than the current state's: the climb adopts it
+// and starts the next step from there. Within a step every state is stored once,
+// packed (state_store.h); a state met again is dropped before it is valued. A state
+// whose relaxed graph cannot reach a goal fact is a dead end and is dropped.
+//
+// A successor whose action inserts a goal fact that did not hold before, while the
+// relaxed plan from the successor deletes that fact again, is dropped too: reaching
+// the fact then was premature, some other goal must be reached first.
+//
+// A step that runs out of states without a lower value is made again over every
+// applicable action, without dropping premature goals; when that one runs out too,
+// the climb ends as failed (a dead end) and the caller searches on without climbing.
+// A step that has valued kStepLimit states without a lower value gives the climb up
+// (NotRun): such a plateau is better left to a best-first search.
+#include <vector>
+
+#include "planner/planner_impl.h"
+#include "planner/state_store.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t kStepLimit = 200000;
+
+}  // namespace
+
+CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& goal, std::vector<int>& plan) {
+  if (goalHolds(goal, current.trueFacts)) return CompleteSearchOutcome::Found;
+  Messages& messages = p.ports_.messages;
+  // The value of a state and its helpful actions; deadEnd when the relaxed graph
+  // cannot reach the goal (an overflowing table is no proof of one, but leaves no
+  // helpful actions either).
+  bool wide = false;  // the step follows every applicable action
+  auto evaluate = [&](const State& st, std::vector<int>& helpfulOut, bool& deadEnd) {
+    graph.build(st, goal.codes.data(), goal.count());
+    const int h = graph.extract(goal.codes.data(), goal.count(), true, true);
+    const bool overflow = graph.takeOverflow() != GraphOverflow::None;
+    deadEnd = h >= kUnreachable && !overflow;
+    ++p.lazyEvaluated;
+    ++p.stats.numStates;
+    if (h < kUnreachable && !overflow && wide)
+      helpfulOut = graph.applicable();
+    else if (h < kUnreachable && !overflow)
+      graph.firstLevelAchievers(helpfulOut);
+    else
+      helpfulOut.clear();
+    return h;
+  };
+
+  struct Entry {
+    int id;
+    int offset;  // its helpful actions in the pool
+    int count;
+  };
+  std::vector<Entry> entries;
+  std::vector<int> pool, rootHelpful, scratch;
+  bool deadEnd = false;
+  int h = evaluate(current, rootHelpful, deadEnd);
+  if (deadEnd) return CompleteSearchOutcome::Exhausted;
+  State parent = current, succ = current;
+  std::int64_t made = 0;
+
+  while (h > 0) {
+    PackedStateStore store;
+    entries.clear();
+    pool = rootHelpful;
+    store.insert(current.trueFacts, -1, 0);
+    entries.push_back({0, 0, static_cast<int>(pool.size())});
+    bool better = false;
+    for (std::size_t head = 0; head < entries.size() && !better; ++head) {
+      const Entry e = entries[head];
+      if (e.id == 0)
+        parent = current;
+      else
+        store.unpack(e.id, parent);
+      for (int k = 0; k < e.count; ++k) {
+        if ((++made & 255) == 0 && p.ports_.progress.cancelled()) return CompleteSearchOutcome::Stopped;
+        const int a = pool[static_cast<std::size_t>(e.offset + k)];
+        succ.trueFacts = parent.trueFacts;
+        succ.codeSum = parent.codeSum;
+        succ.highestFact = parent.highestFact;
+        bool insertsGoal = false;
+        if (!applyNotingGoal(g, a, succ, goal.mask, insertsGoal, messages)) continue;
+        if (static_cast<std::size_t>(store.size()) > kStepLimit) return CompleteSearchOutcome::NotRun;
+        const auto [id, added] = store.insert(succ.trueFacts, e.id, a);
+        if (!added) continue;
+        const int v = evaluate(succ, scratch, deadEnd);
+        if (deadEnd) continue;
+        if (insertsGoal && v > 0 && !wide) {
+          bool premature = false;
+          for (int f : g.ins[a])
+            if (goal.mask.test(f) && !parent.trueFacts.test(f) && graph.deleted().test(f)) premature = true;
+          if (premature) continue;
+        }
+        if (v < h) {
+          const std::vector<int> path = store.planTo(id);
+          plan.insert(plan.end(), path.begin(), path.end());
+          current = succ;
+          h = v;
+          rootHelpful.swap(scratch);
+          better = true;
+          break;
+        }
+        entries.push_back({id, static_cast<int>(pool.size()), static_cast<int>(scratch.size())});
+        pool.insert(pool.end(), scratch.begin(), scratch.end());
+      }
+    }
+    if (better) {
+      if (wide) {  // back to the helpful actions of the state adopted
+        wide = false;
+        h = evaluate(current, rootHelpful, deadEnd);
+      }
+    } else if (!wide) {
+      wide = true;
+      h = evaluate(current, rootHelpful, deadEnd);
+    } else {
+      return CompleteSearchOutcome::Exhausted;
+    }
+  }
+  return goalHolds(goal, current.trueFacts) ? CompleteSearchOutcome::Found : CompleteSearchOutcome::Exhausted;
+}
+
+}  // namespace quorvel

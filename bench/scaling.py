@@ -186,20 +186,6 @@ OPTION_SETS = {"default": [], "complete+standard": ["--complete", "--standard-gr
                "no-limits+complete": ["--no-capacity-limits", "--complete"],
                "large": ["--large"]}
 DEFAULT_OPTIONS = ["default", "complete+standard"]
-
-
-GENERATORS = {"blocks": (blocks, list(range(10, 61, 5))), "logistics": (logistics, SIZES),
-              "ferry": (ferry, SIZES), "miconic": (miconic, SIZES),
-              "logistics-large": (logistics_large, list(range(20, 141, 20))),
-              "blocks-large": (blocks, list(range(20, 61, 10))),
-              "ferry-large": (ferry, [40, 80, 120, 160, 195]),
-              "miconic-large": (miconic, [40, 66, 100, 132])}
-DOMAIN_FOLDER = {"logistics-large": "logistics", "blocks-large": "blocks", "ferry-large": "ferry", "miconic-large": "miconic"}
-OPTION_SETS = {"default": [], "complete+standard": ["--complete", "--standard-grounding"],
-               "no-limits": ["--no-capacity-limits"],
-               "no-limits+complete": ["--no-capacity-limits", "--complete"],
-               "large": ["--large"]}
-DEFAULT_OPTIONS = ["default", "complete+standard"]
 FF_DOMAINS = ["blocks-large", "logistics-large", "ferry-large", "miconic-large"]
 FF_OPTIONS = ["no-limits+complete", "large"]
 SIZE_UNIT = {"blocks": "blocks", "logistics": "packages", "ferry": "cars", "miconic": "passengers"}

@@ -165,6 +165,7 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVar
       how == SearchVariant::ClimbingLazyBestFirst || how == SearchVariant::EnforcedHillClimbing;
   lazyOutcome = CompleteSearchOutcome::Stopped;
   lazyEvaluated = 0;
+  lazyFoundWith = SearchVariant::LazyBestFirstHelpful;
   const GroundModel& g = ground_;
   State initial = emptyState(g);  // the start state over this grounding's facts
   start.trueFacts.forEach([&](int f) {
@@ -196,7 +197,11 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVar
       // The enforced climb gives up (NotRun) on a step that grows too large: the
       // climb by lazy best-first escapes then starts again from the start.
       if (how == SearchVariant::EnforcedHillClimbing) climbed = climbThrough(true);
-      if (climbed == CompleteSearchOutcome::NotRun) climbed = climbThrough(false);
+      if (climbed == CompleteSearchOutcome::Found) lazyFoundWith = SearchVariant::EnforcedHillClimbing;
+      if (climbed == CompleteSearchOutcome::NotRun) {
+        climbed = climbThrough(false);
+        if (climbed == CompleteSearchOutcome::Found) lazyFoundWith = SearchVariant::ClimbingLazyBestFirst;
+      }
       if (climbed == CompleteSearchOutcome::Stopped) return TPlanList::none();
     }
     if (climbed != CompleteSearchOutcome::Found) {

@@ -190,6 +190,9 @@ class Planner {
                                    SearchVariant how = SearchVariant::LazyBestFirstHelpful);
   CompleteSearchOutcome lazyOutcome = CompleteSearchOutcome::NotRun;
   int lazyEvaluated = 0;  // states evaluated by the last lazy best-first search
+  // Which part found the last lazy search's plan: the enforced climb, the climb by
+  // lazy best-first escapes, or the lazy best-first search from the start.
+  SearchVariant lazyFoundWith = SearchVariant::LazyBestFirstHelpful;
 
   // Goal agenda. orderGoal fails (with a message) when the goal exceeds the ordering tables.
   // The groups go by rank (predecessors minus successors, the goals without any

@@ -146,12 +146,17 @@ bool reachableGroundingStale(const Workspace& ws, const std::vector<std::string>
 
 // Which search found the plan, as the result fields and the report's "SEARCH: " line.
 void describeSearch(PlanningResults& r, CompleteSearchOutcome outcome, CompleteSearchOutcome lazy,
-                    const TPlanList& plan) {
+                    SearchVariant lazyFoundWith, const TPlanList& plan) {
   r.noPlanProved = false;
   if (lazy != CompleteSearchOutcome::NotRun && outcome == CompleteSearchOutcome::NotRun) {
     r.foundBy = plan.failed ? PlanFoundBy::Nothing : PlanFoundBy::LazyBestFirst;
     r.noPlanProved = plan.failed && lazy == CompleteSearchOutcome::Exhausted;
-    r.searchLine = !plan.failed ? "SEARCH: lazy best-first search with helpful actions"
+    const char* found = lazyFoundWith == SearchVariant::EnforcedHillClimbing
+                            ? "SEARCH: enforced hill-climbing"
+                        : lazyFoundWith == SearchVariant::ClimbingLazyBestFirst
+                            ? "SEARCH: hill-climbing with lazy best-first escapes"
+                            : "SEARCH: lazy best-first search with helpful actions";
+    r.searchLine = !plan.failed ? found
                    : r.noPlanProved
                        ? "SEARCH: lazy best-first search explored every reachable state: there is no plan"
                        : "SEARCH: lazy best-first search stopped before the end";
@@ -440,7 +445,7 @@ void PlanningRun::report(Planner& planner, const TPlanList& plan, const CaseBase
     r.report += "  --> Test perfomed " + std::to_string(rep.runs) + " times (" + std::to_string(rep.totalMs) +
                 " msecs)";
   if ((o_.planner.completeSearch || lazySearch()) && !caseBased_) {
-    describeSearch(r, planner.completeOutcome, planner.lazyOutcome, plan);
+    describeSearch(r, planner.completeOutcome, planner.lazyOutcome, planner.lazyFoundWith, plan);
     r.completeExpanded = planner.completeExpanded;
     r.lazyEvaluated = planner.lazyEvaluated;
     r.report += "\r" + r.searchLine;

@@ -228,6 +228,30 @@ TEST_F(SearchOptionsTest, SearchVariantsAroundTheDeadEnd) {
   }
 }
 
+TEST_F(SearchOptionsTest, TheSearchLineNamesThePartThatFoundThePlan) {
+  // send(w1,w1) reaches the goal in one step: the climbs find the plan themselves,
+  // without the lazy best-first search from the start behind them.
+  struct Case {
+    SearchVariant search;
+    const char* searchLine;
+  };
+  const Case cases[] = {
+      {SearchVariant::LazyBestFirstHelpful, "SEARCH: lazy best-first search with helpful actions"},
+      {SearchVariant::ClimbingLazyBestFirst, "SEARCH: hill-climbing with lazy best-first escapes"},
+      {SearchVariant::EnforcedHillClimbing, "SEARCH: enforced hill-climbing"},
+  };
+  ws.settings.setup.standardGrounding = true;
+  load("send.pddl", "send1.pddl");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.searchLine);
+    ws.settings.setup.search = c.search;
+    ws.results.batchMode = true;
+    ASSERT_TRUE(runPlanning(ws).completed);
+    EXPECT_EQ(ws.results.planning.planText, ";send(w1,w1);");
+    EXPECT_EQ(ws.results.planning.searchLine, c.searchLine);
+  }
+}
+
 TEST_F(SearchOptionsTest, TheDefaultStatisticsHaveNoPeakMemory) {
   load("fuel.pddl", "detour.pddl");
   ws.settings.setup.completeSearch = true;

@@ -378,7 +378,8 @@ void addPlanCommand(CLI::App& app) {
                    "lazy-gbfs-helpful (greedy best-first search, deferred evaluation, helpful actions "
                    "favoured; complete), climbing-lazy-gbfs (hill-climbing through the goal agenda whose "
                    "escapes are lazy best-first searches; at a dead end, lazy-gbfs-helpful), "
-                   "enforced-hill-climbing (each step a breadth-first search without a node limit over every "
+                   "enforced-hill-climbing (each step a breadth-first search, past 20,000 states a lazy one, "
+                   "over every "
                    "action that inserts a subgoal of the relaxed plan's first level, to the first better "
                    "state; goal agenda by depth; at a dead end, lazy-gbfs-helpful)")
       ->check(CLI::IsMember(searchVariantNames()))

@@ -1,5 +1,5 @@
 // Enforced hill-climbing: hill-climbing whose every step is a breadth-first search
-// from the current state, without a node limit, to the first state of lower value.
+// from the current state to the first state of lower value.
 //
 // The successors of a state are made only through its helpful actions, here every
 // applicable action that inserts a subgoal of the first level of the state's relaxed
@@ -17,8 +17,12 @@
 // A step that runs out of states without a lower value is made again over every
 // applicable action, without dropping premature goals; when that one runs out too,
 // the climb ends as failed (a dead end) and the caller searches on without climbing.
-// A step that has valued kStepLimit states without a lower value gives the climb up
-// (NotRun): such a plateau is better left to a best-first search.
+// A step that has stored kEscapeAfter states without a lower value is left to a lazy
+// best-first search from the current state, helpful actions first, which runs to the
+// first state of lower value (as the climbing form's steps do); the climb goes on
+// from the state it adopts. On ferry problems this keeps a wide plateau from costing
+// hundreds of thousands of states, while blocks problems still get their long
+// breadth-first steps.
 #include <vector>
 
 #include "planner/planner_impl.h"
@@ -28,7 +32,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::size_t kStepLimit = 200000;
+constexpr std::size_t kEscapeAfter = 20000;
 
 }  // namespace
 
@@ -74,8 +78,8 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
     pool = rootHelpful;
     store.insert(current.trueFacts, -1, 0);
     entries.push_back({0, 0, static_cast<int>(pool.size())});
-    bool better = false;
-    for (std::size_t head = 0; head < entries.size() && !better; ++head) {
+    bool better = false, escape = false;
+    for (std::size_t head = 0; head < entries.size() && !better && !escape; ++head) {
       const Entry e = entries[head];
       if (e.id == 0)
         parent = current;
@@ -89,7 +93,10 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
         succ.highestFact = parent.highestFact;
         bool insertsGoal = false;
         if (!applyNotingGoal(g, a, succ, goal.mask, insertsGoal, messages)) continue;
-        if (static_cast<std::size_t>(store.size()) > kStepLimit) return CompleteSearchOutcome::NotRun;
+        if (static_cast<std::size_t>(store.size()) > kEscapeAfter) {
+          escape = true;
+          break;
+        }
         const auto [id, added] = store.insert(succ.trueFacts, e.id, a);
         if (!added) continue;
         const int v = evaluate(succ, scratch, deadEnd);
@@ -113,7 +120,14 @@ CompleteSearchOutcome Planner::Impl::enforcedClimb(State& current, const Goal& g
         pool.insert(pool.end(), scratch.begin(), scratch.end());
       }
     }
-    if (better) {
+    if (escape) {
+      LazyRun run = lazyRun(current, goal, h, true);
+      if (run.outcome != CompleteSearchOutcome::Found) return run.outcome;
+      plan.insert(plan.end(), run.path.begin(), run.path.end());
+      current = std::move(run.end);
+      wide = false;
+      h = evaluate(current, rootHelpful, deadEnd);
+    } else if (better) {
       if (wide) {  // back to the helpful actions of the state adopted
         wide = false;
         h = evaluate(current, rootHelpful, deadEnd);

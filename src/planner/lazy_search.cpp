@@ -194,8 +194,8 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVar
       return outcome;
     };
     if (climbing) {
-      // The enforced climb gives up (NotRun) on a step that grows too large: the
-      // climb by lazy best-first escapes then starts again from the start.
+      // Should the enforced climb give up without a verdict (NotRun), the climb by
+      // lazy best-first escapes starts again from the start.
       if (how == SearchVariant::EnforcedHillClimbing) climbed = climbThrough(true);
       if (climbed == CompleteSearchOutcome::Found) lazyFoundWith = SearchVariant::EnforcedHillClimbing;
       if (climbed == CompleteSearchOutcome::NotRun) {

@@ -53,11 +53,11 @@ enum class SearchVariant {
   // back to the start for one lazy best-first search to the goal.
   ClimbingLazyBestFirst,
   // Enforced hill-climbing through the goal agenda: each step a breadth-first search
-  // without a node limit over the helpful actions (every applicable action that
-  // inserts a subgoal of the relaxed plan's first level) to the first state of lower
-  // value; a successor that inserts a goal fact its relaxed plan deletes again is
-  // dropped. When a step finds no lower value, one lazy best-first search from the
-  // start to the goal, as above.
+  // over the helpful actions (every applicable action that inserts a subgoal of the
+  // relaxed plan's first level) to the first state of lower value, continued as a
+  // lazy best-first search past 20,000 states; a successor that inserts a goal fact
+  // its relaxed plan deletes again is dropped. When a step finds no lower value, one
+  // lazy best-first search from the start to the goal, as above.
   EnforcedHillClimbing,
 };
 

@@ -42,22 +42,29 @@ struct Fixture : testing::PlannerFixture {
 };
 
 TEST(GoalOrdering, Groups) {
+  // By rank (predecessors minus successors), and by depth: the longest chain of goals
+  // that must come first, where goals without any ordering join the first group
+  // instead of closing the agenda.
+  enum Grouping { ByRank, ByDepth };
   struct Case {
     const char* name;
+    Grouping grouping;
     std::vector<std::pair<std::string, std::string>> before;
     std::vector<std::string> goal;
     std::vector<std::string> codes;
     std::vector<int> ends;
   };
   const std::vector<Case> cases = {
-      {"one fact", {}, {"g2"}, {"g2"}, {1}},
-      {"unrelated goals form one last group", {}, {"g3", "g1", "g2"}, {"g3", "g1", "g2"}, {3}},
+      {"one fact", ByRank, {}, {"g2"}, {"g2"}, {1}},
+      {"unrelated goals form one last group", ByRank, {}, {"g3", "g1", "g2"}, {"g3", "g1", "g2"}, {3}},
       {"one before another, the third unrelated",
+       ByRank,
        {{"g1", "g2"}},
        {"g1", "g2", "g3"},
        {"g1", "g2", "g3"},
        {1, 2, 3}},
       {"mutual requirement shares rank 0",
+       ByRank,
        {{"g1", "g2"}, {"g2", "g1"}},
        {"g3", "g2", "g1"},
        {"g2", "g1", "g3"},
@@ -65,53 +72,34 @@ TEST(GoalOrdering, Groups) {
       // g1 < g2 < g3 and g4 < g3; the closure adds g1 < g3, so g1 (rank -2) comes
       // before g4 (rank -1).
       {"transitive closure",
+       ByRank,
        {{"g1", "g2"}, {"g2", "g3"}, {"g4", "g3"}},
        {"g1", "g2", "g3", "g4"},
        {"g1", "g4", "g2", "g3"},
        {1, 2, 3, 4}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fixture f;
-    f.make();
-    for (const auto& [earlier, later] : c.before) f.mustPrecede(earlier, later);
-    const GoalGroup gg = f.order(c.goal);
-    EXPECT_EQ(gg.codes, f.codes(c.codes));
-    EXPECT_EQ(gg.groupEnds, c.ends);
-    EXPECT_EQ(gg.mask, f.b.goal(f.g, c.goal).mask);
-  }
-}
-
-TEST(GoalOrdering, GroupsByDepth) {
-  // The same orderings grouped by the longest chain of goals that must come first:
-  // goals without any ordering join the first group instead of closing the agenda.
-  struct Case {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> before;
-    std::vector<std::string> goal;
-    std::vector<std::string> codes;
-    std::vector<int> ends;
-  };
-  const std::vector<Case> cases = {
-      {"unrelated goals form one group", {}, {"g3", "g1", "g2"}, {"g3", "g1", "g2"}, {3}},
-      {"the unrelated goal goes with the first",
+      {"by depth, unrelated goals form one group", ByDepth, {}, {"g3", "g1", "g2"}, {"g3", "g1", "g2"}, {3}},
+      {"by depth, the unrelated goal goes with the first",
+       ByDepth,
        {{"g1", "g2"}},
        {"g1", "g2", "g3"},
        {"g1", "g3", "g2"},
        {2, 3}},
-      {"a mutual requirement puts both at depth 0",
+      {"by depth, a mutual requirement puts both at depth 0",
+       ByDepth,
        {{"g1", "g2"}, {"g2", "g1"}},
        {"g3", "g2", "g1"},
        {"g3", "g2", "g1"},
        {3}},
       // g1 < g2 < g3 and g4 < g3: g3 lies at the end of a chain of two.
-      {"the longest chain counts",
+      {"by depth, the longest chain counts",
+       ByDepth,
        {{"g1", "g2"}, {"g2", "g3"}, {"g4", "g3"}},
        {"g3", "g2", "g1", "g4"},
        {"g1", "g4", "g2", "g3"},
        {2, 3, 4}},
       // Goal order decides within a depth, whatever the number of predecessors.
-      {"a goal after a mutual pair",
+      {"by depth, a goal after a mutual pair",
+       ByDepth,
        {{"g1", "g2"}, {"g2", "g1"}, {"g2", "g3"}},
        {"g3", "g4", "g1", "g2"},
        {"g4", "g1", "g2", "g3"},
@@ -123,9 +111,10 @@ TEST(GoalOrdering, GroupsByDepth) {
     f.make();
     for (const auto& [earlier, later] : c.before) f.mustPrecede(earlier, later);
     GoalGroup gg;
-    ASSERT_TRUE(f.p->orderGoal(f.b.goal(f.g, c.goal), gg, true));
+    ASSERT_TRUE(f.p->orderGoal(f.b.goal(f.g, c.goal), gg, c.grouping == ByDepth));
     EXPECT_EQ(gg.codes, f.codes(c.codes));
     EXPECT_EQ(gg.groupEnds, c.ends);
+    EXPECT_EQ(gg.mask, f.b.goal(f.g, c.goal).mask);
   }
 }
 

@@ -79,7 +79,7 @@ std::uint64_t pairOf(int id, int action) {
 }  // namespace
 
 Planner::Impl::LazyRun Planner::Impl::lazyRun(const State& start, const Goal& goal, int stopBelow,
-                                              bool helpfulFirst) {
+                                              bool helpfulFirst, std::size_t maxStored) {
   LazyRun run;
   // The value of a state; deadEnd when the relaxed graph cannot reach the goal. An
   // overflowing table is no proof of a dead end: such a state stays in the search.
@@ -128,6 +128,10 @@ Planner::Impl::LazyRun Planner::Impl::lazyRun(const State& start, const Goal& go
   std::int64_t taken = 0;
   while (!(all.empty() && helpful.empty())) {
     if ((++taken & 255) == 0 && p.ports_.progress.cancelled()) return run;
+    if (maxStored > 0 && static_cast<std::size_t>(store.size()) > maxStored) {
+      run.outcome = CompleteSearchOutcome::NotRun;
+      return run;
+    }
     const bool fromHelpful = !helpful.empty() && (all.empty() || helpfulFirst || helpfulTurns <= allTurns);
     const std::uint64_t item = fromHelpful ? helpful.pop() : all.pop();
     ++(fromHelpful ? helpfulTurns : allTurns);
@@ -176,22 +180,37 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVar
     std::vector<int> plan;
     CompleteSearchOutcome climbed = CompleteSearchOutcome::NotRun;
     // One climb through the goal agenda (with "Goal ordering"), group after group.
+    // The enforced climb through an agenda of several groups first runs with a budget
+    // for each lazy best-first escape: an escape that outgrows it usually means an
+    // earlier group left its goals where a later goal needs them moved (a tower built
+    // on a block that must still go elsewhere). It then climbs to the whole goal at
+    // once, with the same budget, and only then through the agenda without one.
     auto climbThrough = [&](bool enforced) {
       GoalGroup ordered;
       const bool agenda = flags.goalOrdering && orderGoal(goal, ordered, enforced);
-      const int groups = agenda ? ordered.groupCount() : 1;
-      State current = initial;
-      CompleteSearchOutcome outcome = CompleteSearchOutcome::NotRun;
-      for (int k = 0; k < groups && (k == 0 || outcome == CompleteSearchOutcome::Found); ++k) {
-        const auto end =
-            ordered.codes.begin() + (agenda ? ordered.groupEnds[static_cast<std::size_t>(k)] : 0);
-        const Goal part = agenda ? goalFromCodes(g, std::vector<int>(ordered.codes.begin(), end)) : goal;
-        outcome = enforced ? impl_->enforcedClimb(current, part, plan) : impl_->climb(current, part, plan);
+      auto climbOnce = [&](bool byAgenda, std::size_t escapeBudget) {
+        const int groups = byAgenda ? ordered.groupCount() : 1;
+        State current = initial;
+        CompleteSearchOutcome outcome = CompleteSearchOutcome::NotRun;
+        for (int k = 0; k < groups && (k == 0 || outcome == CompleteSearchOutcome::Found); ++k) {
+          const auto end =
+              ordered.codes.begin() + (byAgenda ? ordered.groupEnds[static_cast<std::size_t>(k)] : 0);
+          const Goal part = byAgenda ? goalFromCodes(g, std::vector<int>(ordered.codes.begin(), end)) : goal;
+          outcome = enforced ? impl_->enforcedClimb(current, part, plan, escapeBudget)
+                             : impl_->climb(current, part, plan);
+        }
+        if (outcome == CompleteSearchOutcome::Found && !goalHolds(goal, current.trueFacts))
+          outcome = CompleteSearchOutcome::Exhausted;
+        if (outcome != CompleteSearchOutcome::Found) plan.clear();  // start again
+        return outcome;
+      };
+      if (enforced && agenda && ordered.groupCount() > 1) {
+        for (const bool byAgenda : {true, false}) {
+          const CompleteSearchOutcome outcome = climbOnce(byAgenda, enforcedLimits.escapeStates);
+          if (outcome != CompleteSearchOutcome::NotRun) return outcome;
+        }
       }
-      if (outcome == CompleteSearchOutcome::Found && !goalHolds(goal, current.trueFacts))
-        outcome = CompleteSearchOutcome::Exhausted;
-      if (outcome != CompleteSearchOutcome::Found) plan.clear();  // start again
-      return outcome;
+      return climbOnce(agenda, 0);
     };
     if (climbing) {
       // Should the enforced climb give up without a verdict (NotRun), the climb by

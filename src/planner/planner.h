@@ -24,6 +24,7 @@
 //  - goal ordering takes at most 850 goal facts, 300 successors of one goal and 300
 //    goals of one rank: a larger goal cannot be ordered and the goal agenda fails.
 // During one search the message is shown once.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,8 +57,10 @@ enum class SearchVariant {
   // over the helpful actions (every applicable action that inserts a subgoal of the
   // relaxed plan's first level) to the first state of lower value, continued as a
   // lazy best-first search past 20,000 states; a successor that inserts a goal fact
-  // its relaxed plan deletes again is dropped. When a step finds no lower value, one
-  // lazy best-first search from the start to the goal, as above.
+  // its relaxed plan deletes again is dropped. An agenda whose lazy step outgrows
+  // 100,000 states is left for the whole goal at once, then tried again unbounded.
+  // When a step finds no lower value, one lazy best-first search from the start to
+  // the goal, as above.
   EnforcedHillClimbing,
 };
 
@@ -134,6 +137,14 @@ class Planner {
   bool lastStepStopped = false;  // the stop status of the last improvement step
   CompleteSearchOutcome completeOutcome = CompleteSearchOutcome::NotRun;
   int completeExpanded = 0;  // states expanded by the last complete search
+  // The enforced climb's limits: a breadth-first step that stores more states than
+  // stepStates goes on as a lazy best-first search; in the tries that have another
+  // way on (see lazy_search.cpp), such a search that stores more than escapeStates
+  // gives its try up.
+  struct EnforcedClimbLimits {
+    std::size_t stepStates = 20000;
+    std::size_t escapeStates = 100000;
+  } enforcedLimits;
   // When set, the hill-climbing records its progress here (search_trace.h).
   SearchTrace* searchTrace = nullptr;
   // When positive, the hill-climbing stops as a failed search at its next level once

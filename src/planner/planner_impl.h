@@ -96,14 +96,18 @@ struct Planner::Impl {
     int h = 0;
   };
   // helpfulFirst: the list of every action is taken only when the helpful list is empty.
-  LazyRun lazyRun(const State& start, const Goal& goal, int stopBelow, bool helpfulFirst);
+  // With maxStored > 0, a search that stores more states ends with outcome NotRun.
+  LazyRun lazyRun(const State& start, const Goal& goal, int stopBelow, bool helpfulFirst,
+                  std::size_t maxStored = 0);
   // The climbing form to one goal from `current`: appends its actions to plan and
   // moves current; Exhausted at a dead end.
   CompleteSearchOutcome climb(State& current, const Goal& goal, std::vector<int>& plan);
   // Enforced hill-climbing (enforced_climbing.cpp) to one goal from `current`, likewise:
-  // Exhausted when a step finds no state of lower value through any action, NotRun
-  // when a step grows past its limit (the climb gives up).
-  CompleteSearchOutcome enforcedClimb(State& current, const Goal& goal, std::vector<int>& plan);
+  // Exhausted when a step finds no state of lower value through any action. A step
+  // that grows past its limit goes on as a lazy best-first search; with escapeBudget
+  // > 0, one that stores more states than that ends the climb (NotRun).
+  CompleteSearchOutcome enforcedClimb(State& current, const Goal& goal, std::vector<int>& plan,
+                                      std::size_t escapeBudget = 0);
 };
 
 }  // namespace quorvel

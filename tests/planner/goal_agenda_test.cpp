@@ -289,5 +289,49 @@ TEST(PlanThroughCase, FailuresAndDurations) {
   EXPECT_EQ(r.plan.count(), -1);
 }
 
+TEST(GoalAgenda, EnforcedClimbLeavesAnAgendaThatLeadsAstray) {
+  // g1 must come before g2 (A1 is unusable once g2 holds; the masks are set so that
+  // nothing orders g2 before g1), so the agenda climbs to g1
+  // first: A1. From {s, g1} the only way to g2 is P, which deletes g1: {s, p} has the
+  // same value (A1, G2) as {s, g1} (P, G2), so the step needs a second state. With a
+  // step limit of one state and an escape budget of one, that try gives up, and the
+  // climb to the whole goal at once takes P (value 2 below 3), A1 (1), G2 (0), each
+  // the first successor it values. Without the budget the agenda's plan stands:
+  // A1, then the escape's P, A1, then G2.
+  struct Case {
+    const char* name;
+    std::size_t escapeStates;
+    std::vector<std::string> plan;
+  };
+  const Case cases[] = {
+      {"the whole goal at once after the agenda gives up", 1, {"P", "A1", "G2"}},
+      {"the agenda with its escape when nothing gives up", 1000, {"A1", "P", "A1", "G2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PlannerFixture f;
+    f.b.action({"P", {"s"}, {"g1"}, {"p"}});
+    f.b.action({"A1", {"s"}, {}, {"g1"}});
+    f.b.action({"G2", {"p"}, {}, {"g2"}});
+    f.b.action({"keep", {"s"}, {}, {"s"}});  // s is no static precondition
+    f.make();
+    // The masks by hand: g1 before g2 only (P stays usable while g1 holds).
+    BitSet mask = usableMaskOf(f.g, f.b.code("g2"));
+    mask.reset(f.act("A1"));
+    setUsableMask(f.g, f.b.code("g2"), mask);
+    BitSet keepsG1 = usableMaskOf(f.g, f.b.code("g1"));
+    keepsG1.set(f.act("P"));
+    setUsableMask(f.g, f.b.code("g1"), keepsG1);
+    GoalGroup agenda;
+    ASSERT_TRUE(f.p->orderGoal(f.gl({"g1", "g2"}), agenda, true));
+    ASSERT_EQ(agenda.groupCount(), 2);
+    f.p->enforcedLimits = {1, c.escapeStates};
+    const TPlanList plan =
+        f.p->lazyBestFirst(f.st({"s"}), f.gl({"g1", "g2"}), SearchVariant::EnforcedHillClimbing);
+    EXPECT_EQ(plan.actions, f.acts(c.plan));
+    EXPECT_EQ(f.p->lazyFoundWith, SearchVariant::EnforcedHillClimbing);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -27,8 +27,9 @@
 // value is left to a lazy best-first search from the current state, helpful actions
 // first, which runs to the first state of lower value (as the climbing form's steps
 // do); the climb goes on from the state it adopts. The caller may give that search a
-// budget of states, past which the climb gives up (NotRun). On ferry problems this keeps a wide plateau from
-// costing hundreds of thousands of states, while blocks problems still get their long breadth-first steps.
+// budget of states, past which the climb gives up (NotRun). On ferry problems this
+// keeps a wide plateau from costing hundreds of thousands of states, while blocks
+// problems still get their long breadth-first steps.
 #include <algorithm>
 #include <vector>
 

@@ -291,8 +291,8 @@ TEST(PlanThroughCase, FailuresAndDurations) {
 
 TEST(GoalAgenda, EnforcedClimbLeavesAnAgendaThatLeadsAstray) {
   // g1 must come before g2 (A1 is unusable once g2 holds; the masks are set so that
-  // nothing orders g2 before g1), so the agenda climbs to g1
-  // first: A1. From {s, g1} the only way to g2 is P, which deletes g1: {s, p} has the
+  // nothing orders g2 before g1), so the agenda climbs to g1 first: A1. From
+  // {s, g1} the only way to g2 is P, which deletes g1: {s, p} has the
   // same value (A1, G2) as {s, g1} (P, G2), so the step needs a second state. With a
   // step limit of one state and an escape budget of one, that try gives up, and the
   // climb to the whole goal at once takes P (value 2 below 3), A1 (1), G2 (0), each

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "planner/landmarks.h"
 #include "planner/planner_impl.h"
 #include "planner/post_processing.h"
 #include "planner/usable_actions.h"
@@ -111,7 +112,11 @@ bool groupByRank(const Goal& goal, const GoalOrderings& o, int maxGroupGoals, Go
 // transitively closed relation form no cycle, and a goal that must come after
 // another has strictly more one-way predecessors, so taking the goals by their
 // number of one-way predecessors meets every goal after those before it.
-void groupByDepth(const Goal& goal, const GoalOrderings& o, GoalGroup& out) {
+//
+// A passing landmark goes into the group just before the first of the goals it
+// should come before (a group of its own ahead of the first when that is at depth 0).
+void groupByDepth(const Goal& goal, const GoalOrderings& o, const LandmarkOrderings* landmarks,
+                  GoalGroup& out) {
   const int n = o.size();
   auto before = [&](int i, int j) {  // i must come before j and not the other way round
     return i != j && o.marks[static_cast<std::size_t>(i)].test(j + 1) &&
@@ -135,18 +140,46 @@ void groupByDepth(const Goal& goal, const GoalOrderings& o, GoalGroup& out) {
     depth[static_cast<std::size_t>(j)] = d;
     deepest = std::max(deepest, d);
   }
-  for (int d = 0; d <= deepest && n > 0; ++d) {
+  // Passing landmarks by group, one group earlier than the goals they come before.
+  std::vector<int> passingDepth;
+  int shallowest = 0;
+  if (landmarks) {
+    for (std::size_t k = 0; k < landmarks->passing.size(); ++k) {
+      // A landmark is a reminder for the goals that do not come after one it is needed
+      // for (those are ordered already); without any, it is left out. Its group is
+      // before every goal it is needed for or should come before.
+      bool reminds = false;
+      int d = deepest + 1;
+      for (int i : landmarks->passingBefore[k]) {
+        bool ordered = false;
+        for (int j : landmarks->passingFor[k])
+          ordered = ordered || o.marks[static_cast<std::size_t>(j)].test(i + 1);
+        reminds = reminds || !ordered;
+        d = std::min(d, depth[static_cast<std::size_t>(i)] - 1);
+      }
+      for (int j : landmarks->passingFor[k]) d = std::min(d, depth[static_cast<std::size_t>(j)] - 1);
+      if (!reminds) d = deepest + 1;
+      passingDepth.push_back(d);
+      shallowest = std::min(shallowest, d);
+    }
+  }
+  for (int d = shallowest; d <= deepest && n > 0; ++d) {
     const std::size_t start = out.codes.size();
     for (int i = 0; i < n; ++i)
       if (depth[static_cast<std::size_t>(i)] == d)
         out.codes.push_back(goal.codes[static_cast<std::size_t>(i)]);
-    if (out.codes.size() > start) out.groupEnds.push_back(static_cast<int>(out.codes.size()));
+    std::vector<int> passing;
+    for (std::size_t k = 0; k < passingDepth.size(); ++k)
+      if (passingDepth[k] == d) passing.push_back(landmarks->passing[k]);
+    if (out.codes.size() == start && passing.empty()) continue;
+    out.groupEnds.push_back(static_cast<int>(out.codes.size()));
+    if (landmarks) out.passing.push_back(std::move(passing));
   }
 }
 
 }  // namespace
 
-bool Planner::orderGoal(const Goal& goal, GoalGroup& out, bool byDepth) {
+bool Planner::orderGoal(const Goal& goal, GoalGroup& out, bool byDepth, const State* landmarksFrom) {
   out = GoalGroup{};
   out.mask = goal.mask;
   const int n = goal.count();
@@ -191,12 +224,19 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out, bool byDepth) {
     }
   }
 
+  LandmarkOrderings landmarks;
+  if (landmarksFrom) {
+    landmarks = landmarkOrderings(ground_, landmarksFrom->trueFacts, goal.codes);
+    for (const auto& [before, after] : landmarks.goalBefore)
+      if (!orderings.marks[static_cast<std::size_t>(before)].test(after + 1)) orderings.add(before, after);
+  }
+
   if (!closeOrderings(orderings, limits ? kMaxSuccessors : 0)) {
     impl_->refuse(kSuccessorsCapacity);
     return false;
   }
   if (byDepth) {
-    groupByDepth(goal, orderings, out);
+    groupByDepth(goal, orderings, landmarksFrom ? &landmarks : nullptr, out);
     return true;
   }
   if (!groupByRank(goal, orderings, limits ? kMaxBucketGoals : 0, out)) {

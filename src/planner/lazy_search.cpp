@@ -180,6 +180,9 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVar
     std::vector<int> plan;
     CompleteSearchOutcome climbed = CompleteSearchOutcome::NotRun;
     // One climb through the goal agenda (with "Goal ordering"), group after group.
+    // The enforced climb's agenda also takes in the landmarks from the start state: a
+    // group may have passing goals, facts to reach in that group and not kept after it
+    // (clearing the block a later tower goal needs, before a tower goes onto it).
     // The enforced climb through an agenda of several groups first runs with a budget
     // for each lazy best-first escape: an escape that outgrows it usually means an
     // earlier group left its goals where a later goal needs them moved (a tower built
@@ -187,7 +190,9 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVar
     // once, with the same budget, and only then through the agenda without one.
     auto climbThrough = [&](bool enforced) {
       GoalGroup ordered;
-      const bool agenda = flags.goalOrdering && orderGoal(goal, ordered, enforced);
+      const bool agenda =
+          flags.goalOrdering &&
+          orderGoal(goal, ordered, enforced, enforced && enforcedLimits.landmarks ? &initial : nullptr);
       auto climbOnce = [&](bool byAgenda, std::size_t escapeBudget) {
         const int groups = byAgenda ? ordered.groupCount() : 1;
         State current = initial;
@@ -195,7 +200,10 @@ TPlanList Planner::lazyBestFirst(const State& start, const Goal& goal, SearchVar
         for (int k = 0; k < groups && (k == 0 || outcome == CompleteSearchOutcome::Found); ++k) {
           const auto end =
               ordered.codes.begin() + (byAgenda ? ordered.groupEnds[static_cast<std::size_t>(k)] : 0);
-          const Goal part = byAgenda ? goalFromCodes(g, std::vector<int>(ordered.codes.begin(), end)) : goal;
+          std::vector<int> codes(ordered.codes.begin(), end);
+          if (byAgenda && !ordered.passing.empty())
+            for (int f : ordered.passing[static_cast<std::size_t>(k)]) codes.push_back(f);
+          const Goal part = byAgenda ? goalFromCodes(g, codes) : goal;
           outcome = enforced ? impl_->enforcedClimb(current, part, plan, escapeBudget)
                              : impl_->climb(current, part, plan);
         }

@@ -107,11 +107,14 @@ struct DepthLimitedMode {
 };
 
 // The ordered goal: all goal facts group by group; groupEnds[k] is the position (from 1)
-// in codes of the last fact of group k + 1.
+// in codes of the last fact of group k + 1. passing, when not empty, holds per group
+// the facts to reach in that group besides its goal facts and not to keep after it
+// (landmarks, planner/landmarks.h); a group may have only those.
 struct GoalGroup {
   std::vector<int> codes;
   BitSet mask;
   std::vector<int> groupEnds;
+  std::vector<std::vector<int>> passing;
   int groupCount() const { return static_cast<int>(groupEnds.size()); }
 };
 
@@ -140,10 +143,12 @@ class Planner {
   // The enforced climb's limits: a breadth-first step that stores more states than
   // stepStates goes on as a lazy best-first search; in the tries that have another
   // way on (see lazy_search.cpp), such a search that stores more than escapeStates
-  // gives its try up.
+  // gives its try up. landmarks: the climb's goal agenda takes in the orderings and
+  // passing goals of the landmarks from the start state (planner/landmarks.h).
   struct EnforcedClimbLimits {
     std::size_t stepStates = 20000;
     std::size_t escapeStates = 100000;
+    bool landmarks = true;
   } enforcedLimits;
   // When set, the hill-climbing records its progress here (search_trace.h).
   SearchTrace* searchTrace = nullptr;
@@ -208,8 +213,10 @@ class Planner {
   // Goal agenda. orderGoal fails (with a message) when the goal exceeds the ordering tables.
   // The groups go by rank (predecessors minus successors, the goals without any
   // ordering last) or, byDepth, by the longest chain of goals that must come before
-  // (the goals without any ordering first).
-  bool orderGoal(const Goal& goal, GoalGroup& out, bool byDepth = false);
+  // (the goals without any ordering first). Given a start state, the orderings also
+  // take in those the landmarks from that state give (planner/landmarks.h).
+  bool orderGoal(const Goal& goal, GoalGroup& out, bool byDepth = false,
+                 const State* landmarksFrom = nullptr);
   TPlanList planWithAgenda(const State& s, const Goal& goal);
   TPlanList planWithAgendaFromTexts(const std::vector<std::string>& stateTexts,
                                     const std::vector<std::string>& goalTexts);

@@ -238,6 +238,12 @@ BitSet UsableMaskReader::maskOf(int fact) {
   return mask;
 }
 
+std::vector<int> UsableMaskReader::falseSetOf(int fact) {
+  if (fact < 1 || fact > g_.factCount()) return {};
+  if (!refiner_) refiner_ = std::make_unique<MaskRefiner>(g_);
+  return refiner_->falseSet(fact);
+}
+
 BitSet usableMaskOf(const GroundModel& g, int fact) { return UsableMaskReader(g).maskOf(fact); }
 
 }  // namespace quorvel

@@ -56,6 +56,8 @@ class UsableMaskReader {
   UsableMaskReader(const UsableMaskReader&) = delete;
   UsableMaskReader& operator=(const UsableMaskReader&) = delete;
   BitSet maskOf(int fact);
+  // The false set of a fact (as falseSetOf gives it), codes only.
+  std::vector<int> falseSetOf(int fact);
 
  private:
   const GroundModel& g_;

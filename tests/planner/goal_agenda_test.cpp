@@ -297,7 +297,8 @@ TEST(GoalAgenda, EnforcedClimbLeavesAnAgendaThatLeadsAstray) {
   // step limit of one state and an escape budget of one, that try gives up, and the
   // climb to the whole goal at once takes P (value 2 below 3), A1 (1), G2 (0), each
   // the first successor it values. Without the budget the agenda's plan stands:
-  // A1, then the escape's P, A1, then G2.
+  // A1, then the escape's P, A1, then G2. The landmarks would see that reaching p
+  // deletes g1 and put p first; they are left out here.
   struct Case {
     const char* name;
     std::size_t escapeStates;
@@ -325,7 +326,7 @@ TEST(GoalAgenda, EnforcedClimbLeavesAnAgendaThatLeadsAstray) {
     GoalGroup agenda;
     ASSERT_TRUE(f.p->orderGoal(f.gl({"g1", "g2"}), agenda, true));
     ASSERT_EQ(agenda.groupCount(), 2);
-    f.p->enforcedLimits = {1, c.escapeStates};
+    f.p->enforcedLimits = {1, c.escapeStates, false};
     const TPlanList plan =
         f.p->lazyBestFirst(f.st({"s"}), f.gl({"g1", "g2"}), SearchVariant::EnforcedHillClimbing);
     EXPECT_EQ(plan.actions, f.acts(c.plan));

@@ -381,7 +381,8 @@ void addPlanCommand(CLI::App& app) {
                    "enforced-hill-climbing (each step a breadth-first search, past 20,000 states a lazy one, "
                    "over every "
                    "action that inserts a subgoal of the relaxed plan's first level, to the first better "
-                   "state; goal agenda by depth; at a dead end, lazy-gbfs-helpful)")
+                   "state; goal agenda by depth, ordered also by the landmarks from the start; at a dead "
+                   "end, lazy-gbfs-helpful)")
       ->check(CLI::IsMember(searchVariantNames()))
       ->each([o](const std::string&) { o->searchGiven = true; });
   plan->add_flag("--reachable-grounding", o->reachableGrounding,

@@ -203,7 +203,12 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out, bool byDepth, const St
     return mask;
   };
 
-  // Goal i goes before goal j when j cannot be achieved any more once i holds.
+  // Goal i goes before goal j when j cannot be achieved any more once i holds. With
+  // landmarks, two goals that this test puts each before the other are decided by
+  // reachability while one holds (landmarks.h): goal i goes before goal j only when
+  // goal i cannot be reached any more once goal j holds.
+  std::vector<BitSet> held;
+  if (landmarksFrom) held = reachableOnceHeld(ground_, landmarksFrom->trueFacts, goal.codes);
   GoalOrderings orderings(n);
   for (int i = 0; i < n; ++i) {
     const int gi = goal.codes[static_cast<std::size_t>(i)];
@@ -213,7 +218,9 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out, bool byDepth, const St
       std::string line;
       if (all) line = "testing... " + text(gi) + "<" + text(gj) + "...";
       // A code that names no fact relates to nothing.
-      const bool stillAchievable = !valid(gi) || !valid(gj) || achievable(ground_, gi, usableOf(j));
+      bool stillAchievable = !valid(gi) || !valid(gj) || achievable(ground_, gi, usableOf(j));
+      if (!stillAchievable && !held.empty() && !achievable(ground_, gj, usableOf(i)))
+        stillAchievable = held[static_cast<std::size_t>(j)].test(i + 1);
       if (stillAchievable) {
         if (all) line += "failed";
       } else {

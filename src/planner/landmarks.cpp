@@ -12,8 +12,9 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// Reachability in the relaxed problem (no action deletes) from the start facts, with
-// one fact kept out: no action makes it true. The tables are sized once and reused.
+// Reachability in the relaxed problem (no action deletes) from the start facts and
+// one more, with some facts kept out (no action makes them true, and they do not
+// count at the start) and some actions left out. The tables are sized once and reused.
 class RelaxedReach {
  public:
   RelaxedReach(const GroundModel& g, const BitSet& start)
@@ -22,7 +23,9 @@ class RelaxedReach {
         distinctPreconditions_(at(g.actionCount()) + 1, 0),
         waiting_(at(g.actionCount()) + 1, 0),
         factStamp_(at(g.factCount()) + 1, 0),
-        actionStamp_(at(g.actionCount()) + 1, 0) {
+        actionStamp_(at(g.actionCount()) + 1, 0),
+        keptOut_(at(g.factCount()) + 1, 0),
+        leftOut_(at(g.actionCount()) + 1, 0) {
     std::vector<int> seen(at(g.factCount()) + 1, 0);
     for (int a = 1; a <= g.actionCount(); ++a)
       for (int p : g.precond[a])
@@ -32,43 +35,47 @@ class RelaxedReach {
         }
   }
 
-  void run(int keptOut) {
+  void run(const std::vector<int>& keptOut, int extra = 0, CodeLists::Range leftOut = {}) {
     ++stamp_;
     queue_.clear();
+    for (int f : keptOut) keptOut_[at(f)] = stamp_;
+    for (int a : leftOut) leftOut_[at(a)] = stamp_;
     for (int a = 1; a <= g_.actionCount(); ++a) {
       waiting_[at(a)] = distinctPreconditions_[at(a)];
-      if (waiting_[at(a)] == 0) reachAction(a, keptOut);
+      if (waiting_[at(a)] == 0) reachAction(a);
     }
     start_.forEach([&](int f) {
-      if (f <= g_.factCount() && f != keptOut) reachFact(f);
+      if (f <= g_.factCount()) reachFact(f);
     });
+    if (extra >= 1 && extra <= g_.factCount()) reachFact(extra);
     for (std::size_t head = 0; head < queue_.size(); ++head) {
       const int f = queue_[head];
       int previous = 0;
       for (int a : g_.precondOf[f]) {
         if (a == previous) continue;  // a precondition listed twice counts once
         previous = a;
-        if (--waiting_[at(a)] == 0) reachAction(a, keptOut);
+        if (--waiting_[at(a)] == 0) reachAction(a);
       }
     }
   }
   bool reached(int action) const { return actionStamp_[at(action)] == stamp_; }
+  bool factReached(int f) const { return factStamp_[at(f)] == stamp_; }
 
  private:
   void reachFact(int f) {
-    if (factStamp_[at(f)] == stamp_) return;
+    if (factStamp_[at(f)] == stamp_ || keptOut_[at(f)] == stamp_) return;
     factStamp_[at(f)] = stamp_;
     queue_.push_back(f);
   }
-  void reachAction(int a, int keptOut) {
+  void reachAction(int a) {
+    if (leftOut_[at(a)] == stamp_) return;
     actionStamp_[at(a)] = stamp_;
-    for (int x : g_.ins[a])
-      if (x != keptOut) reachFact(x);
+    for (int x : g_.ins[a]) reachFact(x);
   }
 
   const GroundModel& g_;
   const BitSet& start_;
-  std::vector<int> distinctPreconditions_, waiting_, factStamp_, actionStamp_, queue_;
+  std::vector<int> distinctPreconditions_, waiting_, factStamp_, actionStamp_, keptOut_, leftOut_, queue_;
   int stamp_ = 0;
 };
 
@@ -137,7 +144,7 @@ LandmarkGraph findLandmarks(const GroundModel& g, const BitSet& start, const std
     const int l = queue[head];
     const int f = lm.fact[at(l)];
     if (start.test(f)) continue;
-    reach.run(f);
+    reach.run({f});
     first.clear();
     for (int a : g.insOf[f])
       if ((first.empty() || first.back() != a) && reach.reached(a)) first.push_back(a);
@@ -236,6 +243,25 @@ LandmarkOrderings landmarkOrderings(const GroundModel& g, const BitSet& startFac
         auto& neededFor = out.passingFor[at(passingOf[at(l)])];
         if (neededFor.empty() || neededFor.back() != j) neededFor.push_back(j);
       }
+    }
+  }
+  return out;
+}
+
+std::vector<BitSet> reachableOnceHeld(const GroundModel& g, const BitSet& startFacts,
+                                      const std::vector<int>& goalCodes) {
+  const int n = static_cast<int>(goalCodes.size());
+  const auto valid = [&](int f) { return f >= 1 && f <= g.factCount(); };
+  std::vector<BitSet> out(at(n), BitSet(n, true));
+  RelaxedReach reach(g, startFacts);
+  UsableMaskReader reader(g);
+  for (int j = 0; j < n; ++j) {
+    const int gj = goalCodes[at(j)];
+    if (!valid(gj)) continue;
+    reach.run(reader.falseSetOf(gj), gj, g.delOf[gj]);
+    for (int i = 0; i < n; ++i) {
+      const int gi = goalCodes[at(i)];
+      if (valid(gi) && !reach.factReached(gi)) out[at(j)].reset(i + 1);
     }
   }
   return out;

@@ -1,5 +1,6 @@
 #pragma once
-// Landmarks of a goal and the goal orderings they give.
+// Landmarks of a goal and the goal orderings they give; reachability of one goal fact
+// once another holds.
 //
 // A landmark of a goal fact is a fact that every plan from the start state makes true
 // on its way to that goal fact. They are found by going back from the goal: of a fact
@@ -39,5 +40,15 @@ struct LandmarkOrderings {
 // in nothing.
 LandmarkOrderings landmarkOrderings(const GroundModel& g, const BitSet& startFacts,
                                     const std::vector<int>& goalCodes);
+
+// Per goal position j, the goal positions i (bit i + 1) whose fact can still be reached
+// once goal fact j holds, when the facts of its false set stay false: reachability in
+// the relaxed problem from the start facts and goal fact j, without the false set's
+// facts and without the actions that delete goal fact j. A goal that the other can
+// still be reached after, while it cannot after the other, should come first (a tower
+// goes up from the bottom even where every crate can be put down at several places).
+// A code that names no fact counts as reachable and reaches everything.
+std::vector<BitSet> reachableOnceHeld(const GroundModel& g, const BitSet& startFacts,
+                                      const std::vector<int>& goalCodes);
 
 }  // namespace quorvel

@@ -138,5 +138,23 @@ TEST(Landmarks, CodesThatNameNoFactTakePartInNothing) {
   EXPECT_TRUE(lo.passing.empty());
 }
 
+TEST(Landmarks, GoalsReachableOnceAnotherHolds) {
+  // Blocks a, b, c on the table; the goal is a on b and c on a. Once c is on a, clear(a)
+  // (in the false set of on(c,a): stacking c deletes it) stays false, so a can no
+  // longer be picked up: on(a,b) is out of reach. Once a is on b, c can still go onto
+  // a. A code that names no fact reaches everything and is reached from everything.
+  GroundBuilder b = testing::blocksWorld({"a", "b", "c"});
+  const GroundModel g = b.build();
+  const State start =
+      b.state(g, {"ontable(a)", "ontable(b)", "ontable(c)", "clear(a)", "clear(b)", "clear(c)", "handempty"});
+  const std::vector<BitSet> held =
+      reachableOnceHeld(g, start.trueFacts, {b.code("on(a,b)"), b.code("on(c,a)"), 0});
+  ASSERT_EQ(held.size(), 3U);
+  EXPECT_TRUE(held[0].test(2));   // on(c,a) once on(a,b) holds
+  EXPECT_FALSE(held[1].test(1));  // on(a,b) once on(c,a) holds
+  EXPECT_TRUE(held[1].test(3));
+  EXPECT_EQ(held[2].count(), 3);
+}
+
 }  // namespace
 }  // namespace quorvel

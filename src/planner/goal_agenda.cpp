@@ -208,7 +208,8 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out, bool byDepth, const St
   // reachability while one holds (landmarks.h): goal i goes before goal j only when
   // goal i cannot be reached any more once goal j holds.
   std::vector<BitSet> held;
-  if (landmarksFrom) held = reachableOnceHeld(ground_, landmarksFrom->trueFacts, goal.codes);
+  const auto stopped = [this] { return ports_.progress.cancelled(); };
+  if (landmarksFrom) held = reachableOnceHeld(ground_, landmarksFrom->trueFacts, goal.codes, stopped);
   GoalOrderings orderings(n);
   for (int i = 0; i < n; ++i) {
     const int gi = goal.codes[static_cast<std::size_t>(i)];
@@ -233,7 +234,7 @@ bool Planner::orderGoal(const Goal& goal, GoalGroup& out, bool byDepth, const St
 
   LandmarkOrderings landmarks;
   if (landmarksFrom) {
-    landmarks = landmarkOrderings(ground_, landmarksFrom->trueFacts, goal.codes);
+    landmarks = landmarkOrderings(ground_, landmarksFrom->trueFacts, goal.codes, stopped);
     for (const auto& [before, after] : landmarks.goalBefore)
       if (!orderings.marks[static_cast<std::size_t>(before)].test(after + 1)) orderings.add(before, after);
   }

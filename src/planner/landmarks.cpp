@@ -132,7 +132,8 @@ class SharedFacts {
 
 // Goes back from the goal facts through the shared preconditions of the achievers
 // that can come first.
-LandmarkGraph findLandmarks(const GroundModel& g, const BitSet& start, const std::vector<int>& goalCodes) {
+LandmarkGraph findLandmarks(const GroundModel& g, const BitSet& start, const std::vector<int>& goalCodes,
+                            const std::function<bool()>& stopped) {
   LandmarkGraph lm;
   std::vector<int> queue;
   for (int c : goalCodes)
@@ -144,6 +145,7 @@ LandmarkGraph findLandmarks(const GroundModel& g, const BitSet& start, const std
     const int l = queue[head];
     const int f = lm.fact[at(l)];
     if (start.test(f)) continue;
+    if (stopped && stopped()) break;
     reach.run({f});
     first.clear();
     for (int a : g.insOf[f])
@@ -163,8 +165,8 @@ LandmarkGraph findLandmarks(const GroundModel& g, const BitSet& start, const std
 }  // namespace
 
 LandmarkOrderings landmarkOrderings(const GroundModel& g, const BitSet& startFacts,
-                                    const std::vector<int>& goalCodes) {
-  const LandmarkGraph lm = findLandmarks(g, startFacts, goalCodes);
+                                    const std::vector<int>& goalCodes, const std::function<bool()>& stopped) {
+  const LandmarkGraph lm = findLandmarks(g, startFacts, goalCodes, stopped);
   const int n = static_cast<int>(goalCodes.size());
   const auto valid = [&](int f) { return f >= 1 && f <= g.factCount(); };
 
@@ -249,7 +251,8 @@ LandmarkOrderings landmarkOrderings(const GroundModel& g, const BitSet& startFac
 }
 
 std::vector<BitSet> reachableOnceHeld(const GroundModel& g, const BitSet& startFacts,
-                                      const std::vector<int>& goalCodes) {
+                                      const std::vector<int>& goalCodes,
+                                      const std::function<bool()>& stopped) {
   const int n = static_cast<int>(goalCodes.size());
   const auto valid = [&](int f) { return f >= 1 && f <= g.factCount(); };
   std::vector<BitSet> out(at(n), BitSet(n, true));
@@ -258,6 +261,7 @@ std::vector<BitSet> reachableOnceHeld(const GroundModel& g, const BitSet& startF
   for (int j = 0; j < n; ++j) {
     const int gj = goalCodes[at(j)];
     if (!valid(gj)) continue;
+    if (stopped && stopped()) break;
     reach.run(reader.falseSetOf(gj), gj, g.delOf[gj]);
     for (int i = 0; i < n; ++i) {
       const int gi = goalCodes[at(i)];

@@ -20,6 +20,7 @@
 // the way, before the goal facts it should come before, and not kept after that.
 // On blocks problems this clears the block that must move before a tower goes onto
 // the block resting on it.
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -38,8 +39,12 @@ struct LandmarkOrderings {
 
 // `startFacts` are the facts true at the start; goal codes that name no fact take part
 // in nothing.
+// `stopped`, when given, is asked before each relaxed search (here and below); once it
+// says yes the rest is left out: the landmarks found so far give their orderings, and
+// the rows of reachableOnceHeld not yet made count every goal as reachable.
 LandmarkOrderings landmarkOrderings(const GroundModel& g, const BitSet& startFacts,
-                                    const std::vector<int>& goalCodes);
+                                    const std::vector<int>& goalCodes,
+                                    const std::function<bool()>& stopped = {});
 
 // Per goal position j, the goal positions i (bit i + 1) whose fact can still be reached
 // once goal fact j holds, when the facts of its false set stay false: reachability in
@@ -49,6 +54,7 @@ LandmarkOrderings landmarkOrderings(const GroundModel& g, const BitSet& startFac
 // goes up from the bottom even where every crate can be put down at several places).
 // A code that names no fact counts as reachable and reaches everything.
 std::vector<BitSet> reachableOnceHeld(const GroundModel& g, const BitSet& startFacts,
-                                      const std::vector<int>& goalCodes);
+                                      const std::vector<int>& goalCodes,
+                                      const std::function<bool()>& stopped = {});
 
 }  // namespace quorvel

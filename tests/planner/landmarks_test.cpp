@@ -9,6 +9,7 @@
 #include "ground_builder.h"
 #include "planner/planner.h"
 #include "planner/state.h"
+#include "ports/progress.h"
 
 namespace quorvel {
 namespace {
@@ -55,6 +56,18 @@ TEST(Landmarks, ClearingTheBlockUnderATowerComesFirst) {
   ASSERT_TRUE(f.p->orderGoal(f.goal(), plain, true));
   EXPECT_EQ(plain.groupEnds, (std::vector<int>{2}));
   EXPECT_TRUE(plain.passing.empty());
+}
+
+TEST(Landmarks, AStopRequestLeavesTheLandmarksOut) {
+  TowerOnAMovingBlock f;
+  CancelToken stop;
+  stop.request();
+  f.tp.progress.setCancelToken(&stop);
+  GoalGroup agenda;
+  const State start = f.start();
+  ASSERT_TRUE(f.p->orderGoal(f.goal(), agenda, true, &start));
+  EXPECT_EQ(agenda.groupEnds, (std::vector<int>{2}));
+  EXPECT_EQ(agenda.passing, (std::vector<std::vector<int>>{{}}));
 }
 
 TEST(Landmarks, EnforcedClimbMovesTheBlockBeforeBuildingOnIt) {

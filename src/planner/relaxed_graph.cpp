@@ -378,7 +378,10 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
       line = "Actions level " + std::to_string(s - 1) + ":";
     }
     for (int k = 0; k < goalCount_[static_cast<std::size_t>(s)]; ++k) {
-      const int gf = goalLists_[base + static_cast<std::size_t>(k)];
+      // Read through the current stride: without the capacity limits a lower level's
+      // list may have outgrown it (and moved every list) since the last goal.
+      const int gf = goalLists_[static_cast<std::size_t>(s) * static_cast<std::size_t>(stride_) +
+                                static_cast<std::size_t>(k)];
       if (mark(s, gf)) continue;
       const int a = memoAchiever(gf, s);
       if (a < 0) continue;  // cannot happen in a graph built by build()

@@ -332,6 +332,28 @@ TEST(RelaxedGraph, MoreThan300SubgoalsInOneLevelAreRefused) {
   }
 }
 
+TEST(RelaxedGraph, SubgoalsOutgrowingTheirLevelWhileTheLevelAboveIsRead) {
+  // Without the capacity limits: g1 and g2 lie at level 2. A1 (for g1) needs 301
+  // facts of level 1, so level 1's list outgrows its 300 slots while level 2 is read;
+  // g2 must still be read after it. The relaxed plan: A1, A2, the 301 actions that
+  // make A1's preconditions and the one that makes q: 304 actions.
+  Fixture f;
+  std::vector<std::string> pre;
+  for (int i = 0; i < 301; ++i) {
+    pre.push_back("p" + std::to_string(i));
+    f.b.action({"b" + std::to_string(i), {"s0"}, {}, {pre.back()}});
+  }
+  f.b.action({"A1", pre, {}, {"g1"}});
+  f.b.action({"c", {"s0"}, {}, {"q"}});
+  f.b.action({"A2", {"q"}, {}, {"g2"}});
+  f.make();
+  f.p->flags.noCapacityLimits = true;
+  for (int run = 0; run < 2; ++run) {  // the second run starts with the grown lists
+    SCOPED_TRACE(run);
+    EXPECT_EQ(f.p->heuristic(f.st({"s0"}), f.gl({"g1", "g2"})), 304);
+  }
+}
+
 TEST(RelaxedGraph, MoreThan2000ApplicableActionsStopTheSearchOnlyWithTheLimits) {
   // 2001 actions apply in s0, each reaching its own fact; the goal needs one of them.
   for (bool limits : {true, false}) {

@@ -142,6 +142,27 @@ TEST_F(PlanCommandTest, RepeatedAndMonitoredRunsPlanTheSame) {
   }
 }
 
+TEST_F(PlanCommandTest, LargeClearsTheBlockUnderATowerBeforeBuildingIt) {
+  // d rests on x; the goal builds g on f on d, and x on w on v. The goal agenda puts
+  // the two tower bottoms (f on d, w on v) first; built as they stand, f goes onto d
+  // before x has left from under d, and must come off again. Moving d first, no block
+  // moves twice: each of f, g, w, x is picked up and stacked once, and d is taken off x
+  // and put somewhere: 10 steps, the fewest possible, with f stacked onto d once.
+  write("trap.pddl", R"((define (problem TRAP) (:domain BLOCKS)
+  (:objects d x f g w v)
+  (:init (on d x) (ontable x) (ontable f) (ontable g) (ontable w) (ontable v)
+         (clear d) (clear f) (clear g) (clear w) (clear v) (handempty))
+  (:goal (and (on f d) (on g f) (on w v) (on x w))))
+)");
+  Result r = run("plan domain.pddl trap.pddl --large");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(";; STEPS: 10\n"), std::string::npos) << r.out;
+  const auto first = r.out.find("(stack f d)");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("(stack f d)", first + 1), std::string::npos) << r.out;
+  EXPECT_LT(r.out.find("(unstack d x)"), first) << r.out;
+}
+
 TEST_F(PlanCommandTest, TheDomainQuestionIsAnsweredYesUnlessStrict) {
   Result r = run("plan domain.pddl other.pddl");
   EXPECT_EQ(r.code, 0) << r.err;

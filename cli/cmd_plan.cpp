@@ -388,8 +388,8 @@ void addPlanCommand(CLI::App& app) {
   plan->add_flag("--reachable-grounding", o->reachableGrounding,
                  "Ground only the actions reachable from the initial state (ignoring deletes)");
   plan->add_flag("--large", o->large,
-                 "Large problems: --search enforced-hill-climbing --reachable-grounding --no-capacity-limits "
-                 "--complete");
+                 "Large problems: --search enforced-hill-climbing --reachable-grounding --standard-grounding "
+                 "--no-capacity-limits --complete");
   plan->add_option("--type", o->type,
                    "Planning type: generative (default), quorvel (cases, then generative), cbp (only CBP), "
                    "adaptive (cases where they pay, shortened plans)")

@@ -8,6 +8,7 @@ void PlanningSetup::setLargeProblems(bool on) {
   largeProblems = on;
   search = on ? kLargeProblemsSearch : SearchVariant::HillClimbing;
   reachableGrounding = on;
+  standardGrounding = on;
   noCapacityLimits = on;
   completeSearch = on;
 }

@@ -44,8 +44,8 @@ struct PlanningSetup {
   bool largeProblems = false;                          // "Large problems": the combination below
 
   // "Large problems" clicked: ticked, it chooses the enforced hill-climbing,
-  // reachable grounding, no capacity limits and the complete search behind; cleared,
-  // it puts those four back to their defaults.
+  // reachable grounding with equal arguments allowed, no capacity limits and the
+  // complete search behind; cleared, it puts those five back to their defaults.
   void setLargeProblems(bool on);
 
   // "Default".

@@ -258,14 +258,17 @@ class PlanningPanelsTest : public QObject {
     // "Large problems" ticks the boxes of its combination and chooses its search.
     click("LargeProblemsCheck");
     const PlanningSetup& s = ws->settings.setup;
-    QVERIFY(s.largeProblems && s.reachableGrounding && s.noCapacityLimits && s.completeSearch);
+    QVERIFY(s.largeProblems && s.reachableGrounding && s.standardGrounding && s.noCapacityLimits &&
+            s.completeSearch);
     QCOMPARE(s.search, SearchVariant::EnforcedHillClimbing);
     QVERIFY(check("ReachableGroundingCheck")->isChecked());
+    QVERIFY(check("StandardGroundingCheck")->isChecked());
     QVERIFY(check("NoCapacityLimitsCheck")->isChecked());
     QVERIFY(check("CompleteSearchCheck")->isChecked());
     QCOMPARE(search->currentText(), QStringLiteral("enforced-hill-climbing"));
     click("LargeProblemsCheck");
-    QVERIFY(!s.largeProblems && !s.reachableGrounding && !s.noCapacityLimits && !s.completeSearch);
+    QVERIFY(!s.largeProblems && !s.reachableGrounding && !s.standardGrounding && !s.noCapacityLimits &&
+            !s.completeSearch);
     QCOMPARE(search->currentText(), QStringLiteral("hill-climbing"));
 
     click("LargeProblemsCheck");

@@ -312,9 +312,10 @@ TEST_F(SearchOptionsTest, LargeProblemsTurnsOnTheCombinationAndOffAgain) {
   s.setLargeProblems(true);
   EXPECT_TRUE(s.largeProblems);
   EXPECT_EQ(s.search, SearchVariant::EnforcedHillClimbing);
-  EXPECT_TRUE(s.reachableGrounding && s.noCapacityLimits && s.completeSearch);
+  EXPECT_TRUE(s.reachableGrounding && s.standardGrounding && s.noCapacityLimits && s.completeSearch);
   s.setLargeProblems(false);
-  EXPECT_FALSE(s.largeProblems || s.reachableGrounding || s.noCapacityLimits || s.completeSearch);
+  EXPECT_FALSE(s.largeProblems || s.reachableGrounding || s.standardGrounding || s.noCapacityLimits ||
+               s.completeSearch);
   EXPECT_EQ(s.search, SearchVariant::HillClimbing);
   EXPECT_EQ(searchVariantFromName("climbing-lazy-gbfs"), SearchVariant::ClimbingLazyBestFirst);
   EXPECT_EQ(searchVariantFromName("lazy-gbfs-helpful"), SearchVariant::LazyBestFirstHelpful);

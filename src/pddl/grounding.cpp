@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "pddl/relaxed_reach.h"
 #include "ports/text.h"
 
 namespace quorvel {
@@ -747,44 +748,13 @@ GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Message
 
 namespace {
 
-// The facts reachable from the initial facts ignoring deletes, and the actions whose
-// preconditions they all hold.
+// The actions whose preconditions the facts reachable from the initial facts,
+// ignoring deletes, all hold.
 std::vector<char> reachableActions(const GroundModel& g, const std::vector<int>& initialFacts) {
-  const int facts = g.factCount(), actions = g.actionCount();
-  std::vector<char> factReached(static_cast<std::size_t>(facts) + 1, 0);
-  std::vector<char> kept(static_cast<std::size_t>(actions) + 1, 0);
-  std::vector<int> missing(static_cast<std::size_t>(actions) + 1, 0);
-  std::vector<int> queue;
-  auto reach = [&](int f) {
-    if (f < 1 || f > facts || factReached[static_cast<std::size_t>(f)]) return;
-    factReached[static_cast<std::size_t>(f)] = 1;
-    queue.push_back(f);
-  };
-  auto fire = [&](int a) {
-    kept[static_cast<std::size_t>(a)] = 1;
-    for (int f : g.ins[a]) reach(f);
-  };
-  // Each distinct precondition fact counts once (a list may name a fact twice).
-  for (int a = 1; a <= actions && a < g.precond.listCount(); ++a) {
-    const auto pre = g.precond[a];
-    int distinct = 0;
-    for (int k = 0; k < pre.size(); ++k)
-      if (std::find(pre.begin(), pre.begin() + k, pre[k]) == pre.begin() + k) ++distinct;
-    missing[static_cast<std::size_t>(a)] = distinct;
-  }
-  for (int a = 1; a <= actions; ++a)
-    if (missing[static_cast<std::size_t>(a)] == 0) fire(a);
-  for (int f : initialFacts) reach(f);
-  for (std::size_t q = 0; q < queue.size(); ++q) {
-    const int f = queue[q];
-    if (f >= g.precondOf.listCount()) continue;
-    int previous = 0;
-    for (int a : g.precondOf[f]) {
-      if (a == previous) continue;  // ascending: a repeat sits next to its first
-      previous = a;
-      if (--missing[static_cast<std::size_t>(a)] == 0) fire(a);
-    }
-  }
+  RelaxedReach reach(g, initialFacts);
+  reach.run();
+  std::vector<char> kept(static_cast<std::size_t>(g.actionCount()) + 1, 0);
+  for (int a = 1; a <= g.actionCount(); ++a) kept[static_cast<std::size_t>(a)] = reach.reached(a) ? 1 : 0;
   return kept;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "pddl/relaxed_reach.h"
 #include "planner/usable_actions.h"
 
 namespace quorvel {
@@ -12,72 +13,12 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// Reachability in the relaxed problem (no action deletes) from the start facts and
-// one more, with some facts kept out (no action makes them true, and they do not
-// count at the start) and some actions left out. The tables are sized once and reused.
-class RelaxedReach {
- public:
-  RelaxedReach(const GroundModel& g, const BitSet& start)
-      : g_(g),
-        start_(start),
-        distinctPreconditions_(at(g.actionCount()) + 1, 0),
-        waiting_(at(g.actionCount()) + 1, 0),
-        factStamp_(at(g.factCount()) + 1, 0),
-        actionStamp_(at(g.actionCount()) + 1, 0),
-        keptOut_(at(g.factCount()) + 1, 0),
-        leftOut_(at(g.actionCount()) + 1, 0) {
-    std::vector<int> seen(at(g.factCount()) + 1, 0);
-    for (int a = 1; a <= g.actionCount(); ++a)
-      for (int p : g.precond[a])
-        if (p >= 1 && p <= g.factCount() && seen[at(p)] != a) {
-          seen[at(p)] = a;
-          ++distinctPreconditions_[at(a)];
-        }
-  }
-
-  void run(const std::vector<int>& keptOut, int extra = 0, CodeLists::Range leftOut = {}) {
-    ++stamp_;
-    queue_.clear();
-    for (int f : keptOut) keptOut_[at(f)] = stamp_;
-    for (int a : leftOut) leftOut_[at(a)] = stamp_;
-    for (int a = 1; a <= g_.actionCount(); ++a) {
-      waiting_[at(a)] = distinctPreconditions_[at(a)];
-      if (waiting_[at(a)] == 0) reachAction(a);
-    }
-    start_.forEach([&](int f) {
-      if (f <= g_.factCount()) reachFact(f);
-    });
-    if (extra >= 1 && extra <= g_.factCount()) reachFact(extra);
-    for (std::size_t head = 0; head < queue_.size(); ++head) {
-      const int f = queue_[head];
-      int previous = 0;
-      for (int a : g_.precondOf[f]) {
-        if (a == previous) continue;  // a precondition listed twice counts once
-        previous = a;
-        if (--waiting_[at(a)] == 0) reachAction(a);
-      }
-    }
-  }
-  bool reached(int action) const { return actionStamp_[at(action)] == stamp_; }
-  bool factReached(int f) const { return factStamp_[at(f)] == stamp_; }
-
- private:
-  void reachFact(int f) {
-    if (factStamp_[at(f)] == stamp_ || keptOut_[at(f)] == stamp_) return;
-    factStamp_[at(f)] = stamp_;
-    queue_.push_back(f);
-  }
-  void reachAction(int a) {
-    if (leftOut_[at(a)] == stamp_) return;
-    actionStamp_[at(a)] = stamp_;
-    for (int x : g_.ins[a]) reachFact(x);
-  }
-
-  const GroundModel& g_;
-  const BitSet& start_;
-  std::vector<int> distinctPreconditions_, waiting_, factStamp_, actionStamp_, keptOut_, leftOut_, queue_;
-  int stamp_ = 0;
-};
+// The codes of the facts a set holds.
+std::vector<int> codesOf(const BitSet& facts) {
+  std::vector<int> codes;
+  facts.forEach([&](int f) { codes.push_back(f); });
+  return codes;
+}
 
 struct LandmarkGraph {
   std::vector<int> fact;                 // per landmark
@@ -138,7 +79,7 @@ LandmarkGraph findLandmarks(const GroundModel& g, const BitSet& start, const std
   std::vector<int> queue;
   for (int c : goalCodes)
     if (c >= 1 && c <= g.factCount()) lm.add(c, queue);
-  RelaxedReach reach(g, start);
+  RelaxedReach reach(g, codesOf(start));
   SharedFacts shared(g);
   std::vector<int> first;
   for (std::size_t head = 0; head < queue.size(); ++head) {
@@ -256,7 +197,7 @@ std::vector<BitSet> reachableOnceHeld(const GroundModel& g, const BitSet& startF
   const int n = static_cast<int>(goalCodes.size());
   const auto valid = [&](int f) { return f >= 1 && f <= g.factCount(); };
   std::vector<BitSet> out(at(n), BitSet(n, true));
-  RelaxedReach reach(g, startFacts);
+  RelaxedReach reach(g, codesOf(startFacts));
   UsableMaskReader reader(g);
   for (int j = 0; j < n; ++j) {
     const int gj = goalCodes[at(j)];

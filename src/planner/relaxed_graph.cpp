@@ -369,8 +369,8 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
   std::string line;
   // The levels above the highest goal are empty; the trace shows them all the same.
   for (int s = trace ? last_ : top; s >= 1; --s) {
-    const std::size_t base = static_cast<std::size_t>(s) * static_cast<std::size_t>(stride_);
     if (trace) {
+      const std::size_t base = static_cast<std::size_t>(s) * static_cast<std::size_t>(stride_);
       std::string head = "For level " + std::to_string(s) + ":";
       for (int k = 0; k < goalCount_[static_cast<std::size_t>(s)]; ++k)
         head += " " + factTextOf(goalLists_[base + static_cast<std::size_t>(k)]);

@@ -182,6 +182,13 @@ class Grounder {
 
   GroundingResult predicates();
   GroundingResult actions(Messages& m);
+  // Whether every literal of every action schema finds its fact by tuple, always
+  // (so grounding shows no message), and without capacity limits: then the actions
+  // that reachability leaves out need not be instantiated (reachableActions).
+  bool reachableByTuples() const;
+  // The ground tables of actions(m) less the actions not reachable from the
+  // initial facts, made without instantiating those (for reachableByTuples()).
+  GroundingResult reachableActions(Messages& m, const InitialFactCodes& initialFacts);
   GroundingResult predicatesOnly() {
     predicates();
     startActionLists();
@@ -201,9 +208,15 @@ class Grounder {
   // for every combination with pairwise distinct objects (for every combination when
   // equal arguments are allowed). Combinations with a repeat, and whole subtrees that
   // cannot be completed without one, are counted as candidates through skip(count)
-  // without being walked. Both return false to stop.
+  // without being walked. Both return false to stop. prune(depth), asked once the
+  // first depth + 1 parameters are chosen (chosen_), cuts that subtree the same way
+  // when it returns true.
+  template <class Leaf, class Skip, class Prune>
+  bool enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&& skip, Prune&& prune);
   template <class Leaf, class Skip>
-  bool enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&& skip);
+  bool enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&& skip) {
+    return enumerate(paramTypes, leaf, skip, [](int) { return false; });
+  }
 
   bool completable(int depth);
   bool augment(int pos);
@@ -285,6 +298,11 @@ class Grounder {
       own[k]->offsets.reserve(static_cast<std::size_t>(total) + 2);
     }
   }
+  // Adds the ground actions of every schema, in schema order: bindings(schema index,
+  // schema, leaf, skip) calls leaf(ids) for each object binding to add, in order, and
+  // skip(count) for the combinations counted as candidates only; false stops.
+  template <class Bindings>
+  void addActions(Messages& m, Bindings&& bindings);
   void closeAction();
   void startActionLists() {
     // Slot 0 of the per-action lists is empty.
@@ -343,8 +361,8 @@ class Grounder {
   std::string key_;
 };
 
-template <class Leaf, class Skip>
-bool Grounder::enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&& skip) {
+template <class Leaf, class Skip, class Prune>
+bool Grounder::enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&& skip, Prune&& prune) {
   const int n = static_cast<int>(paramTypes.size());
   lists_.clear();
   for (int t : paramTypes) {
@@ -388,7 +406,7 @@ bool Grounder::enumerate(const std::vector<int>& paramTypes, Leaf&& leaf, Skip&&
     bool repeat =
         !equalArguments_ && std::find(chosen_.begin(), chosen_.begin() + i, id) != chosen_.begin() + i;
     chosen_[ui] = id;
-    if (repeat || (i + 1 < n && !completable(i))) {
+    if (repeat || (i + 1 < n && !completable(i)) || prune(i)) {
       chosen_[ui] = -1;
       if (!skip(below[ui + 1])) return false;
       ++index[ui];
@@ -579,17 +597,148 @@ void Grounder::finish() {
 GroundingResult Grounder::actions(Messages& m) {
   bool predicatesOk = predicates().ok();
   startActionLists();
+  if (predicatesOk) {
+    reserveForActions();
+    addActions(m, [&](std::size_t, const ActionSchema& schema, auto& leaf, auto& skip) {
+      return enumerate(schema.head.paramTypes, leaf, skip);
+    });
+  }
+  finish();
+  return result_;
+}
+
+bool Grounder::reachableByTuples() const {
+  if (factCap_ != kNoLimit || !tupleLookup_) return false;
+  std::vector<LiteralPlan> plans[3];
+  for (const ActionSchema& schema : d_.actions) {
+    if (schema.head.paramTypes.empty()) return false;
+    planLiterals(schema, plans);
+    for (const auto& kind : plans)
+      for (const LiteralPlan& plan : kind) {
+        if (!plan.byTuple) return false;
+        const Predicate& p = d_.predicates[static_cast<std::size_t>(plan.schema - 1)];
+        for (int i = 0; i < plan.argCount; ++i) {
+          // Every object the parameter takes names a fact of the predicate at this place.
+          std::vector<char> inPredicate(radix_, 0);
+          for (int id : objectsOfType(p.paramTypes[static_cast<std::size_t>(i)]))
+            inPredicate[static_cast<std::size_t>(lowerIdOf_[static_cast<std::size_t>(id)])] = 1;
+          for (int id : objectsOfType(schema.head.paramTypes[plan.argPos[i]]))
+            if (!inPredicate[static_cast<std::size_t>(lowerIdOf_[static_cast<std::size_t>(id)])]) return false;
+          // Without equal arguments a fact repeating an object does not exist.
+          for (int j = 0; j < i && !equalArguments_; ++j)
+            if (plan.argPos[j] == plan.argPos[i]) return false;
+        }
+      }
+  }
+  return true;
+}
+
+GroundingResult Grounder::reachableActions(Messages& m, const InitialFactCodes& initialFacts) {
+  bool predicatesOk = predicates().ok();
+  startActionLists();
   if (!predicatesOk) {
     finish();
     return result_;
   }
+  const int facts = g_.factCount();
+  std::vector<char> initial(static_cast<std::size_t>(facts) + 1, 0);
+  const std::vector<int> start = initialFacts(g_);
+  for (int f : start)
+    if (f >= 1 && f <= facts) initial[static_cast<std::size_t>(f)] = 1;
+  // Facts of a predicate that no action adds or deletes hold only where they hold at
+  // the start: a binding that needs another one is never reachable.
+  std::vector<char> changes(d_.predicates.size(), 0);
+  for (const ActionSchema& schema : d_.actions)
+    for (const auto* effects : {&schema.del, &schema.ins})
+      for (const Literal& lit : *effects)
+        if (const int k = d_.predicateNumber(lit.predicate); k != 0) changes[static_cast<std::size_t>(k - 1)] = 1;
 
+  // The candidates: every binding whose unchanging preconditions hold, with its
+  // preconditions and added facts, numbered from 1 in grounding order.
+  CodeLists pre, add;
+  pre.offsets.assign(2, 0);
+  add.offsets.assign(2, 0);
+  std::vector<int> ids;                // the bindings, one after the other
+  std::vector<std::size_t> idsAt{0};   // per candidate: where its binding starts in ids
+  std::vector<std::size_t> schemaEnd;  // per schema: the candidates so far
+  std::vector<LiteralPlan> plans[3];
+  std::uint64_t lowerIds[16];
+  auto factOf = [&](LiteralPlan& plan) {
+    const std::uint64_t key = tupleKey(plan, lowerIds);
+    if (key != plan.lastKey) {
+      plan.lastKey = key;
+      plan.lastFact = tupleIndex_.find(key);
+    }
+    return plan.lastFact;
+  };
+  for (const ActionSchema& schema : d_.actions) {
+    planLiterals(schema, plans);
+    // Each unchanging precondition is tested once its last parameter is chosen.
+    std::vector<std::vector<LiteralPlan*>> testedAt(schema.head.paramTypes.size());
+    for (LiteralPlan& plan : plans[0]) {
+      if (changes[static_cast<std::size_t>(plan.schema - 1)]) continue;
+      int last = 0;
+      for (int i = 0; i < plan.argCount; ++i) last = std::max<int>(last, plan.argPos[i]);
+      testedAt[static_cast<std::size_t>(last)].push_back(&plan);
+    }
+    auto prune = [&](int depth) {
+      for (int i = 0; i <= depth; ++i)
+        lowerIds[i] = static_cast<std::uint64_t>(lowerIdOf_[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(i)])]);
+      for (LiteralPlan* plan : testedAt[static_cast<std::size_t>(depth)])
+        if (!initial[static_cast<std::size_t>(factOf(*plan))]) return true;
+      return false;
+    };
+    auto leaf = [&](const std::vector<int>& chosen) {
+      ++candidateActions_;
+      idsAt.push_back(ids.size());
+      ids.insert(ids.end(), chosen.begin(), chosen.end());
+      for (LiteralPlan& plan : plans[0]) pre.items.push_back(factOf(plan));
+      for (LiteralPlan& plan : plans[2]) add.items.push_back(factOf(plan));
+      pre.offsets.push_back(static_cast<int>(pre.items.size()));
+      add.offsets.push_back(static_cast<int>(add.items.size()));
+      return true;
+    };
+    auto skip = [&](std::int64_t count) {
+      candidateActions_ = std::min(candidateActions_ + count, kCountCap);
+      return true;
+    };
+    enumerate(schema.head.paramTypes, leaf, skip, prune);
+    schemaEnd.push_back(static_cast<std::size_t>(pre.listCount() - 1));
+  }
+  const int candidates = pre.listCount() - 1;
+  FactListCollector needing;
+  needing.counts.assign(static_cast<std::size_t>(facts) + 1, 0);
+  for (int f : pre.items) ++needing.counts[static_cast<std::size_t>(f)];
+  CodeLists preOf;
+  needing.flatten(pre, preOf);
+  RelaxedReach reach(ReachLists{pre, preOf, add, facts, candidates}, start);
+  reach.run();
+
+  // The reachable candidates become the ground actions, in order.
+  const std::int64_t counted = candidateActions_;
+  addActions(m, [&](std::size_t s, const ActionSchema& schema, auto& addLeaf, auto&) {
+    const std::size_t arity = schema.head.paramTypes.size();
+    std::vector<int> binding(arity);
+    for (std::size_t c = s == 0 ? 1 : schemaEnd[s - 1] + 1; c <= schemaEnd[s]; ++c) {
+      if (!reach.reached(static_cast<int>(c))) continue;
+      const auto first = ids.begin() + static_cast<std::ptrdiff_t>(idsAt[c]);
+      binding.assign(first, first + static_cast<std::ptrdiff_t>(arity));
+      if (!addLeaf(binding)) return false;
+    }
+    return true;
+  });
+  candidateActions_ = counted;
+  finish();
+  return result_;
+}
+
+template <class Bindings>
+void Grounder::addActions(Messages& m, Bindings&& bindings) {
   std::string factText;
   std::vector<char> scratch;
   std::vector<LiteralPlan> plans[3];
   CodeLists* actionLists[3] = {&g_.precond, &g_.del, &g_.ins};
   FactListCollector* factLists[3] = {&precondOf_, &delOf_, &insOf_};
-  reserveForActions();
 
   // Registers a ground action; its text, name(arg,...,arg), is what writeText() returns,
   // made only when the action is added.
@@ -711,10 +860,8 @@ GroundingResult Grounder::actions(Messages& m) {
       candidateActions_ = std::min(candidateActions_ + count, kCountCap);
       return true;
     };
-    if (!enumerate(schema.head.paramTypes, leaf, skip)) break;
+    if (!bindings(static_cast<std::size_t>(&schema - d_.actions.data()), schema, leaf, skip)) break;
   }
-  finish();
-  return result_;
 }
 
 }  // namespace
@@ -744,6 +891,16 @@ GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Message
                                    const GroundingOptions& options) {
   Grounder grounder(d, g, options);
   return grounder.actions(m);
+}
+
+GroundingResult instantiateReachableActions(const DomainModel& d, GroundModel& g, Messages& m,
+                                            const InitialFactCodes& initialFacts,
+                                            const GroundingOptions& options) {
+  Grounder grounder(d, g, options);
+  if (grounder.reachableByTuples()) return grounder.reachableActions(m, initialFacts);
+  GroundingResult result = grounder.actions(m);
+  if (result.ok()) keepReachableActions(g, initialFacts(g));
+  return result;
 }
 
 namespace {

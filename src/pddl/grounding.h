@@ -21,6 +21,7 @@
 //   one action's precond/del/ins, or more than 500 objects in one type after
 //   propagation are refused like the fact and action capacities.
 // - Candidate counts larger than the int range are kept at the largest int.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,19 @@ GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g,
 // so far, with consistent lists.
 GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m,
                                    const GroundingOptions& options = {});
+
+// The codes of the initial facts, read from the facts grounded so far.
+using InitialFactCodes = std::function<std::vector<int>(const GroundModel&)>;
+
+// What instantiateActions followed by keepReachableActions(g, initialFacts(g)) gives,
+// the same tables to the byte. Where every literal of the domain finds its fact from
+// its arguments alone and there are no capacity limits, the actions that reachability
+// leaves out are never instantiated: bindings whose preconditions on facts that no
+// action changes do not hold at the start are cut while they are enumerated, and
+// reachability runs over the bindings before any action text or list is made.
+GroundingResult instantiateReachableActions(const DomainModel& d, GroundModel& g, Messages& m,
+                                            const InitialFactCodes& initialFacts,
+                                            const GroundingOptions& options = {});
 
 // Keeps only the ground actions whose preconditions are all reachable from the facts
 // given, ignoring deletes (so every action that needs a static fact the facts lack

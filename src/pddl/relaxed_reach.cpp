@@ -11,16 +11,16 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
 
-RelaxedReach::RelaxedReach(const GroundModel& g, std::vector<int> startFacts)
+RelaxedReach::RelaxedReach(const ReachLists& g, std::vector<int> startFacts)
     : g_(g),
       start_(std::move(startFacts)),
-      distinctPreconditions_(at(g.actionCount()) + 1, 0),
-      waiting_(at(g.actionCount()) + 1, 0),
-      factStamp_(at(g.factCount()) + 1, 0),
-      actionStamp_(at(g.actionCount()) + 1, 0),
-      keptOut_(at(g.factCount()) + 1, 0),
-      leftOut_(at(g.actionCount()) + 1, 0) {
-  for (int a = 1; a <= g.actionCount() && a < g.precond.listCount(); ++a) {
+      distinctPreconditions_(at(g.actions) + 1, 0),
+      waiting_(at(g.actions) + 1, 0),
+      factStamp_(at(g.facts) + 1, 0),
+      actionStamp_(at(g.actions) + 1, 0),
+      keptOut_(at(g.facts) + 1, 0),
+      leftOut_(at(g.actions) + 1, 0) {
+  for (int a = 1; a <= g.actions && a < g.precond.listCount(); ++a) {
     const auto pre = g.precond[a];
     int distinct = 0;
     for (int k = 0; k < pre.size(); ++k)
@@ -33,10 +33,10 @@ void RelaxedReach::run(const std::vector<int>& keptOut, int extra, CodeLists::Ra
   ++stamp_;
   queue_.clear();
   for (int f : keptOut)
-    if (f >= 1 && f <= g_.factCount()) keptOut_[at(f)] = stamp_;
+    if (f >= 1 && f <= g_.facts) keptOut_[at(f)] = stamp_;
   for (int a : leftOut)
-    if (a >= 1 && a <= g_.actionCount()) leftOut_[at(a)] = stamp_;
-  for (int a = 1; a <= g_.actionCount(); ++a) {
+    if (a >= 1 && a <= g_.actions) leftOut_[at(a)] = stamp_;
+  for (int a = 1; a <= g_.actions; ++a) {
     waiting_[at(a)] = distinctPreconditions_[at(a)];
     if (waiting_[at(a)] == 0) reachAction(a);
   }
@@ -55,7 +55,7 @@ void RelaxedReach::run(const std::vector<int>& keptOut, int extra, CodeLists::Ra
 }
 
 void RelaxedReach::reachFact(int f) {
-  if (f < 1 || f > g_.factCount() || factStamp_[at(f)] == stamp_ || keptOut_[at(f)] == stamp_) return;
+  if (f < 1 || f > g_.facts || factStamp_[at(f)] == stamp_ || keptOut_[at(f)] == stamp_) return;
   factStamp_[at(f)] = stamp_;
   queue_.push_back(f);
 }

@@ -19,19 +19,30 @@ std::int64_t microsecondsSince(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
-// "Ground only reachable actions": the actions reachable from the initial state the
-// next run plans from (the memo after "Create New Random States", else the problem's).
-void keepReachable(const Workspace& ws, GroundModel& g) {
-  const std::vector<std::string>& init =
-      ws.problem.randomStates ? ws.problem.initialMemo : ws.problem.data.initLines;
-  // The initial facts are looked up again, with their reports, when a run reads them.
-  SilentMessages silent;
-  const State s = stateFromTexts(GroundView{ws.grounding.tables, g}, init, silent);
-  std::vector<int> facts;
-  s.trueFacts.forEach([&](int f) { facts.push_back(f); });
-  keepReachableActions(g, facts);
-  g.reachableOnly = true;
-  g.reachableFrom = init;
+// The initial state the next run plans from (the memo after "Create New Random
+// States", else the problem's).
+const std::vector<std::string>& runInitialLines(const Workspace& ws) {
+  return ws.problem.randomStates ? ws.problem.initialMemo : ws.problem.data.initLines;
+}
+
+// "Ground only reachable actions": the actions reachable from that initial state.
+GroundingResult groundReachable(const Workspace& ws, GroundModel& g, Messages& m,
+                                const GroundingOptions& options) {
+  const std::vector<std::string>& init = runInitialLines(ws);
+  auto initialFacts = [&](const GroundModel& facts) {
+    // The initial facts are looked up again, with their reports, when a run reads them.
+    SilentMessages silent;
+    const State s = stateFromTexts(GroundView{ws.grounding.tables, facts}, init, silent);
+    std::vector<int> codes;
+    s.trueFacts.forEach([&](int f) { codes.push_back(f); });
+    return codes;
+  };
+  GroundingResult result = instantiateReachableActions(ws.grounding.tables, g, m, initialFacts, options);
+  if (result.ok()) {
+    g.reachableOnly = true;
+    g.reachableFrom = init;
+  }
+  return result;
 }
 
 }  // namespace
@@ -56,8 +67,10 @@ PreprocessResult computePreprocessing(const Workspace& ws, Progress* progress) {
   GroundingOptions options;
   options.equalArguments = ws.settings.setup.standardGrounding;
   options.capacityLimits = !ws.settings.setup.noCapacityLimits;
-  GroundingResult grounding = instantiateActions(ws.grounding.tables, result.ground, ports.messages, options);
-  if (grounding.ok() && ws.settings.setup.reachableGrounding) keepReachable(ws, result.ground);
+  GroundingResult grounding =
+      ws.settings.setup.reachableGrounding
+          ? groundReachable(ws, result.ground, ports.messages, options)
+          : instantiateActions(ws.grounding.tables, result.ground, ports.messages, options);
   result.timings.groundingUs = microsecondsSince(groundingStart);
   const std::int64_t end = ports.clock.msOfDay();
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -578,6 +580,137 @@ TEST(Lookups, ObjectsTextsAndArguments) {
   EXPECT_FALSE(distinctArguments("r(a,b,a)"));
   EXPECT_TRUE(distinctArguments("r(ab,a,b)"));
 }
+
+// Reachable grounding: the cut-short path must give the tables of the whole grounding
+// followed by keepReachableActions, to the byte.
+namespace reach {
+
+void expectSameTables(const GroundModel& a, const GroundModel& b) {
+  EXPECT_EQ(a.factText, b.factText);
+  EXPECT_EQ(a.sameTextNext, b.sameTextNext);
+  ASSERT_EQ(a.actionCount(), b.actionCount());
+  for (int i = 1; i <= a.actionCount(); ++i) EXPECT_EQ(a.actionText[i], b.actionText[i]);
+  for (const auto& [x, y] : {std::pair{&a.precond, &b.precond}, std::pair{&a.del, &b.del},
+                             std::pair{&a.ins, &b.ins}, std::pair{&a.precondOf, &b.precondOf},
+                             std::pair{&a.delOf, &b.delOf}, std::pair{&a.insOf, &b.insOf}}) {
+    EXPECT_EQ(x->offsets, y->offsets);
+    EXPECT_EQ(x->items, y->items);
+  }
+  ASSERT_EQ(a.factRange.size(), b.factRange.size());
+  for (std::size_t k = 0; k < a.factRange.size(); ++k) {
+    EXPECT_EQ(a.factRange[k].first, b.factRange[k].first);
+    EXPECT_EQ(a.factRange[k].last, b.factRange[k].last);
+  }
+  EXPECT_EQ(a.candidateFacts, b.candidateFacts);
+  EXPECT_EQ(a.candidateActions, b.candidateActions);
+  EXPECT_EQ(a.equalArguments, b.equalArguments);
+}
+
+// Places a b c d; road(x,y) never changes. From at(a): move a->b, b->c; d is never
+// reached, so move(d,a) and jump(d,a,b) go though their roads exist.
+DomainModel roads() {
+  DomainModel d;
+  d.types = {DomainType{"PLACE", "", {"a", "b", "c", "d"}}};
+  d.predicates = {pred("road", {1, 1}), pred("at", {1}), pred("visited", {1})};
+  d.actions = {action("MOVE", {1, 1}, {lit("at", {1}), lit("road", {1, 2})}, {lit("at", {1})},
+                      {lit("at", {2}), lit("visited", {2})}),
+               // road(x,y) is tested once x and y are chosen, before any z.
+               action("JUMP", {1, 1, 1}, {lit("at", {1}), lit("road", {1, 2}), lit("road", {2, 3})},
+                      {lit("at", {1})}, {lit("at", {3})})};
+  return d;
+}
+
+const std::vector<std::string> kRoadsStart{"at(a)", "road(a,b)", "road(b,c)", "road(d,a)"};
+
+InitialFactCodes codesOf(const std::vector<std::string>& texts) {
+  return [texts](const GroundModel& g) {
+    RecordingMessages quiet;
+    std::vector<int> codes;
+    for (const auto& t : texts)
+      if (const int c = factCodeWhole(g, t, false, quiet); c != 0) codes.push_back(c);
+    return codes;
+  };
+}
+
+// The whole grounding, then the actions reachable from the start; the messages of both.
+GroundModel wholeThenKept(const DomainModel& d, const std::vector<std::string>& start,
+                          const GroundingOptions& options, std::vector<std::string>& shown) {
+  GroundModel g;
+  RecordingMessages m;
+  EXPECT_TRUE(instantiateActions(d, g, m, options).ok());
+  keepReachableActions(g, codesOf(start)(g));
+  shown = m.shown;
+  return g;
+}
+
+TEST(ReachableGrounding, CutShortOnlyWhatReachabilityLeavesOut) {
+  for (bool equal : {false, true}) {
+    SCOPED_TRACE(equal ? "equal arguments" : "distinct arguments");
+    GroundingOptions options;
+    options.capacityLimits = false;
+    options.equalArguments = equal;
+    const DomainModel d = roads();
+    GroundModel g;
+    RecordingMessages m;
+    ASSERT_TRUE(instantiateReachableActions(d, g, m, codesOf(kRoadsStart), options).ok());
+    EXPECT_TRUE(m.shown.empty());
+    ASSERT_EQ(g.actionCount(), 3);
+    EXPECT_EQ(g.actionText[1], "move(a,b)");
+    EXPECT_EQ(g.actionText[2], "move(b,c)");
+    EXPECT_EQ(g.actionText[3], "jump(a,b,c)");
+    // Every combination is a candidate: 4 x 4 moves and 4 x 4 x 4 jumps; facts: 16
+    // roads, 4 at, 4 visited (12 roads get a code without equal arguments).
+    EXPECT_EQ(g.candidateActions, 16 + 64);
+    EXPECT_EQ(g.candidateFacts, 16 + 4 + 4);
+    EXPECT_EQ(g.factCount(), (equal ? 16 : 12) + 8);
+    std::vector<std::string> shown;
+    expectSameTables(g, wholeThenKept(d, kRoadsStart, options, shown));
+  }
+}
+
+TEST(ReachableGrounding, DomainsTheShortCutCannotTakeGiveTheSameTablesAndMessages) {
+  struct Case {
+    const char* what;
+    bool capacityLimits, equalArguments;
+    std::function<void(DomainModel&)> change;
+  };
+  const std::vector<Case> cases{
+      {"capacity limits", true, false, [](DomainModel&) {}},
+      {"a literal with a constant", false, false,
+       [](DomainModel& d) {
+         d.constants = {"b"};
+         d.actions[0].ins.push_back(lit("visited", {kFirstConstantCode}));
+       }},
+      // visited takes only a, b: a move into c or d names a fact that does not exist.
+      {"a parameter with objects the predicate lacks", false, false,
+       [](DomainModel& d) {
+         d.types.push_back(DomainType{"SEEN", "", {"a", "b"}});
+         d.predicates[2].paramTypes = {2};
+       }},
+      {"a literal naming one parameter twice", false, false,
+       [](DomainModel& d) { d.actions[0].precond.push_back(lit("road", {2, 2})); }},
+      {"the same with equal arguments (the short cut)", false, true,
+       [](DomainModel& d) { d.actions[0].precond.push_back(lit("road", {2, 2})); }},
+      {"an action without parameters", false, false,
+       [](DomainModel& d) { d.actions.push_back(action("WAIT", {}, {}, {}, {})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DomainModel d = roads();
+    c.change(d);
+    GroundingOptions options;
+    options.capacityLimits = c.capacityLimits;
+    options.equalArguments = c.equalArguments;
+    GroundModel g;
+    RecordingMessages m;
+    ASSERT_TRUE(instantiateReachableActions(d, g, m, codesOf(kRoadsStart), options).ok());
+    std::vector<std::string> shown;
+    expectSameTables(g, wholeThenKept(d, kRoadsStart, options, shown));
+    EXPECT_EQ(m.shown, shown);
+  }
+}
+
+}  // namespace reach
 
 }  // namespace
 }  // namespace quorvel

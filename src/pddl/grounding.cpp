@@ -623,7 +623,8 @@ bool Grounder::reachableByTuples() const {
           for (int id : objectsOfType(p.paramTypes[static_cast<std::size_t>(i)]))
             inPredicate[static_cast<std::size_t>(lowerIdOf_[static_cast<std::size_t>(id)])] = 1;
           for (int id : objectsOfType(schema.head.paramTypes[plan.argPos[i]]))
-            if (!inPredicate[static_cast<std::size_t>(lowerIdOf_[static_cast<std::size_t>(id)])]) return false;
+            if (!inPredicate[static_cast<std::size_t>(lowerIdOf_[static_cast<std::size_t>(id)])])
+              return false;
           // Without equal arguments a fact repeating an object does not exist.
           for (int j = 0; j < i && !equalArguments_; ++j)
             if (plan.argPos[j] == plan.argPos[i]) return false;
@@ -651,7 +652,8 @@ GroundingResult Grounder::reachableActions(Messages& m, const InitialFactCodes& 
   for (const ActionSchema& schema : d_.actions)
     for (const auto* effects : {&schema.del, &schema.ins})
       for (const Literal& lit : *effects)
-        if (const int k = d_.predicateNumber(lit.predicate); k != 0) changes[static_cast<std::size_t>(k - 1)] = 1;
+        if (const int k = d_.predicateNumber(lit.predicate); k != 0)
+          changes[static_cast<std::size_t>(k - 1)] = 1;
 
   // The candidates: every binding whose unchanging preconditions hold, with its
   // preconditions and added facts, numbered from 1 in grounding order.
@@ -683,7 +685,8 @@ GroundingResult Grounder::reachableActions(Messages& m, const InitialFactCodes& 
     }
     auto prune = [&](int depth) {
       for (int i = 0; i <= depth; ++i)
-        lowerIds[i] = static_cast<std::uint64_t>(lowerIdOf_[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(i)])]);
+        lowerIds[i] = static_cast<std::uint64_t>(
+            lowerIdOf_[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(i)])]);
       for (LiteralPlan* plan : testedAt[static_cast<std::size_t>(depth)])
         if (!initial[static_cast<std::size_t>(factOf(*plan))]) return true;
       return false;

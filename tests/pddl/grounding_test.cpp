@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "planner/usable_actions.h"
@@ -688,9 +688,13 @@ TEST(ReachableGrounding, DomainsTheShortCutCannotTakeGiveTheSameTablesAndMessage
          d.predicates[2].paramTypes = {2};
        }},
       {"a literal naming one parameter twice", false, false,
-       [](DomainModel& d) { d.actions[0].precond.push_back(lit("road", {2, 2})); }},
+       [](DomainModel& d) {
+         d.actions[0].precond.push_back(lit("road", {2, 2}));
+       }},
       {"the same with equal arguments (the short cut)", false, true,
-       [](DomainModel& d) { d.actions[0].precond.push_back(lit("road", {2, 2})); }},
+       [](DomainModel& d) {
+         d.actions[0].precond.push_back(lit("road", {2, 2}));
+       }},
       {"an action without parameters", false, false,
        [](DomainModel& d) { d.actions.push_back(action("WAIT", {}, {}, {}, {})); }},
   };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "pddl/relaxed_reach.h"
+#include "ports/silent_messages.h"
 #include "ports/text.h"
 
 namespace quorvel {
@@ -182,13 +183,15 @@ class Grounder {
 
   GroundingResult predicates();
   GroundingResult actions(Messages& m);
-  // Whether every literal of every action schema finds its fact by tuple, always
-  // (so grounding shows no message), and without capacity limits: then the actions
-  // that reachability leaves out need not be instantiated (reachableActions).
+  // Whether every fact is found by the tuple of its objects, every literal of every
+  // action schema always finds one (so grounding shows no message), no object is
+  // listed twice in a type and there are no capacity limits: then the facts and
+  // actions can be grounded from what the initial facts reach (reachableActions).
   bool reachableByTuples() const;
-  // The ground tables of actions(m) less the actions not reachable from the
-  // initial facts, made without instantiating those (for reachableByTuples()).
-  GroundingResult reachableActions(Messages& m, const InitialFactCodes& initialFacts);
+  // The reachable actions and the facts they, the initial and the goal facts name, in
+  // the order of actions(m); the candidate counts of actions(m). For reachableByTuples().
+  GroundingResult reachableActions(Messages& m, const std::vector<std::string>& initialTexts,
+                                   const std::vector<std::string>& goalTexts);
   GroundingResult predicatesOnly() {
     predicates();
     startActionLists();
@@ -274,6 +277,14 @@ class Grounder {
         plans[kind].push_back(plan);
       }
     }
+  }
+
+  void reserveForKept(std::size_t n) {
+    g_.factText.reserve(n + 1);
+    g_.sameTextNext.reserve(n + 1);
+    g_.factIndex.reserve(n);
+    tupleIndex_.reserve(n);
+    for (FactListCollector* c : {&precondOf_, &delOf_, &insOf_}) c->counts.reserve(n + 1);
   }
 
   void reserveForActions() {
@@ -609,6 +620,14 @@ GroundingResult Grounder::actions(Messages& m) {
 
 bool Grounder::reachableByTuples() const {
   if (factCap_ != kNoLimit || !tupleLookup_) return false;
+  if (std::find(tupleKeyed_.begin(), tupleKeyed_.end(), 0) != tupleKeyed_.end()) return false;
+  // One object a lower-case name, and each listed once in a type.
+  if (static_cast<std::size_t>(radix_) != objectNames_.size() && !objectNames_.empty()) return false;
+  for (const std::vector<int>& list : typeObjects_) {
+    std::vector<int> sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+  }
   std::vector<LiteralPlan> plans[3];
   for (const ActionSchema& schema : d_.actions) {
     if (schema.head.paramTypes.empty()) return false;
@@ -634,18 +653,110 @@ bool Grounder::reachableByTuples() const {
   return true;
 }
 
-GroundingResult Grounder::reachableActions(Messages& m, const InitialFactCodes& initialFacts) {
-  bool predicatesOk = predicates().ok();
+GroundingResult Grounder::reachableActions(Messages& m, const std::vector<std::string>& initialTexts,
+                                           const std::vector<std::string>& goalTexts) {
+  g_.clear();
+  g_.equalArguments = equalArguments_;
+  g_.factRange.assign(d_.predicates.size(), FactRange{});
   startActionLists();
-  if (!predicatesOk) {
-    finish();
-    return result_;
-  }
-  const int facts = g_.factCount();
-  std::vector<char> initial(static_cast<std::size_t>(facts) + 1, 0);
-  const std::vector<int> start = initialFacts(g_);
-  for (int f : start)
-    if (f >= 1 && f <= facts) initial[static_cast<std::size_t>(f)] = 1;
+  // The candidate facts are counted as the whole grounding counts them.
+  for (const Predicate& p : d_.predicates)
+    candidateFacts_ = std::min(candidateFacts_ + combinations(p.paramTypes), kCountCap);
+  const std::int64_t candidateFacts = candidateFacts_;
+
+  // The facts met so far, numbered from 1 in the order met: the initial facts, the goal
+  // facts, then those the candidate actions name. A fact is its predicate and objects.
+  TupleIndex metIndex;
+  std::vector<int> metSchema{0};  // predicate index
+  std::vector<int> metObjects;    // the objects of each fact, one fact after the other
+  std::vector<std::size_t> metAt{0};
+  auto meet = [&](std::uint64_t key, int schema, auto&& objectAt, int arity) {
+    if (const int known = metIndex.find(key)) return known;
+    const int id = static_cast<int>(metSchema.size());
+    metIndex.add(key, id);
+    metSchema.push_back(schema);
+    metAt.push_back(metObjects.size());
+    for (int i = 0; i < arity; ++i) metObjects.push_back(objectAt(i));
+    return id;
+  };
+  auto keyOf = [&](int schema, auto&& objectAt, int arity) {
+    std::uint64_t tuple = 0;
+    for (int i = 0; i < arity; ++i)
+      tuple = tuple * radix_ + static_cast<std::uint64_t>(lowerIdOf_[static_cast<std::size_t>(objectAt(i))]);
+    return tuple * predicateCount_ + static_cast<std::uint64_t>(schema);
+  };
+
+  // Where each object stands in each type's list (-1: not in it), for the predicates'
+  // places: a text names a fact only when its objects stand there.
+  std::vector<std::vector<int>> placeIn(typeObjects_.size());
+  auto place = [&](int type, int object) {
+    if (type < 1 || type > static_cast<int>(typeObjects_.size())) return -1;
+    std::vector<int>& at = placeIn[static_cast<std::size_t>(type - 1)];
+    if (at.empty()) {
+      at.assign(objectNames_.size(), -1);
+      const std::vector<int>& list = typeObjects_[static_cast<std::size_t>(type - 1)];
+      for (std::size_t i = 0; i < list.size(); ++i)
+        at[static_cast<std::size_t>(list[i])] = static_cast<int>(i);
+    }
+    return at[static_cast<std::size_t>(object)];
+  };
+  std::unordered_map<std::string_view, int> objectByLowerName;
+  for (std::size_t id = 0; id < lowerObjectNames_.size(); ++id)
+    objectByLowerName.emplace(lowerObjectNames_[id], static_cast<int>(id));
+  // The text of a fact as grounding writes it.
+  std::string text;
+  auto writeFact = [&](int schema, auto&& objectAt, int arity) -> const std::string& {
+    text = d_.predicates[static_cast<std::size_t>(schema)].name;
+    if (arity == 0) return text;
+    for (int i = 0; i < arity; ++i) {
+      text += i == 0 ? '(' : ',';
+      text += *objectNames_[static_cast<std::size_t>(objectAt(i))];
+    }
+    text += ')';
+    return text;
+  };
+  // The fact a text of the problem names (as the lookup by schema finds it), 0 when none.
+  std::vector<int> objects;
+  auto factOfText = [&](const std::string& line) {
+    const std::size_t open = line.find('(');
+    const int k = d_.predicateNumber(open == std::string::npos ? line : line.substr(0, open));
+    if (k == 0) return 0;
+    const Predicate& p = d_.predicates[static_cast<std::size_t>(k - 1)];
+    objects.clear();
+    if (open != std::string::npos) {
+      const std::size_t close = line.find(')', open);
+      if (close == std::string::npos) return 0;
+      const std::string inside = toLower(std::string_view(line).substr(open + 1, close - open - 1));
+      for (std::size_t from = 0;;) {
+        const std::size_t comma = inside.find(',', from);
+        const auto found = objectByLowerName.find(std::string_view(inside).substr(
+            from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (found == objectByLowerName.end()) return 0;
+        objects.push_back(found->second);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
+    }
+    if (objects.size() != p.paramTypes.size()) return 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      if (place(p.paramTypes[i], objects[i]) < 0) return 0;
+      if (!equalArguments_ && std::find(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(i),
+                                        objects[i]) != objects.begin() + static_cast<std::ptrdiff_t>(i))
+        return 0;
+    }
+    auto objectAt = [&](int i) { return objects[static_cast<std::size_t>(i)]; };
+    const int arity = static_cast<int>(objects.size());
+    if (!equalsIgnoreCase(writeFact(k - 1, objectAt, arity), line)) return 0;
+    return meet(keyOf(k - 1, objectAt, arity), k - 1, objectAt, arity);
+  };
+  std::vector<int> start, goals;
+  for (const std::string& line : initialTexts)
+    if (const int f = factOfText(line)) start.push_back(f);
+  std::vector<char> initial(metSchema.size(), 0);
+  for (int f : start) initial[static_cast<std::size_t>(f)] = 1;
+  for (const std::string& line : goalTexts)
+    if (const int f = factOfText(line)) goals.push_back(f);
+
   // Facts of a predicate that no action adds or deletes hold only where they hold at
   // the start: a binding that needs another one is never reachable.
   std::vector<char> changes(d_.predicates.size(), 0);
@@ -664,39 +775,35 @@ GroundingResult Grounder::reachableActions(Messages& m, const InitialFactCodes& 
   std::vector<std::size_t> idsAt{0};   // per candidate: where its binding starts in ids
   std::vector<std::size_t> schemaEnd;  // per schema: the candidates so far
   std::vector<LiteralPlan> plans[3];
-  std::uint64_t lowerIds[16];
-  auto factOf = [&](LiteralPlan& plan) {
-    const std::uint64_t key = tupleKey(plan, lowerIds);
-    if (key != plan.lastKey) {
-      plan.lastKey = key;
-      plan.lastFact = tupleIndex_.find(key);
-    }
-    return plan.lastFact;
+  auto literalFact = [&](const LiteralPlan& plan, const int* binding) {
+    auto objectAt = [&](int i) { return binding[plan.argPos[i]]; };
+    return meet(keyOf(plan.schema - 1, objectAt, plan.argCount), plan.schema - 1, objectAt, plan.argCount);
   };
   for (const ActionSchema& schema : d_.actions) {
     planLiterals(schema, plans);
     // Each unchanging precondition is tested once its last parameter is chosen.
-    std::vector<std::vector<LiteralPlan*>> testedAt(schema.head.paramTypes.size());
-    for (LiteralPlan& plan : plans[0]) {
+    std::vector<std::vector<const LiteralPlan*>> testedAt(schema.head.paramTypes.size());
+    for (const LiteralPlan& plan : plans[0]) {
       if (changes[static_cast<std::size_t>(plan.schema - 1)]) continue;
       int last = 0;
       for (int i = 0; i < plan.argCount; ++i) last = std::max<int>(last, plan.argPos[i]);
       testedAt[static_cast<std::size_t>(last)].push_back(&plan);
     }
     auto prune = [&](int depth) {
-      for (int i = 0; i <= depth; ++i)
-        lowerIds[i] = static_cast<std::uint64_t>(
-            lowerIdOf_[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(i)])]);
-      for (LiteralPlan* plan : testedAt[static_cast<std::size_t>(depth)])
-        if (!initial[static_cast<std::size_t>(factOf(*plan))]) return true;
+      for (const LiteralPlan* plan : testedAt[static_cast<std::size_t>(depth)]) {
+        auto objectAt = [&](int i) { return chosen_[plan->argPos[i]]; };
+        const int f = metIndex.find(keyOf(plan->schema - 1, objectAt, plan->argCount));
+        if (f == 0 || static_cast<std::size_t>(f) >= initial.size() || !initial[static_cast<std::size_t>(f)])
+          return true;
+      }
       return false;
     };
     auto leaf = [&](const std::vector<int>& chosen) {
       ++candidateActions_;
       idsAt.push_back(ids.size());
       ids.insert(ids.end(), chosen.begin(), chosen.end());
-      for (LiteralPlan& plan : plans[0]) pre.items.push_back(factOf(plan));
-      for (LiteralPlan& plan : plans[2]) add.items.push_back(factOf(plan));
+      for (const LiteralPlan& plan : plans[0]) pre.items.push_back(literalFact(plan, chosen.data()));
+      for (const LiteralPlan& plan : plans[2]) add.items.push_back(literalFact(plan, chosen.data()));
       pre.offsets.push_back(static_cast<int>(pre.items.size()));
       add.offsets.push_back(static_cast<int>(add.items.size()));
       return true;
@@ -710,22 +817,77 @@ GroundingResult Grounder::reachableActions(Messages& m, const InitialFactCodes& 
   }
   const int candidates = pre.listCount() - 1;
   FactListCollector needing;
-  needing.counts.assign(static_cast<std::size_t>(facts) + 1, 0);
+  needing.counts.assign(metSchema.size(), 0);
   for (int f : pre.items) ++needing.counts[static_cast<std::size_t>(f)];
   CodeLists preOf;
   needing.flatten(pre, preOf);
-  RelaxedReach reach(ReachLists{pre, preOf, add, facts, candidates}, start);
+  RelaxedReach reach(ReachLists{pre, preOf, add, static_cast<int>(metSchema.size()) - 1, candidates}, start);
   reach.run();
+  auto firstOf = [&](std::size_t s) { return s == 0 ? std::size_t{1} : schemaEnd[s - 1] + 1; };
+
+  // The facts kept: the initial and goal facts and every fact a reachable action names,
+  // in the order of the whole grounding (by predicate, then by the objects' places).
+  std::vector<char> named(metSchema.size(), 0);
+  for (int f : start) named[static_cast<std::size_t>(f)] = 1;
+  for (int f : goals) named[static_cast<std::size_t>(f)] = 1;
+  for (std::size_t s = 0; s < d_.actions.size(); ++s) {
+    planLiterals(d_.actions[s], plans);
+    for (std::size_t c = firstOf(s); c <= schemaEnd[s]; ++c) {
+      if (!reach.reached(static_cast<int>(c))) continue;
+      for (int f : pre[static_cast<int>(c)]) named[static_cast<std::size_t>(f)] = 1;
+      for (int f : add[static_cast<int>(c)]) named[static_cast<std::size_t>(f)] = 1;
+      for (const LiteralPlan& plan : plans[1]) {
+        const int f = literalFact(plan, ids.data() + idsAt[c]);
+        if (static_cast<std::size_t>(f) >= named.size()) named.resize(static_cast<std::size_t>(f) + 1, 0);
+        named[static_cast<std::size_t>(f)] = 1;
+      }
+    }
+  }
+  std::vector<int> kept;
+  for (std::size_t f = 1; f < named.size(); ++f)
+    if (named[f]) kept.push_back(static_cast<int>(f));
+  auto objectOf = [&](int f, int i) {
+    return metObjects[metAt[static_cast<std::size_t>(f)] + static_cast<std::size_t>(i)];
+  };
+  auto arityOf = [&](int f) {
+    return static_cast<int>(
+        d_.predicates[static_cast<std::size_t>(metSchema[static_cast<std::size_t>(f)])].paramTypes.size());
+  };
+  std::sort(kept.begin(), kept.end(), [&](int a, int b) {
+    const int sa = metSchema[static_cast<std::size_t>(a)], sb = metSchema[static_cast<std::size_t>(b)];
+    if (sa != sb) return sa < sb;
+    const std::vector<int>& types = d_.predicates[static_cast<std::size_t>(sa)].paramTypes;
+    for (int i = 0; i < arityOf(a); ++i) {
+      const int pa = place(types[static_cast<std::size_t>(i)], objectOf(a, i));
+      const int pb = place(types[static_cast<std::size_t>(i)], objectOf(b, i));
+      if (pa != pb) return pa < pb;
+    }
+    return false;
+  });
+  reserveForKept(kept.size());
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < d_.predicates.size(); ++k) {
+    FactRange& range = g_.factRange[k];
+    range.first = g_.factCount() + 1;
+    for (; next < kept.size() && metSchema[static_cast<std::size_t>(kept[next])] == static_cast<int>(k);
+         ++next) {
+      const int f = kept[next];
+      auto objectAt = [&](int i) { return objectOf(f, i); };
+      registerFact(writeFact(static_cast<int>(k), objectAt, arityOf(f)), true);
+      tupleIndex_.add(keyOf(static_cast<int>(k), objectAt, arityOf(f)), g_.factCount());
+    }
+    range.last = g_.factCount();
+  }
+  candidateFacts_ = candidateFacts;
 
   // The reachable candidates become the ground actions, in order.
   const std::int64_t counted = candidateActions_;
   addActions(m, [&](std::size_t s, const ActionSchema& schema, auto& addLeaf, auto&) {
-    const std::size_t arity = schema.head.paramTypes.size();
-    std::vector<int> binding(arity);
-    for (std::size_t c = s == 0 ? 1 : schemaEnd[s - 1] + 1; c <= schemaEnd[s]; ++c) {
+    std::vector<int> binding(schema.head.paramTypes.size());
+    for (std::size_t c = firstOf(s); c <= schemaEnd[s]; ++c) {
       if (!reach.reached(static_cast<int>(c))) continue;
       const auto first = ids.begin() + static_cast<std::ptrdiff_t>(idsAt[c]);
-      binding.assign(first, first + static_cast<std::ptrdiff_t>(arity));
+      binding.assign(first, first + static_cast<std::ptrdiff_t>(binding.size()));
       if (!addLeaf(binding)) return false;
     }
     return true;
@@ -897,12 +1059,18 @@ GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Message
 }
 
 GroundingResult instantiateReachableActions(const DomainModel& d, GroundModel& g, Messages& m,
-                                            const InitialFactCodes& initialFacts,
+                                            const std::vector<std::string>& initialFacts,
+                                            const std::vector<std::string>& goalFacts,
                                             const GroundingOptions& options) {
   Grounder grounder(d, g, options);
-  if (grounder.reachableByTuples()) return grounder.reachableActions(m, initialFacts);
+  if (grounder.reachableByTuples()) return grounder.reachableActions(m, initialFacts, goalFacts);
   GroundingResult result = grounder.actions(m);
-  if (result.ok()) keepReachableActions(g, initialFacts(g));
+  if (!result.ok()) return result;
+  SilentMessages quiet;  // the run reports the problem's texts when it reads them
+  std::vector<int> start;
+  for (const std::string& text : initialFacts)
+    if (const int code = factCodeBySchema(d, g, text, false, quiet)) start.push_back(code);
+  keepReachableActions(g, start);
   return result;
 }
 

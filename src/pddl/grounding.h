@@ -21,7 +21,6 @@
 //   one action's precond/del/ins, or more than 500 objects in one type after
 //   propagation are refused like the fact and action capacities.
 // - Candidate counts larger than the int range are kept at the largest int.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,17 +69,20 @@ GroundingResult instantiatePredicates(const DomainModel& d, GroundModel& g,
 GroundingResult instantiateActions(const DomainModel& d, GroundModel& g, Messages& m,
                                    const GroundingOptions& options = {});
 
-// The codes of the initial facts, read from the facts grounded so far.
-using InitialFactCodes = std::function<std::vector<int>(const GroundModel&)>;
-
-// What instantiateActions followed by keepReachableActions(g, initialFacts(g)) gives,
-// the same tables to the byte. Where every literal of the domain finds its fact from
-// its arguments alone and there are no capacity limits, the actions that reachability
-// leaves out are never instantiated: bindings whose preconditions on facts that no
-// action changes do not hold at the start are cut while they are enumerated, and
-// reachability runs over the bindings before any action text or list is made.
+// Grounds only the actions reachable from the initial facts (texts, as the problem
+// gives them), ignoring deletes, numbered in the order of the whole grounding, with the
+// candidate counts of the whole grounding.
+// Where every fact is found by its predicate and objects alone (every literal of the
+// domain names a fact of existing objects, no constant, no object listed twice in a
+// type) and there are no capacity limits, nothing else is instantiated: bindings whose
+// preconditions on facts that no action changes do not hold at the start are cut
+// while they are enumerated, reachability runs over the bindings, and the facts are
+// only those that the initial facts, the goal facts and the kept actions name, in the
+// order of the whole grounding (so with other codes). Elsewhere the whole grounding
+// is made and keepReachableActions keeps its facts and the reachable actions.
 GroundingResult instantiateReachableActions(const DomainModel& d, GroundModel& g, Messages& m,
-                                            const InitialFactCodes& initialFacts,
+                                            const std::vector<std::string>& initialFacts,
+                                            const std::vector<std::string>& goalFacts,
                                             const GroundingOptions& options = {});
 
 // Keeps only the ground actions whose preconditions are all reachable from the facts

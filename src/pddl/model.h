@@ -237,9 +237,10 @@ struct GroundModel {
   // Grounded with the combinations that repeat an object (standard PDDL grounding).
   bool equalArguments = false;
   // Only the actions reachable from these initial facts (texts, as the problem gives
-  // them) were kept (keepReachableActions); empty and false for a whole grounding.
+  // them) were kept, and perhaps only the facts they and these goal facts name
+  // (instantiateReachableActions); empty and false for a whole grounding.
   bool reachableOnly = false;
-  std::vector<std::string> reachableFrom;
+  std::vector<std::string> reachableFrom, reachableGoal;
 
   // Fact lookup by text, built by grounding (pddl/grounding.h): factIndex gives the
   // lowest code of a lower-cased text, sameTextNext[code] the next higher code with the

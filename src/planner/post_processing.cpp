@@ -6,7 +6,8 @@ namespace quorvel {
 
 void loopCutStep(std::vector<State>& states, std::vector<int>& plan, int action, const State& newState) {
   for (std::size_t j = 0; j < states.size(); ++j) {
-    if (states[j].trueFacts == newState.trueFacts) {
+    // Equal fact sets have equal code sums: most states differ there, without a word compared.
+    if (states[j].codeSum == newState.codeSum && states[j].trueFacts == newState.trueFacts) {
       states.resize(j + 1);
       plan.resize(j);
       return;

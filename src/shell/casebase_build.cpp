@@ -6,6 +6,7 @@
 #include "shell/casebase_commands.h"
 #include "shell/load_commands.h"
 #include "shell/planning_run.h"
+#include "shell/preprocess.h"
 #include "shell/status_panel.h"
 
 namespace quorvel {
@@ -76,6 +77,7 @@ std::string caseBaseBuildRefusal(const Workspace& ws, const CaseBaseBuildRequest
     return "Building a case base needs a loaded domain and problem (its grounding names the cases)";
   if (!ws.grounding.preprocessDone || ws.grounding.ground.factCount() == 0)
     return "Building a case base needs the problem preprocessed (its facts grounded)";
+  if (std::string r = reachableGroundingRefusal(ws, "building a case base"); !r.empty()) return r;
   if (request.plans.size() > request.problems.size())
     return "There are " + std::to_string(request.plans.size()) + " plans for " +
            std::to_string(request.problems.size()) +

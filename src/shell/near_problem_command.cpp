@@ -1,6 +1,7 @@
 #include "shell/near_problem_command.h"
 
 #include "ports/text.h"
+#include "shell/preprocess.h"
 
 namespace quorvel {
 
@@ -9,6 +10,7 @@ namespace {
 std::string refusalOf(const Workspace& ws, const NearProblemRequest& request) {
   if (!ws.grounding.preprocessDone || ws.grounding.ground.factCount() == 0)
     return "A near problem needs the problem preprocessed (its facts grounded)";
+  if (std::string r = reachableGroundingRefusal(ws, "a near problem"); !r.empty()) return r;
   const CaseBase* cb = ws.caseBase.base.get();
   if (cb == nullptr || cb->empty())
     return "The case base holds no case: a near problem starts from a stored case";

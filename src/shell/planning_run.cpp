@@ -136,12 +136,13 @@ void describePlan(PlanningResults& r, Planner& planner, const TPlanList& plan, c
 }
 
 // Whether the ground tables do not follow "Ground only reachable actions" for this
-// initial state: reachable grounding wanted and not done, done for other facts, or
-// done and no longer wanted.
-bool reachableGroundingStale(const Workspace& ws, const std::vector<std::string>& initial) {
+// problem: reachable grounding wanted and not done, done for another initial state or
+// goal (the goal's facts may be missing), or done and no longer wanted.
+bool reachableGroundingStale(const Workspace& ws, const std::vector<std::string>& initial,
+                             const std::vector<std::string>& goal) {
   const GroundModel& g = ws.grounding.ground;
   if (g.reachableOnly != ws.settings.setup.reachableGrounding) return true;
-  return g.reachableOnly && g.reachableFrom != initial;
+  return g.reachableOnly && (g.reachableFrom != initial || g.reachableGoal != goal);
 }
 
 // Which search found the plan, as the result fields and the report's "SEARCH: " line.
@@ -352,7 +353,7 @@ std::optional<std::string> PlanningRun::refusalBeforePlanning() {
   // and so are tables that keep only the actions reachable from another initial state.
   if (ws_.grounding.preprocessDone &&
       ((shown_ && ws_.grounding.ground.equalArguments != setup.standardGrounding) ||
-       reachableGroundingStale(ws_, initial_)))
+       reachableGroundingStale(ws_, initial_, goal_)))
     ws_.grounding.preprocessDone = false;
   // The case base's codes are those of the grounding it was read with.
   if (caseBased_ && !ws_.grounding.preprocessDone)
@@ -674,7 +675,7 @@ bool estimatePlanning(Workspace& ws) {
   problemLines(ws, shown, initial, goalLines);
   if (ws.grounding.preprocessDone &&
       ((shown && ws.grounding.ground.equalArguments != ws.settings.setup.standardGrounding) ||
-       reachableGroundingStale(ws, initial)))
+       reachableGroundingStale(ws, initial, goalLines)))
     ws.grounding.preprocessDone = false;
   // The estimate needs the ground tables of the problem shown.
   PendingPreprocessing pending = preprocessPending(ws);

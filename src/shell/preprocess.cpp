@@ -19,33 +19,30 @@ std::int64_t microsecondsSince(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
-// The initial state the next run plans from (the memo after "Create New Random
-// States", else the problem's).
-const std::vector<std::string>& runInitialLines(const Workspace& ws) {
-  return ws.problem.randomStates ? ws.problem.initialMemo : ws.problem.data.initLines;
-}
-
-// "Ground only reachable actions": the actions reachable from that initial state.
+// "Ground only reachable actions": the actions reachable from the initial state the
+// next run plans from (the memos after "Create New Random States", else the
+// problem's), with the facts they and that run's goal name.
 GroundingResult groundReachable(const Workspace& ws, GroundModel& g, Messages& m,
                                 const GroundingOptions& options) {
-  const std::vector<std::string>& init = runInitialLines(ws);
-  auto initialFacts = [&](const GroundModel& facts) {
-    // The initial facts are looked up again, with their reports, when a run reads them.
-    SilentMessages silent;
-    const State s = stateFromTexts(GroundView{ws.grounding.tables, facts}, init, silent);
-    std::vector<int> codes;
-    s.trueFacts.forEach([&](int f) { codes.push_back(f); });
-    return codes;
-  };
-  GroundingResult result = instantiateReachableActions(ws.grounding.tables, g, m, initialFacts, options);
+  const bool memo = ws.problem.randomStates;
+  const std::vector<std::string>& init = memo ? ws.problem.initialMemo : ws.problem.data.initLines;
+  const std::vector<std::string>& goal = memo ? ws.problem.goalMemo : ws.problem.data.goalLines;
+  GroundingResult result = instantiateReachableActions(ws.grounding.tables, g, m, init, goal, options);
   if (result.ok()) {
     g.reachableOnly = true;
     g.reachableFrom = init;
+    g.reachableGoal = goal;
   }
   return result;
 }
 
 }  // namespace
+
+std::string reachableGroundingRefusal(const Workspace& ws, const std::string& what) {
+  if (!ws.grounding.ground.reachableOnly) return {};
+  return "\"Ground only reachable actions\" keeps the facts and actions of one problem, and " + what +
+         " needs them all: clear it, then load the problem again.";
+}
 
 std::int64_t elapsedOfDay(std::int64_t startMs, std::int64_t endMs) {
   std::int64_t d = endMs - startMs;

@@ -36,6 +36,11 @@ struct PreprocessResult {
   PreprocessTimings timings;
 };
 
+// Tables grounded with "Ground only reachable actions" hold the facts and actions of
+// one initial state and goal, for planning it: what draws other states or reads cases
+// needs the whole grounding. The refusal naming what, or empty when the tables are whole.
+std::string reachableGroundingRefusal(const Workspace& ws, const std::string& what);
+
 // Grounds, reports and refines into a new result. The workspace is not changed; the
 // sign is not shown. Polls the cancellation token between its steps.
 // progress: the port to poll instead of the workspace's.

@@ -1,6 +1,7 @@
 #include "shell/retrieval_command.h"
 
 #include "shell/planning_run.h"
+#include "shell/preprocess.h"
 
 namespace quorvel {
 
@@ -9,6 +10,10 @@ std::optional<RetrievalResult> retrieveForProblem(Workspace& ws, const Retrieval
   const CaseBase* cb = ws.caseBase.base.get();
   if (!ws.problem.loaded() || !ws.grounding.preprocessDone) {
     messages.show("No problem is loaded and grounded: load a domain and a problem first.");
+    return std::nullopt;
+  }
+  if (const std::string r = reachableGroundingRefusal(ws, "retrieval"); !r.empty()) {
+    messages.show(r);
     return std::nullopt;
   }
   if (cb == nullptr || cb->count() <= 0) {

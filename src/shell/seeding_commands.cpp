@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "shell/planning_run.h"
+#include "shell/preprocess.h"
 #include "shell/status_panel.h"
 
 namespace quorvel {
@@ -15,7 +16,7 @@ std::string groundedProblemRefusal(const Workspace& ws, const char* what) {
     return std::string(what) + " needs a loaded domain and problem";
   if (!ws.grounding.preprocessDone || ws.grounding.ground.factCount() == 0)
     return std::string(what) + " needs the problem preprocessed (its facts grounded)";
-  return {};
+  return reachableGroundingRefusal(ws, what);
 }
 
 GenerationSource sourceOf(const Workspace& ws) {

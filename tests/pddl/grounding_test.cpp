@@ -581,10 +581,30 @@ TEST(Lookups, ObjectsTextsAndArguments) {
   EXPECT_TRUE(distinctArguments("r(ab,a,b)"));
 }
 
-// Reachable grounding: the cut-short path must give the tables of the whole grounding
-// followed by keepReachableActions, to the byte.
+// Reachable grounding.
 namespace reach {
 
+std::vector<std::string> texts(const GroundModel& g, CodeLists::Range codes) {
+  std::vector<std::string> out;
+  for (int f : codes) out.push_back(g.factText[static_cast<std::size_t>(f)]);
+  return out;
+}
+
+// The whole grounding, then the actions reachable from the start; the messages of both.
+GroundModel wholeThenKept(const DomainModel& d, const std::vector<std::string>& start,
+                          const GroundingOptions& options, std::vector<std::string>& shown) {
+  GroundModel g;
+  RecordingMessages m;
+  EXPECT_TRUE(instantiateActions(d, g, m, options).ok());
+  std::vector<int> codes;
+  for (const auto& t : start)
+    if (const int c = factCodeBySchema(d, g, t, false, m); c != 0) codes.push_back(c);
+  keepReachableActions(g, codes);
+  shown = m.shown;
+  return g;
+}
+
+// The same tables to the byte.
 void expectSameTables(const GroundModel& a, const GroundModel& b) {
   EXPECT_EQ(a.factText, b.factText);
   EXPECT_EQ(a.sameTextNext, b.sameTextNext);
@@ -603,7 +623,32 @@ void expectSameTables(const GroundModel& a, const GroundModel& b) {
   }
   EXPECT_EQ(a.candidateFacts, b.candidateFacts);
   EXPECT_EQ(a.candidateActions, b.candidateActions);
-  EXPECT_EQ(a.equalArguments, b.equalArguments);
+}
+
+// The same actions naming the same facts by text, the kept facts in the whole table's
+// order, each fact's action lists the same: what a plan can see is the same.
+void expectSameByText(const GroundModel& kept, const GroundModel& whole) {
+  ASSERT_EQ(kept.actionCount(), whole.actionCount());
+  for (int a = 1; a <= kept.actionCount(); ++a) {
+    EXPECT_EQ(kept.actionText[a], whole.actionText[a]);
+    EXPECT_EQ(texts(kept, kept.precond[a]), texts(whole, whole.precond[a]));
+    EXPECT_EQ(texts(kept, kept.del[a]), texts(whole, whole.del[a]));
+    EXPECT_EQ(texts(kept, kept.ins[a]), texts(whole, whole.ins[a]));
+  }
+  int previous = 0;
+  RecordingMessages m;
+  for (int f = 1; f <= kept.factCount(); ++f) {
+    const int w = factCodeWhole(whole, kept.factText[f], false, m);
+    ASSERT_GT(w, previous) << kept.factText[f];
+    previous = w;
+    for (const auto& [x, y] : {std::pair{&kept.precondOf, &whole.precondOf},
+                               std::pair{&kept.delOf, &whole.delOf}, std::pair{&kept.insOf, &whole.insOf}}) {
+      const auto k = (*x)[f], v = (*y)[w];
+      EXPECT_EQ(std::vector<int>(k.begin(), k.end()), std::vector<int>(v.begin(), v.end()));
+    }
+  }
+  EXPECT_EQ(kept.candidateFacts, whole.candidateFacts);
+  EXPECT_EQ(kept.candidateActions, whole.candidateActions);
 }
 
 // Places a b c d; road(x,y) never changes. From at(a): move a->b, b->c; d is never
@@ -622,81 +667,84 @@ DomainModel roads() {
 
 const std::vector<std::string> kRoadsStart{"at(a)", "road(a,b)", "road(b,c)", "road(d,a)"};
 
-InitialFactCodes codesOf(const std::vector<std::string>& texts) {
-  return [texts](const GroundModel& g) {
-    RecordingMessages quiet;
-    std::vector<int> codes;
-    for (const auto& t : texts)
-      if (const int c = factCodeWhole(g, t, false, quiet); c != 0) codes.push_back(c);
-    return codes;
-  };
-}
-
-// The whole grounding, then the actions reachable from the start; the messages of both.
-GroundModel wholeThenKept(const DomainModel& d, const std::vector<std::string>& start,
-                          const GroundingOptions& options, std::vector<std::string>& shown) {
-  GroundModel g;
-  RecordingMessages m;
-  EXPECT_TRUE(instantiateActions(d, g, m, options).ok());
-  keepReachableActions(g, codesOf(start)(g));
-  shown = m.shown;
-  return g;
-}
-
-TEST(ReachableGrounding, CutShortOnlyWhatReachabilityLeavesOut) {
+TEST(ReachableGrounding, OnlyTheReachableActionsAndTheFactsTheyTheStartAndTheGoalName) {
   for (bool equal : {false, true}) {
     SCOPED_TRACE(equal ? "equal arguments" : "distinct arguments");
     GroundingOptions options;
     options.capacityLimits = false;
     options.equalArguments = equal;
     const DomainModel d = roads();
+    // Texts are found ignoring case; texts that name no fact are passed over.
+    const std::vector<std::string> start{"AT(a)",   "road(a,b)", "Road(B,C)", "road(d,a)",   "at(z)",
+                                         "road(a)", "at(b",      "",          "visited(a,b)"};
+    // at(d) cannot be reached, yet a goal fact keeps its code.
+    const std::vector<std::string> goal{"visited(c)", "at(d)"};
     GroundModel g;
     RecordingMessages m;
-    ASSERT_TRUE(instantiateReachableActions(d, g, m, codesOf(kRoadsStart), options).ok());
+    ASSERT_TRUE(instantiateReachableActions(d, g, m, start, goal, options).ok());
     EXPECT_TRUE(m.shown.empty());
+    EXPECT_EQ(g.factText, (std::vector<std::string>{"", "road(a,b)", "road(b,c)", "road(d,a)", "at(a)",
+                                                    "at(b)", "at(c)", "at(d)", "visited(b)", "visited(c)"}));
+    EXPECT_EQ(g.factRange[0].first, 1);
+    EXPECT_EQ(g.factRange[0].last, 3);
+    EXPECT_EQ(g.factRange[1].first, 4);
+    EXPECT_EQ(g.factRange[1].last, 7);
+    EXPECT_EQ(g.factRange[2].first, 8);
+    EXPECT_EQ(g.factRange[2].last, 9);
     ASSERT_EQ(g.actionCount(), 3);
     EXPECT_EQ(g.actionText[1], "move(a,b)");
     EXPECT_EQ(g.actionText[2], "move(b,c)");
     EXPECT_EQ(g.actionText[3], "jump(a,b,c)");
+    EXPECT_EQ(list(g.precond, 1), (std::vector<int>{4, 1}));
+    EXPECT_EQ(list(g.del, 1), (std::vector<int>{4}));
+    EXPECT_EQ(list(g.ins, 1), (std::vector<int>{5, 8}));
+    EXPECT_EQ(list(g.precond, 3), (std::vector<int>{4, 1, 2}));
+    EXPECT_EQ(list(g.precondOf, 4), (std::vector<int>{1, 3}));  // at(a)
+    EXPECT_EQ(list(g.insOf, 6), (std::vector<int>{2, 3}));      // at(c)
+    EXPECT_TRUE(list(g.insOf, 7).empty());                      // at(d)
     // Every combination is a candidate: 4 x 4 moves and 4 x 4 x 4 jumps; facts: 16
-    // roads, 4 at, 4 visited (12 roads get a code without equal arguments).
+    // roads, 4 at, 4 visited.
     EXPECT_EQ(g.candidateActions, 16 + 64);
     EXPECT_EQ(g.candidateFacts, 16 + 4 + 4);
-    EXPECT_EQ(g.factCount(), (equal ? 16 : 12) + 8);
+    EXPECT_EQ(factCodeBySchema(d, g, "at(c)", false, m), 6);
+    EXPECT_EQ(factCodeBySchema(d, g, "visited(a)", false, m), 0);
     std::vector<std::string> shown;
-    expectSameTables(g, wholeThenKept(d, kRoadsStart, options, shown));
+    expectSameByText(g, wholeThenKept(d, start, options, shown));
   }
 }
 
-TEST(ReachableGrounding, DomainsTheShortCutCannotTakeGiveTheSameTablesAndMessages) {
+TEST(ReachableGrounding, WhereFactsNeedMoreThanTheirObjectsTheWholeTableStays) {
   struct Case {
     const char* what;
-    bool capacityLimits, equalArguments;
+    bool capacityLimits, equalArguments, shortCut;
     std::function<void(DomainModel&)> change;
   };
   const std::vector<Case> cases{
-      {"capacity limits", true, false, [](DomainModel&) {}},
-      {"a literal with a constant", false, false,
+      {"no change (the short cut)", false, false, true, [](DomainModel&) {}},
+      {"capacity limits", true, false, false, [](DomainModel&) {}},
+      {"a literal with a constant", false, false, false,
        [](DomainModel& d) {
          d.constants = {"b"};
          d.actions[0].ins.push_back(lit("visited", {kFirstConstantCode}));
        }},
       // visited takes only a, b: a move into c or d names a fact that does not exist.
-      {"a parameter with objects the predicate lacks", false, false,
+      {"a parameter with objects the predicate lacks", false, false, false,
        [](DomainModel& d) {
          d.types.push_back(DomainType{"SEEN", "", {"a", "b"}});
          d.predicates[2].paramTypes = {2};
        }},
-      {"a literal naming one parameter twice", false, false,
+      {"a literal naming one parameter twice", false, false, false,
        [](DomainModel& d) {
          d.actions[0].precond.push_back(lit("road", {2, 2}));
        }},
-      {"the same with equal arguments (the short cut)", false, true,
+      {"the same with equal arguments (the short cut)", false, true, true,
        [](DomainModel& d) {
          d.actions[0].precond.push_back(lit("road", {2, 2}));
        }},
-      {"an action without parameters", false, false,
+      {"an action without parameters", false, false, false,
        [](DomainModel& d) { d.actions.push_back(action("WAIT", {}, {}, {}, {})); }},
+      {"an object listed twice in a type", false, true, false,
+       [](DomainModel& d) { d.types[0].objects.push_back("c"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -707,10 +755,16 @@ TEST(ReachableGrounding, DomainsTheShortCutCannotTakeGiveTheSameTablesAndMessage
     options.equalArguments = c.equalArguments;
     GroundModel g;
     RecordingMessages m;
-    ASSERT_TRUE(instantiateReachableActions(d, g, m, codesOf(kRoadsStart), options).ok());
+    ASSERT_TRUE(instantiateReachableActions(d, g, m, kRoadsStart, {}, options).ok());
     std::vector<std::string> shown;
-    expectSameTables(g, wholeThenKept(d, kRoadsStart, options, shown));
+    const GroundModel whole = wholeThenKept(d, kRoadsStart, options, shown);
     EXPECT_EQ(m.shown, shown);
+    if (c.shortCut) {
+      EXPECT_LT(g.factCount(), whole.factCount());
+      expectSameByText(g, whole);
+    } else {
+      expectSameTables(g, whole);
+    }
   }
 }
 

@@ -8,9 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "pddl/grounding.h"
+#include "ports/silent_messages.h"
 #include "shell/load_commands.h"
 #include "shell/planning_run.h"
 #include "shell/preprocess.h"
+#include "shell/seeding_commands.h"
 #include "support/pddl_fixtures.h"
 #include "support/test_ports.h"
 
@@ -294,6 +297,48 @@ TEST_F(SearchOptionsTest, ReachableGroundingKeepsOnlyReachableActionsAndTheSameP
   ws.settings.setup.reachableGrounding = false;
   ASSERT_TRUE(runPlanning(ws).completed);
   EXPECT_EQ(ws.grounding.ground.actionCount(), 91);
+}
+
+TEST_F(SearchOptionsTest, ReachableGroundingKeepsTheProblemsFactsAndGroundsAgainForAnotherGoal) {
+  load("fuel.pddl", "detour.pddl");
+  EXPECT_EQ(ws.grounding.ground.factCount(), 7 + 42 + 42 + 7 + 1);  // at, link, hop, station, fuel
+  ws.settings.setup.reachableGrounding = true;
+  ws.settings.setup.noCapacityLimits = true;  // (with the limits every fact stays)
+  ws.settings.setup.completeSearch = true;
+  ws.results.batchMode = true;
+  ASSERT_TRUE(runPlanning(ws).completed);
+  ASSERT_TRUE(ws.results.planning.steps.has_value());
+  // The facts the start, the goal and the ten reachable actions name: at for all seven
+  // places, the six links, the hop, the three stations and fuel.
+  EXPECT_EQ(ws.grounding.ground.factCount(), 7 + 6 + 1 + 3 + 1);
+  SilentMessages quiet;
+  EXPECT_EQ(factCodeWhole(ws.grounding.ground, "station(g)", false, quiet), 0);
+
+  // A goal whose fact those tables lack: grounded again for it, and proved unreachable,
+  // never planned as if that goal fact were not asked for.
+  ws.problem.data.goalLines = {"station(g)"};
+  ports.messages.shown.clear();
+  ASSERT_TRUE(runPlanning(ws).completed);
+  EXPECT_NE(factCodeWhole(ws.grounding.ground, "station(g)", false, quiet), 0);
+  EXPECT_EQ(ws.grounding.ground.reachableGoal, ws.problem.data.goalLines);
+  EXPECT_TRUE(ws.results.planning.noPlanProved);
+  EXPECT_EQ(ws.results.planning.steps, std::nullopt);
+  for (const std::string& text : ports.messages.shown)
+    EXPECT_EQ(text.find("Allpred"), std::string::npos) << text;
+}
+
+TEST_F(SearchOptionsTest, TablesOfOneProblemAreRefusedWhereStatesAreDrawn) {
+  load("fuel.pddl", "detour.pddl");
+  ws.settings.setup.reachableGrounding = true;
+  ws.results.batchMode = true;
+  ASSERT_TRUE(runPlanning(ws).completed);
+  ASSERT_TRUE(ws.grounding.ground.reachableOnly);
+  ports.messages.shown.clear();
+  EXPECT_FALSE(createRandomStates(ws));
+  ASSERT_FALSE(ports.messages.shown.empty());
+  EXPECT_EQ(ports.messages.shown.back(),
+            "\"Ground only reachable actions\" keeps the facts and actions of one problem, and Create New "
+            "Random States needs them all: clear it, then load the problem again.");
 }
 
 TEST_F(SearchOptionsTest, ReachableGroundingRefusesCaseBasedPlanning) {

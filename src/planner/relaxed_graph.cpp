@@ -342,6 +342,12 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
   const bool trace = traceOn();
   helpful_.clear();
   if (recordDeletes) deleted_.clearAll();
+  if (countNeeds_) {
+    if (needCount_.size() < static_cast<std::size_t>(facts_) + 1)
+      needCount_.assign(static_cast<std::size_t>(facts_) + 1, 0);
+    for (int f : needed_) needCount_[static_cast<std::size_t>(f)] = 0;
+    needed_.clear();
+  }
   if (resetMarks) std::fill_n(marks_.begin(), static_cast<std::size_t>(last_ + 1) * words_, 0ULL);
   if (trace) ports_.trace.hist("-=-=-=-=-= Relaxed solution -=-=-=-=");
 
@@ -396,6 +402,7 @@ int RelaxedGraph::extract(const int* goal, int n, bool resetMarks, bool recordDe
         for (int d : g_.del[a]) deleted_.set(d);
       for (int p : g_.precond[a]) {
         const int lp = level(p);
+        if (lp == 0 && countNeeds_ && needCount_[static_cast<std::size_t>(p)]++ == 0) needed_.push_back(p);
         if (lp == 0 || mark(s - 1, p)) continue;
         if (!pushSubgoal(lp, p)) return kUnreachable;
       }

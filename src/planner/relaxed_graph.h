@@ -87,6 +87,13 @@ class RelaxedGraph {
   // chose it as that subgoal's achiever), each once, in the order of the applicable list.
   void firstLevelAchievers(std::vector<int>& out);
   const BitSet& deleted() const { return deleted_; }
+  // While on, each extraction counts, per fact of the state, the relaxed plan's actions
+  // that need it (neededBy); off by default.
+  void countNeeds(bool on) { countNeeds_ = on; }
+  int neededBy(int f) const {
+    return f >= 0 && static_cast<std::size_t>(f) < needCount_.size() ? needCount_[static_cast<std::size_t>(f)]
+                                                                     : 0;
+  }
   int levelOf(int f) const { return f >= 1 && f <= facts_ ? level(f) : kNoLevel; }
   int lastLayer() const { return last_; }
 
@@ -215,6 +222,8 @@ class RelaxedGraph {
   std::vector<std::uint32_t> achieverStamp_;  // by kept action: the stamp of the last marking
   std::uint32_t stamp_ = 0;
   BitSet deleted_;
+  bool countNeeds_ = false;
+  std::vector<int> needCount_, needed_;  // per fact; the facts counted, to reset
   std::vector<int> presetGoal_;
   GraphOverflow overflow_ = GraphOverflow::None;
 };

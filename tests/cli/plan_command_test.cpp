@@ -163,6 +163,46 @@ TEST_F(PlanCommandTest, LargeClearsTheBlockUnderATowerBeforeBuildingIt) {
   EXPECT_LT(r.out.find("(unstack d x)"), first) << r.out;
 }
 
+TEST_F(PlanCommandTest, LargeTriesTheLoadBeforeTheDriveThatWouldLeaveThePackage) {
+  // The truck and the package are at p1, the package is wanted at p2. The relaxed plan
+  // is load, drive, unload (3); both load and drive are helpful, and drive comes first
+  // among the applicable actions. Driving first leaves the package behind (valued 3
+  // again: back, load, unload), so the load is tried first: the start, then one state a
+  // step (load 2, drive 1, unload 0) is valued, 4 states in all (5 with the drive first).
+  write("deliver.pddl", R"((define (domain DELIVER)
+  (:requirements :strips :typing)
+  (:types package truck - locatable location)
+  (:predicates (at ?o - locatable ?l - location) (in ?p - package ?t - truck))
+  (:action drive
+     :parameters (?t - truck ?from - location ?to - location)
+     :precondition (at ?t ?from)
+     :effect (and (at ?t ?to) (not (at ?t ?from))))
+  (:action load
+     :parameters (?p - package ?t - truck ?l - location)
+     :precondition (and (at ?p ?l) (at ?t ?l))
+     :effect (and (in ?p ?t) (not (at ?p ?l))))
+  (:action unload
+     :parameters (?p - package ?t - truck ?l - location)
+     :precondition (and (in ?p ?t) (at ?t ?l))
+     :effect (and (at ?p ?l) (not (in ?p ?t)))))
+)");
+  write("parcel.pddl", R"((define (problem PARCEL) (:domain DELIVER)
+  (:objects pkg - package truck - truck p1 p2 - location)
+  (:init (at pkg p1) (at truck p1))
+  (:goal (at pkg p2)))
+)");
+  Result r = run("plan deliver.pddl parcel.pddl --large --stats");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(";; STEPS: 3\n(load pkg truck p1) \n(drive truck p1 p2) \n(unload pkg truck p2) \n"),
+            std::string::npos)
+      << r.out;
+  const std::string all = r.out + r.err;
+  const auto line = all.find("Num States");
+  ASSERT_NE(line, std::string::npos) << all;
+  const std::string row = all.substr(line, all.find('\n', line) - line);
+  EXPECT_EQ(row.substr(row.find_last_of(' ') + 1), "4") << row;
+}
+
 TEST_F(PlanCommandTest, TheDomainQuestionIsAnsweredYesUnlessStrict) {
   Result r = run("plan domain.pddl other.pddl");
   EXPECT_EQ(r.code, 0) << r.err;

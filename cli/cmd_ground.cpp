@@ -104,7 +104,8 @@ void addGroundCommand(CLI::App& app) {
                 "the goal ordering reads them: refinement takes close to 0 here)");
   addInputFlags(*cmd, o->input, CapacityScope::Tables);
   cmd->add_flag("--reachable-grounding", o->reachableGrounding,
-                "Ground only the actions reachable from the initial state (ignoring deletes)");
+                "Ground only the actions reachable from the initial state (ignoring deletes); with "
+                "--no-capacity-limits only the facts they, the initial state and the goal name");
   cmd->callback([o] { runGuarded([&] { return runGround(*o); }); });
 }
 

@@ -386,7 +386,8 @@ void addPlanCommand(CLI::App& app) {
       ->check(CLI::IsMember(searchVariantNames()))
       ->each([o](const std::string&) { o->searchGiven = true; });
   plan->add_flag("--reachable-grounding", o->reachableGrounding,
-                 "Ground only the actions reachable from the initial state (ignoring deletes)");
+                 "Ground only the actions reachable from the initial state (ignoring deletes); with "
+                 "--no-capacity-limits only the facts they, the initial state and the goal name");
   plan->add_flag("--large", o->large,
                  "Large problems: --search enforced-hill-climbing --reachable-grounding --standard-grounding "
                  "--no-capacity-limits --complete");

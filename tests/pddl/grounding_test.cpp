@@ -685,12 +685,9 @@ TEST(ReachableGrounding, OnlyTheReachableActionsAndTheFactsTheyTheStartAndTheGoa
     EXPECT_TRUE(m.shown.empty());
     EXPECT_EQ(g.factText, (std::vector<std::string>{"", "road(a,b)", "road(b,c)", "road(d,a)", "at(a)",
                                                     "at(b)", "at(c)", "at(d)", "visited(b)", "visited(c)"}));
-    EXPECT_EQ(g.factRange[0].first, 1);
-    EXPECT_EQ(g.factRange[0].last, 3);
-    EXPECT_EQ(g.factRange[1].first, 4);
-    EXPECT_EQ(g.factRange[1].last, 7);
-    EXPECT_EQ(g.factRange[2].first, 8);
-    EXPECT_EQ(g.factRange[2].last, 9);
+    std::vector<std::pair<int, int>> ranges;  // road, at, visited
+    for (const FactRange& r : g.factRange) ranges.emplace_back(r.first, r.last);
+    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{1, 3}, {4, 7}, {8, 9}}));
     ASSERT_EQ(g.actionCount(), 3);
     EXPECT_EQ(g.actionText[1], "move(a,b)");
     EXPECT_EQ(g.actionText[2], "move(b,c)");

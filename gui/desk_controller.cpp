@@ -288,7 +288,8 @@ void DeskController::placePanels() {
   problemFrame_->setGeometry(stateLeft, 12, w - stateLeft - 18, static_cast<int>(h * 0.78));
   problemShadow_->setGeometry(problemFrame_->geometry().translated(6, 6));
   historyFrame_->setGeometry(12, static_cast<int>(h * 0.4), w - 24, h - static_cast<int>(h * 0.4) - 12);
-  centred(planningSetupFrame_, 460, 400);
+  // As tall as its rows need (the options beyond the text made it taller than 400).
+  centred(planningSetupFrame_, 460, std::max(400, planningSetupFrame_->sizeHint().height()));
   centred(seedingSetupFrame_, 560, 500);
   // The relation editor opens 48 pixels below the top of the desk.
   const int editorWidth = std::min(760, w - 24);

@@ -267,6 +267,11 @@ class MainFormTest : public QObject {
   void menuLabelsOpenAndCloseTheirPanels() {
     QTest::mouseClick(find<QLabel>("Label47"), Qt::LeftButton);
     QVERIFY(find<QWidget>("Panel17")->isVisible());
+    // Planning Setup is as tall as its rows need: none is squeezed (the window is
+    // taller than the panel).
+    auto* setup = find<QWidget>("Panel17");
+    QVERIFY(form->height() > setup->sizeHint().height() + 24);
+    QVERIFY(setup->height() >= setup->sizeHint().height());
     QTest::mouseClick(find<QPushButton>("Button25"), Qt::LeftButton);
     QVERIFY(!find<QWidget>("Panel17")->isVisible());
     QTest::mouseClick(find<QLabel>("Label2"), Qt::LeftButton);

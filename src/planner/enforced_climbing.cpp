@@ -12,9 +12,11 @@
 // the package it is to carry is loaded): those come last. Within each part the
 // relaxed plan's own actions come first, the rest in the order of the applicable
 // list. On logistics problems of 20 to 140 packages this values 2.3 times fewer
-// states (140 packages: 156,229 against 27,323), on blocks problems 40 % fewer. Within a step every state is
-// stored once, packed (state_store.h); a state met again is dropped before it is valued. A state whose
-// relaxed graph cannot reach a goal fact is a dead end and is dropped.
+// states (140 packages: 27,323 against 156,229), on blocks problems 40 % fewer.
+//
+// Within a step every state is stored once, packed (state_store.h); a state met again
+// is dropped before it is valued. A state whose relaxed graph cannot reach a goal fact
+// is a dead end and is dropped.
 //
 // The breadth-first search goes depth by depth, and within one depth the states are
 // expanded in the order of their values, lowest first (in the order they were made

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "pddl/pddl_text.h"
 #include "pddl/relaxed_reach.h"
 #include "ports/silent_messages.h"
 #include "ports/text.h"
@@ -717,25 +718,16 @@ GroundingResult Grounder::reachableActions(Messages& m, const std::vector<std::s
   };
   // The fact a text of the problem names (as the lookup by schema finds it), 0 when none.
   std::vector<int> objects;
+  // (Whatever the splitting lets through is settled by comparing with the fact's text.)
   auto factOfText = [&](const std::string& line) {
-    const std::size_t open = line.find('(');
-    const int k = d_.predicateNumber(open == std::string::npos ? line : line.substr(0, open));
+    const int k = d_.predicateNumber(atomName(line));
     if (k == 0) return 0;
     const Predicate& p = d_.predicates[static_cast<std::size_t>(k - 1)];
     objects.clear();
-    if (open != std::string::npos) {
-      const std::size_t close = line.find(')', open);
-      if (close == std::string::npos) return 0;
-      const std::string inside = toLower(std::string_view(line).substr(open + 1, close - open - 1));
-      for (std::size_t from = 0;;) {
-        const std::size_t comma = inside.find(',', from);
-        const auto found = objectByLowerName.find(std::string_view(inside).substr(
-            from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (found == objectByLowerName.end()) return 0;
-        objects.push_back(found->second);
-        if (comma == std::string::npos) break;
-        from = comma + 1;
-      }
+    for (const std::string& argument : atomArguments(line)) {
+      const auto found = objectByLowerName.find(toLower(argument));
+      if (found == objectByLowerName.end()) return 0;
+      objects.push_back(found->second);
     }
     if (objects.size() != p.paramTypes.size()) return 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {

@@ -61,3 +61,16 @@ std::vector<std::string> splitAtoms(std::string_view text);
 std::string firstWord(std::string_view text);
 
 }  // namespace quorvel::pddl_text
+
+namespace quorvel {
+
+// Fact and pattern texts, as the ground tables write them: name(arg,...,arg).
+
+// The arguments of an atom or pattern text: the text between the first "(" and the
+// first ")" split at "," (no blanks removed). No "(" (or "()") gives no argument; a
+// "(" without ")" takes the rest of the text.
+std::vector<std::string> atomArguments(std::string_view text);
+// The text before the first "(" (the whole text without one).
+std::string atomName(std::string_view text);
+
+}  // namespace quorvel

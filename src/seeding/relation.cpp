@@ -48,29 +48,6 @@ std::string lineListValue(const std::vector<std::string>& lines) {
   return v;
 }
 
-std::vector<std::string> atomArguments(std::string_view text) {
-  const std::size_t open = text.find('(');
-  if (open == std::string_view::npos) return {};
-  std::size_t close = text.find(')', open + 1);
-  if (close == std::string_view::npos) close = text.size();
-  const std::string_view inner = text.substr(open + 1, close - open - 1);
-  if (inner.empty()) return {};
-  std::vector<std::string> args;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = inner.find(',', start);
-    if (comma == std::string_view::npos) {
-      args.emplace_back(inner.substr(start));
-      break;
-    }
-    args.emplace_back(inner.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return args;
-}
-
-std::string atomName(std::string_view text) { return std::string(text.substr(0, text.find('('))); }
-
 std::optional<std::string> PredicateRelation::value(RelationSection s, std::string_view signature) const {
   const std::string& text = section(s);
   const std::string key = entryKey(signature);

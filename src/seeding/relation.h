@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "pddl/model.h"
+#include "pddl/pddl_text.h"  // atomArguments, atomName
 
 namespace quorvel {
 
@@ -53,13 +54,6 @@ std::string predicateSignature(const Predicate& p);
 std::vector<std::string> lineListLines(std::string_view value);
 // "#l1#l2#...#ln#" for the lines (every line followed by "#"); "#" for no line.
 std::string lineListValue(const std::vector<std::string>& lines);
-
-// The arguments of an atom or pattern text: the text between the first "(" and the
-// first ")" split at "," (no blanks removed). No "(" (or "()") gives no argument; a
-// "(" without ")" takes the rest of the text.
-std::vector<std::string> atomArguments(std::string_view text);
-// The text before the first "(" (the whole text without one).
-std::string atomName(std::string_view text);
 
 class PredicateRelation {
  public:
